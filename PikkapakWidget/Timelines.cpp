@@ -16,11 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A status record is a few kilobytes with its portrait; anything near this was not written by the
-// application.
-constexpr std::size_t maximumRecordBytes = 8 * 1024 * 1024;
-// The application's postcard pictures are a few hundred pixels a side.
-constexpr std::size_t maximumPictureBytes = 16 * 1024 * 1024;
 constexpr int maximumSide = 4096;
 constexpr qint64 maximumPixels = 16 * 1024 * 1024;
 

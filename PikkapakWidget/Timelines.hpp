@@ -7,6 +7,7 @@
 //
 //     const std::vector<JourneyEntry> entries = JourneyProvider::timeline(now, calendar, folder);
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -34,6 +35,12 @@ struct PostcardEntry {
     QImage pet;                // only when no candidate picture is usable
     std::optional<bool> dark;  // the application's appearance; none without a postcard record
 };
+
+// A status record is a few kilobytes with its portrait; anything larger than this was not written by the
+// application and is not read.
+inline constexpr std::size_t maximumRecordBytes = 8 * 1024 * 1024;
+// The application's postcard pictures are a few hundred pixels a side; a larger file is not read.
+inline constexpr std::size_t maximumPictureBytes = 16 * 1024 * 1024;
 
 // How a timeline goes on after its last entry.
 enum class ReloadPolicy { never, atEnd };

@@ -7,6 +7,15 @@
 
 namespace roam::widget {
 
+const char* const usage =
+    "usage: tallyroam-widget --kind journey [--size small]\n"
+    "       tallyroam-widget --kind postcard [--size small|medium]\n"
+    "       tallyroam-widget --png FILE --kind journey [--size small] [--at ISO-TIME] [--appearance "
+    "light|dark]\n"
+    "       tallyroam-widget --png FILE --kind postcard [--size small|medium] [--at ISO-TIME] "
+    "[--appearance light|dark]\n"
+    "The journey widget comes in the small size only; the postcard widget in the small and the medium.\n";
+
 std::string kindName(WidgetKind kind) {
     return kind == WidgetKind::postcard ? std::string(PostcardWidgetSnapshot::kind) : "journey";
 }
@@ -53,7 +62,7 @@ std::variant<WidgetOptions, std::string> WidgetOptions::parse(const std::vector<
     if (!kindGiven)
         return "--kind journey or --kind postcard is needed";
     if (options.kind == WidgetKind::journey && options.size == WidgetSize::medium)
-        return "The journey widget comes in the small size only";
+        return "The journey widget comes in the small size only: --kind journey [--size small]";
     if (!options.png && (options.at || options.dark))
         return "--at and --appearance go with --png";
     return options;

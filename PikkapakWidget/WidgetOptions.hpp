@@ -1,13 +1,15 @@
 #pragma once
 
-// The widget program's command line:
+// The widget program's command line, as `usage` gives it:
 //
-//     tallyroam-widget --kind journey|postcard [--size small|medium]
-//     tallyroam-widget --png FILE --kind journey|postcard [--size small|medium] [--at ISO-TIME]
+//     tallyroam-widget --kind journey [--size small]
+//     tallyroam-widget --kind postcard [--size small|medium]
+//     tallyroam-widget --png FILE --kind journey [--size small] [--at ISO-TIME] [--appearance light|dark]
+//     tallyroam-widget --png FILE --kind postcard [--size small|medium] [--at ISO-TIME]
 //                      [--appearance light|dark]
 //
-// The first shows the widget on the desktop; the second writes the entry of that moment (now, without
-// --at) to a PNG file and ends. The journey widget comes in the small size only.
+// The first two show the widget on the desktop; the others write the entry of that moment (now, without
+// --at) to a PNG file and end. The journey widget comes in the small size only.
 
 #include <optional>
 #include <string>
@@ -31,6 +33,9 @@ struct WidgetOptions {
     // The options, or the message that says what is wrong with them.
     static std::variant<WidgetOptions, std::string> parse(const std::vector<std::string>& arguments);
 };
+
+// The program's help: what it prints after a wrong command line, before it ends with status 2.
+extern const char* const usage;
 
 // "journey" or "postcard": the kinds the application asks to reload.
 std::string kindName(WidgetKind kind);

@@ -33,7 +33,14 @@ std::vector<QString> lines(const QString& written, const QFont& font, qreal widt
     std::vector<QString> result;
     if (written.isEmpty() || maxLines < 1 || width <= 0)
         return result;
-    const QString text = pixel::PixelFont::drawnText(written);
+    // No character the widget draws is narrower than a pixel, so more than this never fits: the rest is
+    // cut before anything is laid out, and what is cut ends the last line in an ellipsis as any overflow.
+    const qsizetype shown =
+        static_cast<qsizetype>(maxLines) * (static_cast<qsizetype>(std::ceil(width)) + 1) + 1;
+    QString cut = written.left(shown);
+    if (cut.size() < written.size() && cut.back().isHighSurrogate())
+        cut.chop(1);
+    const QString text = pixel::PixelFont::drawnText(cut);
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -140,8 +147,11 @@ void JourneyWidgetView::paint(QPainter& painter) const {
 
     // The mail badge: the count inset 5 by 2 on a square of the mail colour.
     QSizeF badge;
-    if (record.mail)
-        badge = QSizeF(std::ceil(QFontMetricsF(plain).horizontalAdvance(qt(*record.mail))) + 10, line + 4);
+    // The badge's count on one line of at most the content's width.
+    const std::vector<QString> mail =
+        record.mail ? lines(qt(*record.mail), plain, content.width() - 10, 1) : std::vector<QString>{};
+    if (!mail.empty())
+        badge = QSizeF(std::ceil(QFontMetricsF(plain).horizontalAdvance(mail.front())) + 10, line + 4);
     const std::vector<QString> status = lines(qt(record.status), heading, content.width(), 2);
     const bool today = JourneyTimeline::showsToday(record, entry.date, calendar);
 
@@ -160,12 +170,12 @@ void JourneyWidgetView::paint(QPainter& painter) const {
     qreal y = content.top();
     if (!entry.pet.isNull())
         drawPixels(painter, entry.pet, QRectF(content.topLeft(), pet));
-    if (record.mail) {
+    if (!mail.empty()) {
         const QRectF square(content.right() - badge.width(), y, badge.width(), badge.height());
         painter.fillRect(square, Palette::mail());
         painter.setFont(plain);
         painter.setPen(Palette::mailText());
-        painter.drawText(square, Qt::AlignCenter | Qt::TextSingleLine, qt(*record.mail));
+        painter.drawText(square, Qt::AlignCenter | Qt::TextSingleLine, mail.front());
     }
     y += std::max(pet.height(), badge.height()) + spacing;
 
@@ -201,6 +211,7 @@ struct PostcardFrameView {
     const PostcardEntry& entry;
     const Palette& palette;
     bool medium;
+    const std::string& language;
 
     // The framed print: the picture fitted inside a 3-point inset over `off`, in a 2-point border.
     void print(QPainter& painter, const QImage& image, const QRectF& frame, const QRectF& content,
@@ -278,6 +289,16 @@ struct PostcardFrameView {
             drawPixels(painter, entry.pet,
                        QRectF(std::round(frame.center().x() - pet.width() / 2),
                               std::round(frame.center().y() - pet.height() / 2), pet.width(), pet.height()));
+        } else {
+            // Nothing to read yet (the application has not written the shared folder): the frame says how
+            // to fill it, as the journey widget's empty state does.
+            const QFont plain = font();
+            const qreal width = frame.width() - 2 * 12;
+            const std::vector<QString> text =
+                lines(qt(WidgetTexts::text("widget.empty", language)), plain, width, 4);
+            const qreal height = static_cast<qreal>(text.size()) * lineHeight(plain);
+            drawLines(painter, text, plain, palette.muted, frame.left() + 12,
+                      std::round(frame.center().y() - height / 2), width);
         }
         strokeInside(painter, frame, palette.text);
     }
@@ -293,8 +314,9 @@ void PostcardWidgetView::paint(QPainter& painter) const {
     const Palette palette(dark());
     const QRectF widget(QPointF(0, 0), QSizeF(pointSize(size)));
     painter.fillRect(widget, palette.background);
-    PostcardFrameView{.entry = entry, .palette = palette, .medium = size == WidgetSize::medium}.paint(painter,
-                                                                                                      widget);
+    PostcardFrameView{
+        .entry = entry, .palette = palette, .medium = size == WidgetSize::medium, .language = language}
+        .paint(painter, widget);
 }
 
 std::string PostcardWidgetView::url() const {

@@ -58,11 +58,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv, argv + argc);
     const auto parsed = WidgetOptions::parse(arguments);
     if (const auto* error = std::get_if<std::string>(&parsed)) {
-        std::fprintf(stderr,
-                     "%s\nusage: tallyroam-widget --kind journey|postcard [--size small|medium]\n"
-                     "       tallyroam-widget --png FILE --kind journey|postcard [--size small|medium] "
-                     "[--at ISO-TIME] [--appearance light|dark]\n",
-                     error->c_str());
+        std::fprintf(stderr, "%s\n%s", error->c_str(), usage);
         return 2;
     }
     const WidgetOptions& options = std::get<WidgetOptions>(parsed);

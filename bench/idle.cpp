@@ -3,11 +3,15 @@
 // shown while the journey travels (the start's scan reads an hour of usage, so the pet walks), with the
 // main window open on each tab in turn, and with the screen locked, where nothing should wake it; then
 // once more with the road strip in the card's place beside the notch. One line per case; it measures and
-// does not judge.
+// does not judge. With --strip-days it measures only the road strip while the pet travels on a journey
+// of that age made by the mail simulation (reading and replies included; ten years take minutes to
+// make), the given number of runs, each a fresh start, with their least, middle and greatest figure.
 //
 //     bench_idle [--seconds N]      N seconds per case (60 by default)
+//     bench_idle --strip-days 3650 [--runs 3] [--seconds N]
 //     bench_idle --benchmark_min_time=X   the test run's brief pass: a few seconds per case
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -32,8 +36,9 @@ struct Measure {
     RunningApplication& app;
     std::chrono::seconds span;
 
-    // Prints the case's share of one core and its wake-ups; false when the application is gone.
-    bool operator()(const std::string& what) const {
+    // Prints the case's share of one core and its wake-ups; false when the application is gone. The share
+    // goes to `share` when given.
+    bool operator()(const std::string& what, double* share = nullptr) const {
         const std::optional<ProcessTimes> before = processTimes(app.pid());
         const auto start = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(span);
@@ -48,6 +53,8 @@ struct Measure {
         std::printf("%-34s %6.2f %% of a core, %7.1f wake-ups/s over %.0f s\n", what.c_str(),
                     100 * cpu / wall, static_cast<double>(after->wakeUps - before->wakeUps) / wall, wall);
         std::fflush(stdout);
+        if (share != nullptr)
+            *share = 100 * cpu / wall;
         return true;
     }
 };
@@ -94,19 +101,62 @@ bool measureStrip(DesktopSession& desktop, std::chrono::seconds span, std::chron
     return measured;
 }
 
+// The road strip while the pet travels on a journey of `days` days made by the mail simulation, `runs`
+// fresh starts over the same saves.
+bool measureAgedStrip(DesktopSession& desktop, int days, int runs, std::chrono::seconds span,
+                      std::chrono::seconds settle) {
+    const auto made = std::chrono::steady_clock::now();
+    const LongJourney played = mailedJourney(days, roam::Instant::now());
+    std::printf("a journey of %d days with %zu letters, made in %.0f s\n", days, played.journey.letters.size(),
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - made).count());
+    std::vector<double> shares;
+    for (int run = 0; run < runs; ++run) {
+        char pattern[] = "/tmp/tallyroam-idle-aged-XXXXXX";
+        if (::mkdtemp(pattern) == nullptr)
+            return false;
+        const std::filesystem::path folder = pattern;
+        bool measured = false;
+        {
+            RunningApplication app(desktop, folder);
+            writeSaves(app.dataFolder(), played.journey, played.care);
+            std::filesystem::create_directories(folder / "config/TallyRoam");
+            std::ofstream(folder / "config/TallyRoam/defaults.json")
+                << R"({"floatingEnabled": true, "floatingStyle": "roadStrip", "notchEnabled": false})";
+            app.launch();
+            std::this_thread::sleep_for(settle);
+            double share = 0;
+            measured = Measure{app, span}("road strip, travelling, " + std::to_string(days) + " days", &share);
+            shares.push_back(share);
+            app.terminate(10s);
+        }
+        std::filesystem::remove_all(folder);
+        if (!measured)
+            return false;
+    }
+    std::sort(shares.begin(), shares.end());
+    std::printf("road strip at %d days over %d runs: min %.2f %%, median %.2f %%, max %.2f %% of a core\n", days,
+                runs, shares.front(), shares[shares.size() / 2], shares.back());
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     std::chrono::seconds span = 60s, settle = 5s;
+    int stripDays = 0, runs = 3;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
             span = std::chrono::seconds(std::max(1, std::atoi(argv[++i])));
+        } else if (std::strcmp(argv[i], "--strip-days") == 0 && i + 1 < argc) {
+            stripDays = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[++i]));
         } else if (std::strncmp(argv[i], "--benchmark_min_time=", 21) == 0) {
             span = 2s;  // the test run only checks that every case measures
             settle = 3s;
         } else {
-            std::fprintf(stderr, "usage: bench_idle [--seconds N]\n");
+            std::fprintf(stderr, "usage: bench_idle [--seconds N] [--strip-days N [--runs N]]\n");
             return 2;
         }
     }
@@ -116,6 +166,8 @@ int main(int argc, char** argv) {
         std::printf("bench_idle: skipped, no desktop for the application: %s\n", desktop.whyNot().c_str());
         return 0;
     }
+    if (stripDays > 0)  // a longer settle: the start reads every letter of a long journey
+        return measureAgedStrip(desktop, stripDays, runs, span, std::max(settle, 20s)) ? 0 : 1;
     char pattern[] = "/tmp/tallyroam-idle-XXXXXX";
     if (::mkdtemp(pattern) == nullptr)
         return 1;

@@ -11,11 +11,9 @@
 //
 // With --benchmark_min_time (as the test script runs every benchmark) it measures fewer rounds.
 
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +21,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
@@ -38,102 +35,27 @@
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "bench/BenchSupport.hpp"
+#include "bench/MainThreadTime.hpp"
 #include "bench/SaveStoreOptions.hpp"
 // The journey simulation, a fixture of the core.
 #include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
 #include "tools/support/SourceDir.hpp"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
-#include <QTimer>
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace roam;
 using namespace roam::app;
+using bench::mainThreadSecondsSettled;
+using bench::median;
+using bench::settle;
+using bench::StillClock;
 
 fs::path content() {
     return fs::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
-}
-
-// Time moves only when the benchmark moves it; the scan and the tick are started by hand.
-class StillClock final : public RunLoopClock {
-  public:
-    explicit StillClock(Instant now) : now_(now) {}
-    Instant now() override { return now_; }
-    std::unique_ptr<RunLoopTimer> repeat(Seconds, Seconds, std::function<void()>) override {
-        return std::make_unique<RunLoopTimer>();
-    }
-    std::unique_ptr<RunLoopTimer> once(Seconds, std::function<void()>) override {
-        return std::make_unique<RunLoopTimer>();
-    }
-    Instant now_;
-};
-
-// The work a call leaves for the event loop (zero-time timers, deferred deletions) runs on the main
-// thread too, so it counts.
-void settle() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-bool idle(const RunLoop& loop, const AppModel& model) {
-    return loop.isIdle() && model.savesIdle();
-}
-
-// Seconds of the main thread's own time (not the wall clock's) that `work` takes: what the window's
-// user waits for, whatever other threads do meanwhile.
-double mainThreadSeconds(const std::function<void()>& work) {
-    const auto now = [] {
-        timespec at{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &at);
-        return static_cast<double>(at.tv_sec) + static_cast<double>(at.tv_nsec) * 1e-9;
-    };
-    const double start = now();
-    work();
-    return now() - start;
-}
-
-// The main thread's time for `work` and everything it leaves for the main thread until the run loop's
-// worker and the model's save worker are done and their replies are handled. Waiting is not counted,
-// and the main thread is woken only by what the workers post, as in the application's own event loop:
-// woken by a timer every few milliseconds, it would be charged a little for each wake-up, and their
-// number grows with the time a worker takes (a bigger journey to save, a busy machine), not with
-// anything the main thread does.
-double mainThreadSecondsSettled(const RunLoop& loop, const AppModel& model,
-                                const std::function<void()>& work) {
-    double spent = mainThreadSeconds([&] {
-        work();
-        settle();
-    });
-    while (!idle(loop, model)) {
-        // A worker counts itself done just after it posts: a moment's nap outside the event loop first.
-        for (int nap = 0; nap < 20 && !idle(loop, model); ++nap)
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
-        if (idle(loop, model))
-            break;
-        spent += mainThreadSeconds([&] {
-            // Every worker posts when it is done; the timer only keeps one that did not from holding
-            // the wait for ever.
-            QTimer wake;
-            wake.setSingleShot(true);
-            wake.start(1000);
-            QAbstractEventDispatcher::instance()->processEvents(QEventLoop::WaitForMoreEvents);
-            settle();
-        });
-    }
-    return spent + mainThreadSeconds(settle);
-}
-
-// The middle of the rounds' figures (the mean of the middle two for an even count).
-double median(std::vector<double> samples) {
-    if (samples.empty())
-        return bench::notMeasured;
-    std::ranges::sort(samples);
-    const std::size_t middle = samples.size() / 2;
-    return samples.size() % 2 == 1 ? samples[middle] : (samples[middle - 1] + samples[middle]) / 2;
 }
 
 struct Page {
@@ -208,7 +130,7 @@ class Journey {
                         day.rows.push_back({.client = "claude",
                                             .model = "model-a",
                                             .tokens = {.input = tokens_, .output = tokens_ / 10}});
-                        return std::vector<DayDetail>{day};
+                        return UsageSource::DailyReport{.days = {day}, .refused = {}};
                     },
                 .hours = [](const std::string&, const std::string&) { return std::vector<HourUsage>{}; }}});
         quota_ = std::make_unique<QuotaLink>(*model_);

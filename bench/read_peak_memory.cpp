@@ -8,7 +8,11 @@
 //     /usr/bin/time -v bench_read_peak_memory journey /tmp/journey
 //
 // "report-tree", "journey-tree" (the document's whole tree first, as both were read before) and
-// "journey-text" (the codec alone, without the save store) read the same inputs for comparison.
+// "journey-text" (the codec alone, without the save store) read the same inputs for comparison;
+// "journey-app" builds the application's model over the folder, as a start does (the content loaded,
+// the saves read, the letters settled):
+//
+//     /usr/bin/time -v bench_read_peak_memory journey-app /tmp/journey
 // Each reading run prints what it read; "journey" prints the save store's state of the journey file.
 // Run with no mode (or as the test script runs every benchmark, with --benchmark_min_time), it writes a
 // small report and journey into a temporary folder and reads both in one process: a brief check that
@@ -31,6 +35,7 @@
 #include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "RoamCore/Records/Usage/RazizuziGraph.hpp"
 #include "RoamCore/Support/FileRead.hpp"
+#include "TallyRoam/Model/AppModel.hpp"
 #include "tools/support/SourceDir.hpp"
 
 namespace {
@@ -146,6 +151,19 @@ int readJourney(const fs::path& folder) {
     return 0;
 }
 
+// The application's model over the folder, as the application's start builds it.
+int readJourneyInModel(const fs::path& folder) {
+    roam::app::MemoryUserDefaults defaults;
+    const roam::app::AppModel model(
+        {.defaults = &defaults,
+         .directory = folder,
+         .runtimeEnabled = false,
+         .applicationContent = fs::path(TALLYROAM_SOURCE_DIR) / "Resources/Content"});
+    std::printf("journey in the model: %s, %zu letters\n", model.isLocked() ? "locked" : "open",
+                model.state() ? model.state()->letters.size() : 0);
+    return model.state() ? 0 : 1;
+}
+
 }  // namespace
 
 // The brief run: small inputs written and read by the modes themselves.
@@ -161,6 +179,8 @@ int briefRun() {
         status = writeJourney(2'000'000, journey);
     if (status == 0)
         status = readJourney(journey);
+    if (status == 0)
+        status = readJourneyInModel(journey);
     std::error_code ignored;
     fs::remove_all(folder, ignored);
     rusage usage{};
@@ -187,9 +207,11 @@ int main(int argc, char** argv) {
         return writeJourney(megabytes(argv[2]), argv[3]);
     if (mode == "journey" && argc == 3)
         return readJourney(argv[2]);
+    if (mode == "journey-app" && argc == 3)
+        return readJourneyInModel(argv[2]);
     std::fprintf(stderr,
                  "usage: %s report-file MB FILE | report[-tree] FILE | journey-file MB FOLDER | "
-                 "journey[-tree|-text] FOLDER\n",
+                 "journey[-tree|-text|-app] FOLDER\n",
                  argv[0]);
     return 2;
 }

@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
                                                  day.rows.push_back({.client = "claude",
                                                                      .model = "model-a",
                                                                      .tokens = {.input = tokens, .output = tokens / 10}});
-                                                 return std::vector<roam::DayDetail>{day};
+                                                 return roam::app::UsageSource::DailyReport{.days = {day},
+                                                                                            .refused = {}};
                                              },
                                          .hours = [](const std::string&, const std::string&) {
                                              return std::vector<roam::HourUsage>{};

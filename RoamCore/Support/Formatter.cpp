@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "RoamCore/Support/NumberText.hpp"
+#include "RoamCore/Support/Text.hpp"
 
 namespace roam {
 
@@ -181,7 +182,8 @@ std::string FormatArg::unsignedText(std::uint64_t number) {
     return decimalText(number);
 }
 
-std::optional<FormatPlaceholder> parsePlaceholder(std::string_view text, std::size_t start, std::size_t& end) {
+std::optional<FormatPlaceholder> parsePlaceholder(std::string_view text, std::size_t start,
+                                                  std::size_t& end) {
     FormatPlaceholder spec;
     std::size_t at = start + 1;
 
@@ -291,6 +293,62 @@ std::string formatText(std::string_view format, std::span<const FormatArg> args)
         appendPadded(out, render(args[index], *spec, places), *spec);
     }
     return out;
+}
+
+std::string formatChineseText(std::string_view format, std::span<const FormatArg> args) {
+    // Each placeholder is fenced by two private-use characters, so the junctions can be found once the
+    // values stand in the text.
+    constexpr char32_t fence = U'\uE000';
+    std::string fenced;
+    fenced.reserve(format.size() + 16);
+    for (std::size_t at = 0; at < format.size();) {
+        if (format[at] != '%') {
+            fenced += format[at++];
+            continue;
+        }
+        if (at + 1 < format.size() && format[at + 1] == '%') {
+            fenced += "%%";
+            at += 2;
+            continue;
+        }
+        std::size_t end = at + 1;
+        if (!parsePlaceholder(format, at, end)) {
+            fenced += format[at++];
+            continue;
+        }
+        text::appendUtf8(fenced, fence);
+        fenced.append(format.substr(at, end - at));
+        text::appendUtf8(fenced, fence);
+        at = end;
+    }
+    const std::u32string filled = text::codePoints(formatText(fenced, args));
+    const auto latinOrDigit = [](char32_t c) {
+        return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+    };
+    std::u32string out;
+    out.reserve(filled.size() + 8);
+    for (std::size_t i = 0; i < filled.size(); ++i) {
+        if (filled[i] != fence) {
+            out.push_back(filled[i]);
+            continue;
+        }
+        std::size_t next = i + 1;
+        while (next < filled.size() && filled[next] == fence)
+            ++next;  // an empty value: its two fences side by side
+        const char32_t after = next < filled.size() ? filled[next] : 0;
+        const char32_t before = out.empty() ? 0 : out.back();
+        if (before == U' ' && out.size() >= 2 && text::isHan(out[out.size() - 2]) && text::isHan(after)) {
+            out.pop_back();
+        } else if (after == U' ' && next + 1 < filled.size() && text::isHan(before) &&
+                   text::isHan(filled[next + 1])) {
+            ++next;  // the space after the junction goes
+        } else if ((text::isHan(before) && latinOrDigit(after)) ||
+                   (latinOrDigit(before) && text::isHan(after))) {
+            out.push_back(U' ');
+        }
+        i = next - 1;
+    }
+    return text::utf8(out);
 }
 
 std::string formatText(std::string_view format, std::initializer_list<FormatArg> args) {

@@ -71,10 +71,10 @@ struct FormatPlaceholder {
     bool plusSign = false;
     bool spaceSign = false;
     bool alternate = false;
-    std::size_t width = 0;  // capped at 1000
-    std::optional<int> precision;  // capped at 100
+    std::size_t width = 0;               // capped at 1000
+    std::optional<int> precision;        // capped at 100
     bool precisionFromArgument = false;  // "%.*f": the places come from the next argument
-    char conversion = 0;  // one of "@sdiuxXfF"
+    char conversion = 0;                 // one of "@sdiuxXfF"
 };
 
 // The placeholder that starts at text[start] == '%' (not "%%"); on success `end` is one past it.
@@ -83,5 +83,10 @@ std::optional<FormatPlaceholder> parsePlaceholder(std::string_view text, std::si
 
 std::string formatText(std::string_view format, std::span<const FormatArg> args);
 std::string formatText(std::string_view format, std::initializer_list<FormatArg> args);
+// formatText for a Chinese text, with the one spacing rule of Chinese text applied where each
+// inserted value meets the text beside it: a Han character and a Latin letter or digit stand one space
+// apart ("已遇见 1 位", "Codex 的登录"), two Han characters never do ("四叶草已经有了"). The table's own
+// text and the inside of each value stay as they are ("2025年4月20日", "28路电车").
+std::string formatChineseText(std::string_view format, std::span<const FormatArg> args);
 
 }  // namespace roam

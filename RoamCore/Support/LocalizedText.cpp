@@ -30,52 +30,33 @@ LocalizedText::LocalizedText(std::initializer_list<value_type> entries) {
         emplace(entry.first, entry.second);
 }
 
-LocalizedText::LocalizedText(const LocalizedText& other)
-    : en_(other.en_),
-      zhHans_(other.zhHans_),
-      others_(other.others_ ? std::make_unique<Others>(*other.others_) : nullptr),
-      present_(other.present_) {}
-
-LocalizedText& LocalizedText::operator=(const LocalizedText& other) {
-    if (this != &other) {
-        en_ = other.en_;
-        zhHans_ = other.zhHans_;
-        if (!other.others_)
-            others_.reset();
-        else if (others_)
-            *others_ = *other.others_;
-        else
-            others_ = std::make_unique<Others>(*other.others_);
-        present_ = other.present_;
-    }
-    return *this;
+const LocalizedText::Storage& LocalizedText::emptyStorage() {
+    static const Storage empty;
+    return empty;
 }
 
-LocalizedText& LocalizedText::operator=(LocalizedText&& other) noexcept {
-    en_ = std::move(other.en_);
-    zhHans_ = std::move(other.zhHans_);
-    others_ = std::move(other.others_);
-    present_ = std::exchange(other.present_, 0);
-    return *this;
-}
-
-void LocalizedText::clear() {
-    en_.clear();
-    zhHans_.clear();
-    others_.reset();
-    present_ = 0;
+LocalizedText::Storage& LocalizedText::own() {
+    // Only this value holds its storage when the count says one: no other value can take a share of it
+    // without reading this one, which a change of this one must not overlap.
+    if (!storage_)
+        storage_ = std::make_shared<Storage>();
+    else if (storage_.use_count() > 1)
+        storage_ = std::make_shared<Storage>(*storage_);
+    return *storage_;
 }
 
 std::size_t LocalizedText::positionOf(std::string_view code) const {
     static_assert(kEn == rawValue(Language::en) && kZhHans == rawValue(Language::zhHans));
     // Others below the code, then whichever inline texts sort below it.
+    const Storage& held = this->held();
     std::size_t position = 0;
-    if (others_)
+    if (held.others)
         position = static_cast<std::size_t>(
-            std::lower_bound(others_->begin(), others_->end(), code, codeBelow) - others_->begin());
-    if ((present_ & kHasEn) != 0 && kEn < code)
+            std::lower_bound(held.others->begin(), held.others->end(), code, codeBelow) -
+            held.others->begin());
+    if ((held.present & kHasEn) != 0 && kEn < code)
         ++position;
-    if ((present_ & kHasZhHans) != 0 && kZhHans < code)
+    if ((held.present & kHasZhHans) != 0 && kZhHans < code)
         ++position;
     return position;
 }
@@ -85,22 +66,24 @@ std::size_t LocalizedText::indexOf(std::string_view code) const {
 }
 
 bool LocalizedText::contains(std::string_view code) const {
+    const Storage& held = this->held();
     if (code == kEn)
-        return (present_ & kHasEn) != 0;
+        return (held.present & kHasEn) != 0;
     if (code == kZhHans)
-        return (present_ & kHasZhHans) != 0;
-    if (!others_)
+        return (held.present & kHasZhHans) != 0;
+    if (!held.others)
         return false;
-    const auto found = std::lower_bound(others_->begin(), others_->end(), code, codeBelow);
-    return found != others_->end() && found->first == code;
+    const auto found = std::lower_bound(held.others->begin(), held.others->end(), code, codeBelow);
+    return found != held.others->end() && found->first == code;
 }
 
 LocalizedText::Entry<true> LocalizedText::entry(std::size_t index) const {
-    const bool hasEn = (present_ & kHasEn) != 0;
-    if (!others_)
-        return index == 0 && hasEn ? Entry<true>{enCode(), en_} : Entry<true>{zhHansCode(), zhHans_};
+    const Storage& held = this->held();
+    const bool hasEn = (held.present & kHasEn) != 0;
+    if (!held.others)
+        return index == 0 && hasEn ? Entry<true>{enCode(), held.en} : Entry<true>{zhHansCode(), held.zhHans};
     // The walk: others below "en", "en", others below "zh-Hans", "zh-Hans", the remaining others.
-    const Others& others = *others_;
+    const Others& others = *held.others;
     const auto belowEn = static_cast<std::size_t>(
         std::lower_bound(others.begin(), others.end(), kEn, codeBelow) - others.begin());
     if (index < belowEn)
@@ -108,7 +91,7 @@ LocalizedText::Entry<true> LocalizedText::entry(std::size_t index) const {
     index -= belowEn;
     if (hasEn) {
         if (index == 0)
-            return {enCode(), en_};
+            return {enCode(), held.en};
         --index;
     }
     const auto belowZhHans =
@@ -118,16 +101,17 @@ LocalizedText::Entry<true> LocalizedText::entry(std::size_t index) const {
     if (index < belowZhHans - belowEn)
         return {others[belowEn + index].first, others[belowEn + index].second};
     index -= belowZhHans - belowEn;
-    if ((present_ & kHasZhHans) != 0) {
+    if ((held.present & kHasZhHans) != 0) {
         if (index == 0)
-            return {zhHansCode(), zhHans_};
+            return {zhHansCode(), held.zhHans};
         --index;
     }
     return {others[belowZhHans + index].first, others[belowZhHans + index].second};
 }
 
 LocalizedText::Entry<false> LocalizedText::entry(std::size_t index) {
-    // The same walk; the texts it refers to belong to this mutable value.
+    // The same walk; the texts it refers to belong to this mutable value, which takes its own first.
+    own();
     const Entry<true> found = std::as_const(*this).entry(index);
     return {found.first, const_cast<std::string&>(found.second)};
 }
@@ -140,6 +124,8 @@ const std::string& LocalizedText::at(std::string_view code) const {
 }
 
 std::string& LocalizedText::at(std::string_view code) {
+    (void)std::as_const(*this).at(code);  // a missing code throws before anything is copied
+    own();
     return const_cast<std::string&>(std::as_const(*this).at(code));
 }
 
@@ -149,44 +135,44 @@ std::string& LocalizedText::operator[](std::string_view code) {
 
 std::pair<LocalizedText::iterator, bool> LocalizedText::putOther(std::string_view code, std::string text,
                                                                  bool replace) {
-    if (!others_)
-        others_ = std::make_unique<Others>();
-    const auto found = std::lower_bound(others_->begin(), others_->end(), code, codeBelow);
-    const bool inserted = found == others_->end() || found->first != code;
+    Storage& owned = own();
+    if (!owned.others)
+        owned.others = std::make_unique<Others>();
+    const auto found = std::lower_bound(owned.others->begin(), owned.others->end(), code, codeBelow);
+    const bool inserted = found == owned.others->end() || found->first != code;
     if (inserted)
-        others_->insert(found, value_type{std::string(code), std::move(text)});
+        owned.others->insert(found, value_type{std::string(code), std::move(text)});
     else if (replace)
         found->second = std::move(text);
     return {iterator{this, positionOf(code)}, inserted};
 }
 
 std::size_t LocalizedText::erase(std::string_view code) {
-    if (std::string* slot = slotOf(code)) {
-        const std::uint8_t bit = slot == &en_ ? kHasEn : kHasZhHans;
-        if ((present_ & bit) == 0)
-            return 0;
+    if (!contains(code))
+        return 0;
+    Storage& owned = own();
+    if (std::string* slot = slotOf(owned, code)) {
         slot->clear();
-        present_ &= static_cast<std::uint8_t>(~bit);
+        owned.present &= static_cast<std::uint8_t>(~(slot == &owned.en ? kHasEn : kHasZhHans));
         return 1;
     }
-    if (!others_)
-        return 0;
-    const auto found = std::lower_bound(others_->begin(), others_->end(), code, codeBelow);
-    if (found == others_->end() || found->first != code)
-        return 0;
-    others_->erase(found);
-    if (others_->empty())
-        others_.reset();
+    owned.others->erase(std::lower_bound(owned.others->begin(), owned.others->end(), code, codeBelow));
+    if (owned.others->empty())
+        owned.others.reset();
     return 1;
 }
 
 bool operator==(const LocalizedText& a, const LocalizedText& b) {
+    if (a.storage_ == b.storage_)
+        return true;
+    const LocalizedText::Storage& x = a.held();
+    const LocalizedText::Storage& y = b.held();
     // Absent inline texts are kept empty, so comparing them whole compares the entries.
-    if (a.present_ != b.present_ || a.en_ != b.en_ || a.zhHans_ != b.zhHans_)
+    if (x.present != y.present || x.en != y.en || x.zhHans != y.zhHans)
         return false;
-    if (!a.others_ || !b.others_)
-        return !a.others_ && !b.others_;
-    return *a.others_ == *b.others_;
+    if (!x.others || !y.others)
+        return !x.others && !y.others;
+    return *x.others == *y.others;
 }
 
 std::strong_ordering operator<=>(const LocalizedText& a, const LocalizedText& b) {

@@ -10,9 +10,13 @@
 // A value type with the map subset the code uses (find, contains, at, operator[], range-for over
 // (code, text) entries in code order). Nearly every text holds just the two content languages, so
 // their texts sit in two strings whose codes are implied; any other code goes into a sorted list
-// behind one pointer, allocated only when such a code turns up. A text of two languages is thus
-// two strings and a null pointer, built and destroyed at the cost of those strings alone. The walk
-// merges the three in code order, so iteration and JSON read exactly as a sorted map would.
+// behind one pointer, allocated only when such a code turns up. The walk merges the three in code
+// order, so iteration and JSON read exactly as a sorted map would.
+//
+// The texts are shared between copies and copied only when one of them is changed: a long journey
+// is copied whole for every change and kept by the model, its save store and its workers at once, and
+// its letters' texts are most of it. A copy costs a count, an empty text no allocation at all, and two
+// texts that share their texts compare equal at once.
 //
 // An iterator points at an `Entry`: the code and the text as references into the value. Structured
 // bindings, `->first` and `->second` read as for a map; `LocalizedText::value_type` copies one out.
@@ -120,21 +124,19 @@ class LocalizedText {
             emplace((*first).first, (*first).second);
     }
 
-    LocalizedText(const LocalizedText& other);
-    LocalizedText(LocalizedText&& other) noexcept
-        : en_(std::move(other.en_)),
-          zhHans_(std::move(other.zhHans_)),
-          others_(std::move(other.others_)),
-          present_(std::exchange(other.present_, 0)) {}
-    LocalizedText& operator=(const LocalizedText& other);
-    LocalizedText& operator=(LocalizedText&& other) noexcept;
+    LocalizedText(const LocalizedText& other) = default;
+    LocalizedText(LocalizedText&& other) noexcept = default;
+    LocalizedText& operator=(const LocalizedText& other) = default;
+    LocalizedText& operator=(LocalizedText&& other) noexcept = default;
     ~LocalizedText() = default;
 
-    bool empty() const { return present_ == 0 && !others_; }
+    bool empty() const { return !storage_ || (storage_->present == 0 && !storage_->others); }
     std::size_t size() const {
-        return static_cast<std::size_t>(std::popcount(present_)) + (others_ ? others_->size() : 0);
+        const Storage& held = this->held();
+        return static_cast<std::size_t>(std::popcount(held.present)) +
+               (held.others ? held.others->size() : 0);
     }
-    void clear();
+    void clear() { storage_.reset(); }
 
     iterator begin() { return {this, 0}; }
     iterator end() { return {this, size()}; }
@@ -186,16 +188,17 @@ class LocalizedText {
             else
                 slot.assign(text);
         };
-        put(en_, en);
-        put(zhHans_, zhHans);
-        present_ |= kHasEn | kHasZhHans;
+        Storage& owned = own();
+        put(owned.en, en);
+        put(owned.zhHans, zhHans);
+        owned.present |= kHasEn | kHasZhHans;
     }
 
     friend bool operator==(const LocalizedText& a, const LocalizedText& b);
     friend std::strong_ordering operator<=>(const LocalizedText& a, const LocalizedText& b);
 
   private:
-    // Bits of `present_`: which of the two inline texts holds an entry.
+    // Bits of `Storage::present`: which of the two inline texts holds an entry.
     static constexpr std::uint8_t kHasEn = 1;
     static constexpr std::uint8_t kHasZhHans = 2;
     static constexpr std::string_view kEn = "en";
@@ -203,9 +206,30 @@ class LocalizedText {
     // Entries with any other code, in code order; never empty while allocated.
     using Others = std::vector<value_type>;
 
-    // The inline slot of a content language's code, or null for any other code.
-    std::string* slotOf(std::string_view code) {
-        return code == kEn ? &en_ : code == kZhHans ? &zhHans_ : nullptr;
+    // What copies share.
+    struct Storage {
+        Storage() = default;
+        Storage(const Storage& other)
+            : en(other.en),
+              zhHans(other.zhHans),
+              others(other.others ? std::make_unique<Others>(*other.others) : nullptr),
+              present(other.present) {}
+        Storage& operator=(const Storage&) = delete;
+
+        std::string en;      // the text of "en" when kHasEn is set, else empty
+        std::string zhHans;  // the text of "zh-Hans" when kHasZhHans is set, else empty
+        std::unique_ptr<Others> others;
+        std::uint8_t present = 0;
+    };
+    // What is held, for reading: an empty text reads an empty storage.
+    const Storage& held() const { return storage_ ? *storage_ : emptyStorage(); }
+    static const Storage& emptyStorage();
+    // What is held, for changing: this value's own, copied first while another value shares it.
+    Storage& own();
+
+    // The inline slot of a content language's code in `owned`, or null for any other code.
+    static std::string* slotOf(Storage& owned, std::string_view code) {
+        return code == kEn ? &owned.en : code == kZhHans ? &owned.zhHans : nullptr;
     }
     Entry<false> entry(std::size_t index);
     Entry<true> entry(std::size_t index) const;
@@ -216,11 +240,12 @@ class LocalizedText {
 
     template <class Text>
     std::pair<iterator, bool> put(std::string_view code, Text&& text, bool replace) {
-        std::string* slot = slotOf(code);
+        Storage& owned = own();
+        std::string* slot = slotOf(owned, code);
         if (slot == nullptr)
             return putOther(code, std::string(std::forward<Text>(text)), replace);
-        const std::uint8_t bit = slot == &en_ ? kHasEn : kHasZhHans;
-        const bool inserted = (present_ & bit) == 0;
+        const std::uint8_t bit = slot == &owned.en ? kHasEn : kHasZhHans;
+        const bool inserted = (owned.present & bit) == 0;
         if (inserted || replace) {
             // A fresh slot is empty, so a view is appended without the overlap checks of assign.
             if constexpr (std::is_convertible_v<Text&&, std::string_view> &&
@@ -233,22 +258,20 @@ class LocalizedText {
             } else {
                 *slot = std::forward<Text>(text);
             }
-            present_ |= bit;
+            owned.present |= bit;
         }
         return {iterator{this, slotPosition(bit)}, inserted};
     }
     // Where the inline text of `bit` sits in code order; no search while there are no other codes.
     std::size_t slotPosition(std::uint8_t bit) const {
-        if (others_)
+        const Storage& held = this->held();
+        if (held.others)
             return positionOf(bit == kHasEn ? kEn : kZhHans);
-        return bit == kHasZhHans && (present_ & kHasEn) != 0 ? 1 : 0;
+        return bit == kHasZhHans && (held.present & kHasEn) != 0 ? 1 : 0;
     }
     std::pair<iterator, bool> putOther(std::string_view code, std::string text, bool replace);
 
-    std::string en_;      // the text of "en" when kHasEn is set, else empty
-    std::string zhHans_;  // the text of "zh-Hans" when kHasZhHans is set, else empty
-    std::unique_ptr<Others> others_;
-    std::uint8_t present_ = 0;
+    std::shared_ptr<Storage> storage_;  // none: no entry
 };
 
 // What each of the two content languages' texts must hold for a text to count as complete.

@@ -93,6 +93,11 @@ std::optional<std::string> domainName(std::string_view host) {
     });
     if (!plain || ascii == ".")
         return std::nullopt;
+    // "en.wikipedia.org." is the fully written name of "en.wikipedia.org": the same host, read as one.
+    if (ascii.ends_with('.'))
+        ascii.pop_back();
+    if (ascii.empty() || ascii.ends_with('.'))
+        return std::nullopt;
     return ascii;
 }
 
@@ -126,15 +131,12 @@ std::optional<Url> url(std::string_view text) {
     const std::size_t authorityEnd = std::min(rest.find_first_of("/?#"), rest.size());
     std::string_view authority = rest.substr(0, authorityEnd);
 
+    // A name or password in a link is never something to show or open: it hides the host from a reader
+    // ("https://en.wikipedia.org@elsewhere/") and may carry someone's credentials.
+    if (authority.find('@') != std::string_view::npos)
+        return std::nullopt;
     Url url;
     url.text = scheme;
-    if (const std::size_t at = authority.find('@'); at != std::string_view::npos) {
-        const auto user = written(authority.substr(0, at));
-        authority.remove_prefix(at + 1);
-        if (!user || authority.find('@') != std::string_view::npos)
-            return std::nullopt;
-        url.text += *user + "@";
-    }
 
     std::string_view port;
     if (authority.starts_with('[')) {
@@ -168,6 +170,9 @@ std::optional<Url> url(std::string_view text) {
             if (number > largestPort)
                 return std::nullopt;
         }
+        // Port 0 reaches no server.
+        if (number == 0)
+            return std::nullopt;
         url.text += ":" + std::to_string(number);
     }
 

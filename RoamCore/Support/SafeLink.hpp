@@ -3,7 +3,8 @@
 // Links that came from outside (a place summary, a share card) before anything opens or shows them:
 // https only, with a host, and short enough that nobody hides a payload in one. The link is read as
 // strictly as a browser's address bar would refuse it: a space, a quote, "<>\^`{|}", a broken escape,
-// a bad port or a host that is not a domain name or an address in brackets gives none.
+// a bad port (0 included), a user name or password, or a host that is not a domain name or an address
+// in brackets gives none. A host written with its final dot ("en.wikipedia.org.") is that same host.
 //
 //     if (auto url = SafeLink::url(page); url && SafeLink::host(url->host, "wikipedia.org")) …
 

@@ -375,6 +375,80 @@ std::string uppercased(std::string_view text) {
     return toUtf8(unicode(text).toUpper(icu::Locale::getRoot()));
 }
 
+namespace {
+
+constexpr char32_t firstStrongIsolate = 0x2068;
+constexpr char32_t popDirectionalIsolate = 0x2069;
+
+// A character that gives the text around it a direction: a right-to-left letter or a direction control.
+bool turnsNeighbours(UChar32 c) {
+    switch (u_charDirection(c)) {
+        case U_RIGHT_TO_LEFT:
+        case U_RIGHT_TO_LEFT_ARABIC:
+        case U_LEFT_TO_RIGHT_EMBEDDING:
+        case U_LEFT_TO_RIGHT_OVERRIDE:
+        case U_RIGHT_TO_LEFT_EMBEDDING:
+        case U_RIGHT_TO_LEFT_OVERRIDE:
+        case U_POP_DIRECTIONAL_FORMAT:
+        case U_LEFT_TO_RIGHT_ISOLATE:
+        case U_RIGHT_TO_LEFT_ISOLATE:
+        case U_FIRST_STRONG_ISOLATE:
+        case U_POP_DIRECTIONAL_ISOLATE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool opensIsolate(UChar32 c) {
+    const UCharDirection direction = u_charDirection(c);
+    return direction == U_LEFT_TO_RIGHT_ISOLATE || direction == U_RIGHT_TO_LEFT_ISOLATE ||
+           direction == U_FIRST_STRONG_ISOLATE;
+}
+
+}  // namespace
+
+bool needsIsolation(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        if (c >= 0 && turnsNeighbours(c))
+            return true;
+    }
+    return false;
+}
+
+std::string isolated(std::string_view text) {
+    if (!needsIsolation(text))
+        return std::string(text);
+    // The closing isolate matches the last isolate left open before it, so the text's own isolates are
+    // balanced first: one it closes that it never opened would end ours early, one it leaves open would
+    // take ours as its close and leave ours open over the rest of the line. Embeddings and overrides need
+    // nothing: the closing isolate ends every one opened inside it.
+    std::string kept;
+    kept.reserve(text.size() + 8);
+    appendUtf8(kept, firstStrongIsolate);
+    std::size_t open = 0;
+    for (std::size_t offset = 0; offset < text.size();) {
+        const std::size_t start = offset;
+        const char32_t c = nextCodePoint(text, offset);
+        if (c == popDirectionalIsolate) {
+            if (open == 0)
+                continue;
+            --open;
+        } else if (opensIsolate(static_cast<UChar32>(c))) {
+            ++open;
+        }
+        kept.append(text.substr(start, offset - start));
+    }
+    for (; open > 0; --open)
+        appendUtf8(kept, popDirectionalIsolate);
+    appendUtf8(kept, popDirectionalIsolate);
+    return kept;
+}
+
 std::string capitalized(std::string_view text) {
     // A word is a run of letters, marks and digits; its first letter is title-cased and the rest of the
     // word from there lower-cased (in one piece, so a final sigma stays final).

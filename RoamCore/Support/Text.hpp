@@ -70,6 +70,18 @@ std::string capitalized(std::string_view text);
 // Full Unicode case folding ("Straße" → "strasse"): the form for case-insensitive equality.
 std::string caseFolded(std::string_view text);
 
+// ---- direction
+
+// Outside text set into a line of ours, isolated for the bidirectional algorithm: between U+2068 (first
+// strong isolate) and U+2069 (pop directional isolate) when it holds a right-to-left letter or any
+// direction control, so that neither it nor a stray U+202E in it turns the words around it; unchanged
+// when it holds neither (the common case: Latin and Chinese names). Isolates of its own that it leaves
+// open are closed inside ours and a close it never opened is left out, so nothing in it reaches past its
+// end. For one paragraph: a line break ends an isolate.
+std::string isolated(std::string_view text);
+// Whether `isolated` would wrap the text: it holds a right-to-left letter or a direction control.
+bool needsIsolation(std::string_view text);
+
 // ---- folding for insensitive comparison (the en_US_POSIX folding: no language-specific rules)
 
 struct FoldOptions {

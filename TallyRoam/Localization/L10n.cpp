@@ -132,8 +132,11 @@ std::string L10n::callAsFunction(std::string_view key, std::span<const FormatArg
             // A translation that does not fit the arguments is passed over, never filled with the wrong
             // ones: the other language's text is shown instead, and the key only when neither fits.
             const auto signature = FormatSignature::of(*found);
+            // Inserted values follow the one spacing rule of Chinese text, whatever the table's own
+            // spacing around the placeholder guessed about them.
             if (signature && signature->accepts(arguments))
-                return formatText(*found, arguments);
+                return language == Language::zhHans ? formatChineseText(*found, arguments)
+                                                    : formatText(*found, arguments);
         }
         return std::string(key);
     }();

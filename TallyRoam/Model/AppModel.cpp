@@ -76,6 +76,7 @@ AppModel::AppModel(Options options)
       systemScheme_(options.systemScheme),
       systemLanguages_(std::move(options.systemLanguages)),
       defaults_(options.defaults),
+      writesStartInBackground_(options.writesStartInBackground),
       services_(options.services ? std::move(options.services) : std::make_shared<ModelServices>()) {
     Q_ASSERT(defaults_ != nullptr);
     dataDirectory_ = options.directory ? *options.directory : defaultDataDirectory(processEnvironment());
@@ -471,6 +472,10 @@ bool AppModel::persist() {
     return true;
 }
 
+bool AppModel::journeyFileMissing() const {
+    return store_.isIdle() && store_->journey().state() == SaveLoadResult<JourneyState>::State::missing;
+}
+
 bool AppModel::persistInBackground(std::function<void(bool)> done) {
     if (isLocked_ || onboarding_ || isSnapshot_ || !state())
         return false;
@@ -685,8 +690,13 @@ void AppModel::processLoadedLetters() {
         if (care != *this->care())
             setCare(std::move(care));
     }
-    if (revision_ != journeyRevision || care_ != careBefore)
-        persist();
+    if (revision_ != journeyRevision || care_ != careBefore) {
+        // A long journey takes a while to write: a start whose first window waits writes on the worker.
+        if (writesStartInBackground_)
+            persistInBackground();
+        else
+            persist();
+    }
 }
 
 void AppModel::completeOnboarding() {
@@ -808,7 +818,9 @@ void AppModel::applyVehicleRoster(VehicleRoster roster) {
 
 void AppModel::setCatalog(std::optional<CityCatalog> catalog) {
     catalog_ = std::move(catalog);
+    digest_.record(JourneyDigest::catalog, *state_, now_, revision_);
     emit catalogChanged();  // catalogs have no cheap equality; every replacement is a change
+    emit digestChanged();
 }
 
 void AppModel::exportSave(const fs::path& to) {
@@ -978,6 +990,47 @@ void AppModel::change(ModelChange change, std::function<void(bool)> saved) {
     }
 }
 
+bool AppModel::changeOnceSaved(ModelChange change) {
+    const auto take = [&] {
+        if (change.state)
+            setState(std::move(change.state));
+        if (change.care)
+            setCare(std::move(change.care));
+    };
+    if (isSnapshot_) {
+        take();
+        return true;
+    }
+    if (isLocked_ || onboarding_ || (!change.state && !state()))
+        return false;
+    // Reading the store waits for the writes in flight, so what it holds is what the files hold.
+    bool journeyWritten = false;
+    try {
+        if (change.state) {
+            if (const JourneyState* stored = store_->journey().record();
+                stored == nullptr || *stored != *change.state)
+                store_->save(*change.state);
+            journeyWritten = true;
+        }
+        if (change.care)
+            if (const CareState* stored = store_->care().record();
+                stored == nullptr || *stored != *change.care)
+                store_->save(*change.care);
+    } catch (...) {
+        // Nothing of the change was taken yet; when the journey went through and the pet's record did
+        // not, the model takes the journey the files now hold.
+        const SavedBefore before{.state = state_, .care = care_};
+        reportSaveFailure();
+        putBackSaved(before);
+        if (journeyWritten)
+            refreshWidget();
+        return false;
+    }
+    take();
+    refreshWidget();
+    return true;
+}
+
 void AppModel::putBackSaved(const SavedBefore& before) {
     // The journey is written first: when it went through and the pet's record did not, the store holds
     // the new journey and the old record, and so must the model. Reading the store waits for the writes
@@ -1044,7 +1097,9 @@ void AppModel::putState(std::optional<JourneyState> state) {
     // What a caller read of the old journey stays good until the event it handles returns.
     QMetaObject::invokeMethod(this, [old = std::move(old)] {}, Qt::QueuedConnection);
     ++revision_;
+    digest_.record(JourneyDigest::journey, *state_, now_, revision_);
     emit stateChanged();
+    emit digestChanged();
     if (weatherCity(*state_) != before)
         services_->schedulePetWeatherRefresh(std::nullopt);
 }
@@ -1063,7 +1118,9 @@ void AppModel::setCare(std::optional<CareState> care) {
     // As with the journey: what a caller read of the old record stays good until its event returns.
     QMetaObject::invokeMethod(this, [old = std::move(old)] {}, Qt::QueuedConnection);
     ++revision_;
+    digest_.record(JourneyDigest::care, *state_, now_, revision_);
     emit careChanged();
+    emit digestChanged();
 }
 
 void AppModel::setOnboarding(std::optional<OnboardingStart> onboarding) {
@@ -1270,10 +1327,14 @@ void AppModel::updateHubBook(const std::function<void(HubBook&)>& change) {
 void AppModel::setNow(Instant now) {
     const bool changed = now != now_;
     now_ = now;
+    // The clock alone changes the mail only when a delivery comes.
+    const bool delivered = digest_.stale(now_) && digest_.record(0, *state_, now_, revision_) != 0;
     services_->updateDashboardToday(DayKey::string(now_, Calendar::current()));
     services_->schedulePetWeatherRefresh(std::nullopt);
     if (changed)
         emit nowChanged();
+    if (delivered)
+        emit digestChanged();
 }
 
 // ---- settings

@@ -52,6 +52,7 @@
 #include "TallyRoam/Model/EnrichmentBook.hpp"
 #include "TallyRoam/Model/EventResult.hpp"
 #include "TallyRoam/Model/HubBook.hpp"
+#include "TallyRoam/Model/JourneyDigest.hpp"
 #include "TallyRoam/Model/LocalMetricsRecorder.hpp"
 #include "TallyRoam/Model/ModelChange.hpp"
 #include "TallyRoam/Model/ModelServices.hpp"
@@ -132,6 +133,10 @@ class AppModel : public QObject {
         // The application's own model keeps the on-device metrics (never in snapshot mode or without
         // the runtime); a model built by another host does not.
         bool keepsLocalMetrics = false;
+        // What the start settled of the loaded letters is written on the save worker, as the
+        // application's start has it, so its first window does not wait for a long journey to be
+        // written; else it is written before the model is built.
+        bool writesStartInBackground = false;
         std::unique_ptr<DelayedWrite> metricsWrite = {};  // none: the 60-second timer
         // None: the application shell's usage tool readers, which it passes in.
         OnboardingReader onboardingReader = {};
@@ -227,6 +232,9 @@ class AppModel : public QObject {
     // Raised whenever the journey or the pet's record changes; an event's result carries the revision
     // its inputs were taken at, so that a result that arrives late is recognised. Untracked.
     std::uint64_t revision() const { return revision_; }
+    // The journey's mail as the pet's surfaces show it, counted again only when the journey changes or
+    // a delivery comes; `digestChanged` after every change it records.
+    const JourneyDigest& digest() const { return digest_; }
 
     // ---- derived
     // The pet's name: the pet record's; else the Simplified Chinese name of the journey's species (its
@@ -277,6 +285,12 @@ class AppModel : public QObject {
     // nothing and hears true at once; a model that takes no saves (locked, first run) is put back at
     // once and hears false.
     void change(ModelChange change, std::function<void(bool)> saved = {});
+    // For a flow whose answer tells the user the change was kept: writes the journey and the pet's
+    // record it carries first, after the writes asked for before, and only then takes them. False when
+    // the model takes no saves (locked, first run) or the write failed; then `lastError` says why and
+    // the model holds what the files hold (nothing of this change unless the journey alone was written).
+    // A snapshot run writes nothing and takes the change.
+    bool changeOnceSaved(ModelChange change);
 
     // ---- settings (each assignment writes the setting back)
     LanguagePreference languagePreference() const { return settings_.languagePreference; }
@@ -423,8 +437,13 @@ class AppModel : public QObject {
     // before; `done` (none: nothing) gets whether they went through, on the main thread. A failure is
     // reported as `persist` reports it. False at once, writing nothing, where `persist` would be.
     bool persistInBackground(std::function<void(bool)> done = {});
+    // Reads the usage dashboard again when it is on screen and the run loop has started.
+    void refreshDashboardIfShown();
     // No write is queued or running.
     bool savesIdle() const { return store_.isIdle(); }
+    // The journey's file is missing and no write is under way that would make it (a journey made new at
+    // launch): asked without waiting for the writes in flight.
+    bool journeyFileMissing() const;
     // Blocks until the writes asked for are done (the last moments of a session).
     void finishSaves() const { store_.waitIdle(); }
     // Copies the store's lock, issues and pet record into the model.
@@ -448,6 +467,9 @@ class AppModel : public QObject {
     void reportRefusedArchive(std::exception_ptr error);
     // Creates the data folder privately; a failure lands in `archiveError`. True when it exists.
     bool prepareDataFolder();
+    // Brings the dashboard's figures up to date once the run loop runs, while the dashboard is the page on
+    // screen; the refresh itself skips what is still fresh.
+    void refreshDashboardIfShown();
 
     // ---- callbacks of the application shell (untracked)
     std::function<void()> onAppearanceChange;
@@ -458,6 +480,8 @@ class AppModel : public QObject {
 
   signals:
     void stateChanged();
+    // After the change that moved it (the journey's, the pet's, the content's or the clock's own signal).
+    void digestChanged();
     void catalogChanged();
     void careChanged();
     void onboardingChanged();
@@ -527,7 +551,6 @@ class AppModel : public QObject {
                                          const CityCatalog& catalog, const std::filesystem::path& file);
     void takeRemoteStart(std::uint64_t generation);
     void restoreDashboardCache();
-    void refreshDashboardIfShown();
     void giveJourneyRemoteContentMap();
     void refreshViewEnvironment();
     void reconcileWardrobe(CareState& care, const std::vector<Letter>& letters, Instant at) const;
@@ -571,6 +594,7 @@ class AppModel : public QObject {
     ThemeScheme systemScheme_ = ThemeScheme::light;
     std::function<std::vector<std::string>()> systemLanguages_;
     UserDefaults* defaults_ = nullptr;
+    bool writesStartInBackground_ = false;
     std::shared_ptr<ModelServices> services_;
     std::filesystem::path dataDirectory_;
     std::filesystem::path contentDirectory_;
@@ -625,6 +649,7 @@ class AppModel : public QObject {
     std::optional<std::string> mailRouteFilterID_;
     std::optional<std::int64_t> selectedLetterID_;
     Instant now_;
+    JourneyDigest digest_;
     bool showingStrayLetterConsent_ = false;
     bool showingEncounterConsent_ = false;
     bool showingEncounterOptOut_ = false;

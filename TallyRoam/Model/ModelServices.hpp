@@ -125,6 +125,8 @@ class ModelServices {
     virtual bool onboardingAtDeparture() { return false; }
     // A dashboard refresh, once the run loop runs.
     virtual void scheduleDashboardRefresh() {}
+    // The transit-encounter work with the hub, for the journey under way.
+    virtual void beginTransitEncounterWork() {}
     // The usage dashboard is the page on screen.
     virtual bool isDashboardVisible() { return false; }
     // The update wrapper's language: a resolved language, never "system".

@@ -12,10 +12,15 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 extern char** environ;
 
@@ -65,6 +70,18 @@ struct SpawnSetup {
     SpawnSetup(const SpawnSetup&) = delete;
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 };
+
+constexpr std::string_view leftoverVariable = "TALLYROAM_STARTED_BY";
+
+// "TALLYROAM_STARTED_BY=" with this process's id and a random number: unique to this run of it.
+const std::string& leftoverMark() {
+    static const std::string mark = [] {
+        std::random_device random;
+        return std::string(leftoverVariable) + "=" + std::to_string(getpid()) + "." +
+               std::to_string(random()) + std::to_string(random());
+    }();
+    return mark;
+}
 
 bool writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
@@ -132,17 +149,29 @@ class Run {
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
 
+        // Whatever the child starts inherits the mark, so a process it detached from its group is still
+        // known as this application's at the end (ChildProcess::endLeftovers).
         std::vector<std::string> environmentTexts;
-        std::vector<char*> envp;
-        char** environment = environ;
+        const std::string& mark = leftoverMark();
+        const auto marked = [&](std::string_view entry) {
+            return entry.size() > leftoverVariable.size() && entry.starts_with(leftoverVariable) &&
+                   entry[leftoverVariable.size()] == '=';
+        };
         if (request_.environment) {
             for (const auto& [name, value] : *request_.environment)
                 environmentTexts.push_back(name + "=" + value);
-            for (auto& text : environmentTexts)
-                envp.push_back(text.data());
-            envp.push_back(nullptr);
-            environment = envp.data();
+        } else {
+            for (char** entry = environ; *entry != nullptr; ++entry)
+                environmentTexts.emplace_back(*entry);
         }
+        std::erase_if(environmentTexts, marked);
+        if (request_.endsLeftoversAtExit)
+            environmentTexts.push_back(mark);
+        std::vector<char*> envp;
+        for (auto& text : environmentTexts)
+            envp.push_back(text.data());
+        envp.push_back(nullptr);
+        char** environment = envp.data();
 
         pid_t pid = -1;
         const int failure =
@@ -375,6 +404,48 @@ std::optional<std::filesystem::path> resolveExecutable(const std::string& name) 
             return candidate;
     }
     return std::nullopt;
+}
+
+std::size_t endLeftovers(std::chrono::milliseconds gracePeriod) {
+    // Processes of this user whose environment carries this run's mark, read from /proc/<pid>/environ.
+    const std::string& mark = leftoverMark();
+    const auto carriesMark = [&](const std::filesystem::path& folder) {
+        struct stat info {};
+        if (stat(folder.c_str(), &info) != 0 || info.st_uid != geteuid())
+            return false;
+        std::ifstream file(folder / "environ", std::ios::binary);
+        std::string entry;
+        // Entries are NUL-separated; an environment is read no further than its first megabyte.
+        std::size_t read = 0;
+        while (read < 1024 * 1024 && std::getline(file, entry, '\0')) {
+            read += entry.size() + 1;
+            if (entry == mark)
+                return true;
+        }
+        return false;
+    };
+    const auto marked = [&] {
+        std::vector<pid_t> found;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            const auto pid = static_cast<pid_t>(std::stol(name));
+            if (pid != getpid() && carriesMark(entry.path()))
+                found.push_back(pid);
+        }
+        return found;
+    };
+    const std::vector<pid_t> leftovers = marked();
+    for (const pid_t pid : leftovers)
+        kill(pid, SIGTERM);
+    const auto until = Clock::now() + gracePeriod;
+    while (!marked().empty() && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (const pid_t pid : marked())
+        kill(pid, SIGKILL);
+    return leftovers.size();
 }
 
 std::map<std::string, std::string> currentEnvironment() {

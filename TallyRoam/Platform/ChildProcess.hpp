@@ -68,6 +68,13 @@ bool isExecutableFile(const std::filesystem::path& path);
 // This process's environment as a map.
 std::map<std::string, std::string> currentEnvironment();
 
+// Ends what the programs this process ran left running, also what they detached from their group (a
+// daemon the usage tool forked off): every process of this user that inherited this run's mark, which
+// each child gets in its environment (but a request that lets its leftovers live). SIGTERM first, SIGKILL
+// to what is still there after the grace period. Answers how many there were. For the very end of the
+// application.
+std::size_t endLeftovers(std::chrono::milliseconds gracePeriod = std::chrono::milliseconds(500));
+
 }  // namespace ChildProcess
 
 }  // namespace roam::app

@@ -33,6 +33,10 @@ const QString applicationName = QStringLiteral("TallyRoam");
     throw SecretStoreError(SecretStoreError::Kind::unavailable, what);
 }
 
+[[noreturn]] void lockedKeyring(const char* what) {
+    throw SecretStoreError(SecretStoreError::Kind::locked, what);
+}
+
 QMap<QString, QString> attributes(std::string_view name) {
     return {{QStringLiteral("application"), applicationName},
             {QStringLiteral("name"), QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))}};
@@ -117,7 +121,7 @@ QList<QDBusObjectPath> SecretServiceStore::items(std::string_view name) {
     const auto unlocked = qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(0));
     const auto locked = qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1));
     if (unlocked.isEmpty() && !locked.isEmpty())
-        unavailable("The secret is in a locked keyring.");
+        lockedKeyring("The secret is in a locked keyring.");
     return unlocked;
 }
 
@@ -180,7 +184,7 @@ void SecretServiceStore::create(std::string_view name, std::string_view secret, 
                             {properties, QVariant::fromValue(value), replace});
     if (reply.arguments().size() != 2 ||
         qdbus_cast<QDBusObjectPath>(reply.arguments().at(1)).path() != noPrompt)
-        unavailable("The keyring asked to be unlocked.");
+        lockedKeyring("The keyring asked to be unlocked.");
 }
 
 void SecretServiceStore::remove(std::string_view name) {
@@ -190,19 +194,23 @@ void SecretServiceStore::remove(std::string_view name) {
         const auto reply = call(connection_, item.path(), itemInterface, QStringLiteral("Delete"), {});
         if (reply.arguments().size() != 1 ||
             qdbus_cast<QDBusObjectPath>(reply.arguments().at(0)).path() != noPrompt)
-            unavailable("The keyring asked to be unlocked.");
+            lockedKeyring("The keyring asked to be unlocked.");
     }
 }
 
 namespace {
 
-// The keyring while it can be used, the files while it cannot (locked, or gone from the bus). A secret
-// kept in the files while the keyring was locked is still found once it is unlocked, so the device keeps
-// one key.
+// The keyring while it can be used, the private files while it cannot take a secret. A secret is kept
+// in the files only once the keyring has said it holds none of that name: a locked keyring still names
+// the items it holds, and one that holds the secret, or does not answer, may be keeping the one the
+// caller looks for, so the call fails and is tried again later rather than keeping a second one. A
+// secret kept in the files while the keyring was locked is still found once it is unlocked.
 class KeyringOrFiles final : public SecretStore {
   public:
     KeyringOrFiles(QDBusConnection connection, const std::filesystem::path& folder)
-        : keyring_(std::move(connection), folder), files_(folder) {}
+        : keyring_(std::move(connection)),
+          files_(folder),
+          lockFile_(folder / SecretServiceStore::lockFileName) {}
 
     std::optional<std::string> read(std::string_view name) override {
         try {
@@ -211,6 +219,10 @@ class KeyringOrFiles final : public SecretStore {
         } catch (const SecretStoreError& error) {
             if (error.kind() != SecretStoreError::Kind::unavailable)
                 throw;
+            // The keyring is silent: a secret in the files is the one, else nobody can say there is none.
+            if (std::optional<std::string> kept = files_.read(name))
+                return kept;
+            throw;
         }
         return files_.read(name);
     }
@@ -224,12 +236,18 @@ class KeyringOrFiles final : public SecretStore {
         }
     }
     bool add(std::string_view name, std::string_view secret) override {
-        if (files_.read(name))
+        checkName(name);
+        // One process at a time looks in both places and adds: of two that add at once, the second finds
+        // the first one's secret wherever it went.
+        std::lock_guard guard(lock_);
+        const FolderLock processes(lockFile_);
+        if (files_.read(name) || keyring_.read(name))
             return false;
         try {
             return keyring_.add(name, secret);
         } catch (const SecretStoreError& error) {
-            if (error.kind() != SecretStoreError::Kind::unavailable)
+            // The keyring holds no such secret (it has just said so) but is locked for new ones.
+            if (error.kind() != SecretStoreError::Kind::locked)
                 throw;
             return files_.add(name, secret);
         }
@@ -242,6 +260,8 @@ class KeyringOrFiles final : public SecretStore {
   private:
     SecretServiceStore keyring_;
     FileSecretStore files_;
+    std::filesystem::path lockFile_;
+    std::mutex lock_;
 };
 
 }  // namespace

@@ -3,8 +3,8 @@
 // The desktop's secret service (org.freedesktop.secrets: GNOME Keyring, KWallet and others) as a
 // SecretStore. Secrets are items of the default collection with the attributes application "TallyRoam"
 // and name; they travel over the user's own session bus in the service's "plain" session. A locked
-// collection would need the desktop's unlock prompt, which a background read cannot show: it counts as
-// unavailable, and the caller keeps to the file store.
+// collection would need the desktop's unlock prompt, which a background read cannot show: a secret in it,
+// and a new one it is asked to keep, fail as `locked` until the user unlocks it.
 //
 // Calls block for at most callTimeout: use the store off the main thread.
 //
@@ -54,8 +54,10 @@ class SecretServiceStore final : public SecretStore {
     std::optional<QDBusObjectPath> session_;
 };
 
-// The secret service when one answers, else private files in `fileFolder` (0600 in a 0700 folder); a
-// keyring that is locked or stops answering also leaves the secrets to the files.
+// The secret service when one answers, else private files in `fileFolder` (0600 in a 0700 folder). A
+// keyring that is there but locked for new items leaves a new secret to the files once it has said it
+// holds none of that name; one that holds it locked, or stops answering, fails the call (`locked`,
+// `unavailable`) and nothing is kept in its place.
 std::unique_ptr<SecretStore> makeSecretStore(const std::filesystem::path& fileFolder,
                                              QDBusConnection connection = QDBusConnection::sessionBus());
 

@@ -22,6 +22,7 @@ class SecretStoreError : public std::runtime_error {
         invalidName,  // names are 1…64 of A–Z a–z 0–9 . _ -, not starting with "."
         tooLarge,     // more than SecretStore::secretByteCap bytes
         unavailable,  // the store could not be reached or refused the operation
+        locked,       // the store holds secrets it cannot show now (a locked keyring): one may be there
     };
     SecretStoreError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
     Kind kind() const { return kind_; }

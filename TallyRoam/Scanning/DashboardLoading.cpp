@@ -29,6 +29,7 @@ struct RunLoop::Load {
     std::string today;
     Staleness flags;
     std::function<void()> done;
+    RazizuziGraph::Refused refused;  // the history's days that are no usage, told on the failure line
 };
 
 bool RunLoop::dashboardVisible() const {
@@ -214,14 +215,15 @@ void RunLoop::readForDashboard(std::shared_ptr<Load> load, std::function<Result(
 void RunLoop::historyStage(std::shared_ptr<Load> load) {
     if (!load->flags.history)
         return todayStage(std::move(load));
-    readForDashboard<std::vector<DayDetail>>(
+    readForDashboard<UsageSource::DailyReport>(
         load,
         [readers = options_.readers, today = load->today] { return readers.daily(std::nullopt, today); },
-        [this, load](std::vector<DayDetail> days) {
+        [this, load](UsageSource::DailyReport report) {
+            load->refused = report.refused;
             model_.updateScanBook([&](ScanBook& book) {
                 book.dashboardInputUpdatedAt = load->now;
                 book.dashboardLoadedAt = load->now;
-                book.dashboardDays = std::move(days);
+                book.dashboardDays = std::move(report.days);
             });
             handDashboardInput();
         },
@@ -315,7 +317,12 @@ bool RunLoop::finishDashboardRead(const Load& load) {
 }
 
 void RunLoop::completeLoad(std::shared_ptr<Load> load) {
-    model_.updateScanBook([&](ScanBook& book) { book.dashboardError = nullptr; });
+    // A history that held days no person could have used is shown without them, and says so.
+    model_.updateScanBook([&](ScanBook& book) {
+        book.dashboardError = load->refused.days > 0 ? std::make_exception_ptr(UsageError::refusedDays(
+                                                           load->refused.days, load->refused.firstDate))
+                                                     : nullptr;
+    });
     dashboardFailedAt_.reset();
     if (loadStillCurrent(*load) && options_.dashboard != nullptr)
         options_.dashboard->prepare();

@@ -95,7 +95,7 @@ void RunLoop::start() {
     }
     if (model_.scanBook().hasStarted || !model_.runtimeEnabled())
         return;
-    if (model_.store().journey().state() == SaveLoadResult<JourneyState>::State::missing)
+    if (model_.journeyFileMissing())
         model_.persist();  // a journey made new at launch is written at once
     if (model_.isLocked())
         return;

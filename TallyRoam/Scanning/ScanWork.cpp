@@ -13,10 +13,14 @@
 namespace roam::app {
 
 UsageReaders UsageReaders::tool(const UsageReadOptions& options) {
-    return {.daily = [options](const std::optional<std::string>& since,
-                               const std::string& until) { return UsageSource::fetch(since, until, options); },
-            .hours = [options](const std::string& since,
-                               const std::string& until) { return UsageSource::fetchHours(since, until, options); }};
+    return {.daily =
+                [options](const std::optional<std::string>& since, const std::string& until) {
+                    return UsageSource::fetchReport(since, until, options);
+                },
+            .hours =
+                [options](const std::string& since, const std::string& until) {
+                    return UsageSource::fetchHours(since, until, options);
+                }};
 }
 
 namespace ScanWork {
@@ -25,7 +29,7 @@ ReadResult read(const UsageReaders& readers, const std::optional<std::string>& s
                 const JourneyState& state, Instant now, const Calendar& calendar) {
     ReadResult result;
     try {
-        result.days = readers.daily(since, today);
+        result.days = readers.daily(since, today).days;
     } catch (...) {
         result.error = std::current_exception();
         return result;

@@ -32,7 +32,8 @@ struct UsageReaders {
     // The usage tool's own reports, run as a child process with these options.
     static UsageReaders tool(const UsageReadOptions& options);
 
-    std::function<std::vector<DayDetail>(const std::optional<std::string>& since, const std::string& until)> daily;
+    std::function<UsageSource::DailyReport(const std::optional<std::string>& since, const std::string& until)>
+        daily;
     std::function<std::vector<HourUsage>(const std::string& since, const std::string& until)> hours;
 };
 

@@ -7,6 +7,7 @@
 #include "RoamCore/Records/Quota/QuotaReport.hpp"
 #include "RoamCore/Records/Usage/RazizuziGraph.hpp"
 #include "RoamCore/Records/Usage/UsageLocations.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Platform/ChildProcess.hpp"
 #include "TallyRoam/Platform/PrivateTemporaryFile.hpp"
 
@@ -121,8 +122,8 @@ std::optional<std::map<std::string, std::string>> readEnvironment(const std::fil
     return UsageLocations::razizuziEnvironment(ChildProcess::currentEnvironment(), home);
 }
 
-std::vector<DayDetail> fetch(const std::optional<std::string>& since, const std::string& until,
-                             const UsageReadOptions& options) {
+DailyReport fetchReport(const std::optional<std::string>& since, const std::string& until,
+                        const UsageReadOptions& options) {
     PrivateTemporaryFile report;
     std::vector<std::string> arguments{"graph", "--offline", "--no-spinner",        "--until",
                                        until,   "--output",  report.path().string()};
@@ -135,7 +136,15 @@ std::vector<DayDetail> fetch(const std::optional<std::string>& since, const std:
          .executable = std::nullopt,
          .environment = readEnvironment(homeFolder(options))},
         options);
-    return RazizuziGraph::parseDetails(report.read(reportByteCap, "usage report"));
+    DailyReport read;
+    read.days = RazizuziGraph::parseDetails(report.read(reportByteCap, "usage report"),
+                                            DayKey::next(until, Calendar::current()), &read.refused);
+    return read;
+}
+
+std::vector<DayDetail> fetch(const std::optional<std::string>& since, const std::string& until,
+                             const UsageReadOptions& options) {
+    return fetchReport(since, until, options).days;
 }
 
 std::vector<HourUsage> fetchHours(const std::string& since, const std::string& until,

@@ -17,6 +17,7 @@
 
 #include "RoamCore/Records/Dashboard/HourUsage.hpp"
 #include "RoamCore/Records/Quota/ProviderQuota.hpp"
+#include "RoamCore/Records/Usage/RazizuziGraph.hpp"
 #include "RoamCore/Records/Usage/UsageRecords.hpp"
 #include "TallyRoam/Platform/Cancellation.hpp"
 #include "TallyRoam/Scanning/UsageError.hpp"
@@ -56,7 +57,16 @@ std::optional<std::filesystem::path> binaryURL(const std::optional<std::filesyst
 // CancellationError, or the launch's std::system_error.
 void run(const UsageRunRequest& request, const UsageReadOptions& options);
 
-// The daily report ("graph") through a private report file; without since, the whole history.
+// The daily report ("graph") through a private report file; without since, the whole history. Its days
+// that are no usage (more than a person can use, before any coding assistant, after the day after
+// `until`, whose clock may be ahead) are left out and counted in `refused`.
+struct DailyReport {
+    std::vector<DayDetail> days;
+    RazizuziGraph::Refused refused;
+};
+DailyReport fetchReport(const std::optional<std::string>& since, const std::string& until,
+                        const UsageReadOptions& options);
+// The days alone.
 std::vector<DayDetail> fetch(const std::optional<std::string>& since, const std::string& until,
                              const UsageReadOptions& options);
 

@@ -5,22 +5,25 @@
 #include "RoamCore/Engines/Mail/MailWorkflow.hpp"
 #include "RoamCore/Engines/Save/JourneyReadAhead.hpp"
 #include "RoamCore/Records/Save/PrivateStorage.hpp"
-#include "TallyRoam/Localization/L10nKeys.hpp"
 #include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
 #include "TallyRoam/Flows/Onboarding/OnboardingFlow.hpp"
+#include "TallyRoam/Localization/L10nKeys.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Model/ModelServices.hpp"
+#include "TallyRoam/Platform/ChildProcess.hpp"
+#include "TallyRoam/Platform/FolderOwner.hpp"
 #include "TallyRoam/Platform/InstanceChannel.hpp"
 #include "TallyRoam/Platform/InstanceLock.hpp"
 #include "TallyRoam/Platform/LoginItem.hpp"
 #include "TallyRoam/Platform/Notifier.hpp"
+#include "TallyRoam/Platform/PrivateTemporaryFile.hpp"
+#include "TallyRoam/Platform/ProcessStart.hpp"
 #include "TallyRoam/Platform/QuitSignals.hpp"
 #include "TallyRoam/Platform/SecretServiceStore.hpp"
 #include "TallyRoam/Platform/SessionEvents.hpp"
 #include "TallyRoam/Platform/SingleInstance.hpp"
 #include "TallyRoam/Platform/UserDefaults.hpp"
-#include "TallyRoam/Platform/PrivateTemporaryFile.hpp"
-#include "TallyRoam/Platform/ProcessStart.hpp"
+#include "TallyRoam/Platform/WorkspaceEvents.hpp"
 #include "TallyRoam/Scanning/RunLoop.hpp"
 #include "TallyRoam/Scanning/RunLoopClock.hpp"
 #include "TallyRoam/Shell/DashboardMeasurement.hpp"
@@ -32,8 +35,8 @@
 #include "TallyRoam/Views/Floating/FloatingController.hpp"
 #include "TallyRoam/Views/Home/HomeDisplay.hpp"
 #include "TallyRoam/Views/Notch/NotchController.hpp"
-#include "TallyRoam/Views/RoadStrip/RoadStripController.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "TallyRoam/Views/RoadStrip/RoadStripController.hpp"
 #include "TallyRoam/Views/Settings/SettingsRuntime.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
@@ -48,6 +51,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QSystemTrayIcon>
+#include <QToolTip>
 
 namespace roam::app {
 
@@ -94,8 +98,12 @@ NotchExpandedView::Actions::DepartureHint notchDepartureHint(AppModel& model) {
         return {};
     const L10n l10n(model.language());
     const DepartureHintDisplay hint = DepartureHintDisplay::make(
-        {.journey = *model.state(), .care = *model.care(), .now = model.now(), .catalog = *model.catalog(),
-         .l10n = l10n, .heldGiftIDs = InventoryFlows(model, [] { return Instant::now(); }).heldGifts()},
+        {.journey = *model.state(),
+         .care = *model.care(),
+         .now = model.now(),
+         .catalog = *model.catalog(),
+         .l10n = l10n,
+         .heldGiftIDs = InventoryFlows(model, [] { return Instant::now(); }).heldGifts()},
         Calendar::current());
     NotchExpandedView::Actions::DepartureHint shown{.hint = hint.hint, .gift = std::nullopt};
     if (hint.gift)
@@ -153,6 +161,9 @@ Application::~Application() {
     delete mainWindow_.data();
     if (loop_)
         loop_->stop();
+    // What the usage tool left running, also what it detached from its group, ends with the application.
+    if (lock_)
+        ChildProcess::endLeftovers();
 }
 
 int Application::run(const std::vector<std::string>& arguments) {
@@ -165,6 +176,8 @@ int Application::run(const std::vector<std::string>& arguments, Options options)
     const LaunchMode mode = launchModeOf(arguments);
     if (mode != LaunchMode::normal)
         Theme::registerFonts();
+    // The room's help and every other tip speak in the pixel font too, not in the desktop's own.
+    QToolTip::setFont(PixelFont::font(12));
     switch (mode) {
         case LaunchMode::measureDashboard:
             return DashboardMeasurement::runIfAsked(arguments).value_or(1);
@@ -180,6 +193,10 @@ int Application::run(const std::vector<std::string>& arguments, Options options)
                 writeError(l10n(check.refusal->key));
                 return 1;
             }
+            if (const std::optional<std::string> problem = folderWriteProblem(check.request->output)) {
+                writeError(l10n("snapshot.unwritableOutput", check.request->output.string(), *problem));
+                return 1;
+            }
             return runSnapshotMode(*check.request, AppModel::processEnvironment());
         }
         case LaunchMode::normal:
@@ -192,11 +209,21 @@ int Application::run(const std::vector<std::string>& arguments, Options options)
 }
 
 std::optional<int> Application::start(const std::vector<std::string>& arguments) {
+    // A logout, `kill` or Ctrl+C in a terminal quits as the menu does, from before the start writes
+    // anything: one that comes while the start runs is kept until it is done.
+    quitSignals_ = std::make_unique<QuitSignals>();
+    connect(quitSignals_.get(), &QuitSignals::received, this, [this] {
+        if (started_)
+            quit();
+        else
+            quitWhenStarted_ = true;
+    });
     const std::filesystem::path folder = AppModel::defaultDataDirectory(AppModel::processEnvironment());
     const L10n words(systemLanguage());
     if (const std::optional<std::string> refusal = dataFolderRefusal(folder))
         return refuseStart(options_.notice, words, words(*refusal, folder.string()));
-    const std::vector<std::string> links(arguments.size() > 1 ? arguments.begin() + 1 : arguments.end(), arguments.end());
+    const std::vector<std::string> links(arguments.size() > 1 ? arguments.begin() + 1 : arguments.end(),
+                                         arguments.end());
     std::string request(InstanceChannel::activateMessage);
     for (const std::string& link : links)
         if (WidgetDestination::fromURL(link)) {
@@ -240,6 +267,7 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     channel_->listen();
 
     defaults_ = std::make_unique<FileUserDefaults>(FileUserDefaults::standardFile());
+    const QDBusConnection sessionBus = options_.sessionBus.value_or(QDBusConnection::sessionBus());
     // The dashboard's store and disk copy come before the model, whose construction reads the copy.
     // The hub's address comes from the environment; its device key lives in the desktop's secret service,
     // or in a private file of the data folder where no unlocked one answers. The forecast's address may
@@ -248,7 +276,7 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
         outcome.canonicalFolder,
         HubServices::Options{.environment = AppModel::processEnvironment(),
                              .http = options_.http,
-                             .secrets = makeSecretStore(outcome.canonicalFolder / "secrets")},
+                             .secrets = makeSecretStore(outcome.canonicalFolder / "secrets", sessionBus)},
         EnrichmentServices::Options{.environment = AppModel::processEnvironment(), .http = options_.http});
     const std::shared_ptr<ShellHooks> hooks = runtime_->hooks();
     std::random_device random;
@@ -266,7 +294,8 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
                                                                   return languages;
                                                               },
                                                           .services = hooks,
-                                                          .keepsLocalMetrics = true});
+                                                          .keepsLocalMetrics = true,
+                                                          .writesStartInBackground = true});
     // A recovery starts the run loop itself, through the hooks, before it tells of the lock change:
     // starting it here too would write the widget files and ask for the hub's configuration twice.
     model_->onLockChange = [this] { updateSurfaces(); };
@@ -285,7 +314,7 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     hooks->updater = updater_.get();
     runtime_->settings().updates = [this] { return updater_->state(); };
     runtime_->settings().setBetaUpdates = [this](bool on) { updater_->setReceivesBetaUpdates(on); };
-    auto* notifier = new DBusNotifier(QDBusConnection::sessionBus(), QStringLiteral("TallyRoam"), this);
+    auto* notifier = new DBusNotifier(sessionBus, QStringLiteral("TallyRoam"), this);
     notifications_ = std::make_unique<LetterNotifications>(*model_, *defaults_, notifier);
     notifications_->onOpenLetter = [hooks](std::optional<std::int64_t> id) {
         if (hooks->openLetter)
@@ -294,8 +323,9 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     connect(notifier, &DBusNotifier::activated, notifications_.get(), &LetterNotifications::activated);
     hooks->notifications = notifications_.get();
 
-    sessionEvents_ = std::make_unique<DBusSessionEvents>();
+    sessionEvents_ = std::make_unique<DBusSessionEvents>(QDBusConnection::systemBus(), sessionBus);
     DisplaySleepMonitor::shared().follow(*sessionEvents_);  // a locked screen stops every animation
+    workspaces_ = std::make_unique<X11WorkspaceEvents>();
     clock_ = std::make_unique<SystemRunLoopClock>();
     runtime_->run(
         *model_, {.clock = clock_.get(), .sessionEvents = sessionEvents_.get(), .isDashboardVisible = [this] {
@@ -303,10 +333,7 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
                   }});
     loop_ = &runtime_->loop();
 
-    // A logout, `kill` or Ctrl+C in a terminal quits as the menu does. A session manager's last call
-    // before the logout finishes the saves asked for.
-    quitSignals_ = std::make_unique<QuitSignals>();
-    connect(quitSignals_.get(), &QuitSignals::received, this, [this] { quit(); });
+    // A session manager's last call before the logout finishes the saves asked for.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { model_->finishSaves(); });
     runtime_->settings().quit = [this] { quit(); };
 
@@ -329,6 +356,9 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
             trayWatch_.start();
         }
     });
+    started_ = true;
+    if (quitWhenStarted_)
+        QMetaObject::invokeMethod(this, &Application::quit, Qt::QueuedConnection);
     return std::nullopt;
 }
 
@@ -392,15 +422,15 @@ QImage Application::statusImage() const {
 FloatingController& Application::floating() {
     if (!floating_)
         floating_ = std::make_unique<FloatingController>(
-            *model_,
-            FloatingController::Options{
-                .onOpen = [this] { openFromSurface(); },
-                .sessionEvents = sessionEvents_.get(),
-                .weather = runtime_->enrichment().petWeather(),
-                .makeRoadStrip = [](const RoadStripSurface::Context& context, const std::string& display) {
-                    return std::make_unique<RoadStripController>(context,
-                                                                 RoadStripController::Options{.display = display});
-                }});
+            *model_, FloatingController::Options{
+                         .onOpen = [this] { openFromSurface(); },
+                         .sessionEvents = sessionEvents_.get(),
+                         .weather = runtime_->enrichment().petWeather(),
+                         .makeRoadStrip =
+                             [](const RoadStripSurface::Context& context, const std::string& display) {
+                                 return std::make_unique<RoadStripController>(
+                                     context, RoadStripController::Options{.display = display});
+                             }});
     return *floating_;
 }
 
@@ -442,7 +472,8 @@ void Application::showNotch(bool shown) {
                                                       model_->navigate(MainTab::home);
                                                       openMain(true);
                                                   },
-                                              .departureHint = [this] { return notchDepartureHint(*model_); }});
+                                              .departureHint = [this] { return notchDepartureHint(*model_); },
+                                              .workspaces = workspaces_.get()});
     if (notch_) {
         if (shown)
             notch_->show();
@@ -452,20 +483,12 @@ void Application::showNotch(bool shown) {
 }
 
 std::vector<StatusMenuEntry> Application::menuEntries() const {
-    StatusMenuState state;
+    StatusMenuState state = statusMenuState(*model_);
     if (updater_->availableUpdate())
         state.availableUpdate = updater_->availableUpdate()->version;
     state.updatesFromPackages = !updater_->isAvailable();
-    state.lockedOrOnboarding = model_->isLocked() || model_->onboarding().has_value();
     if (loop_ && loop_->todayTotals())
         state.todayTokens = loop_->todayTotals()->total();
-    if (const std::optional<JourneyState>& journey = model_->state())
-        for (const Letter& letter : journey->letters)
-            if (!letter.read && letter.deliverAt <= model_->now())
-                ++state.unread;
-    state.usageError = model_->lastError();
-    state.notchEnabled = model_->notchEnabled();
-    state.floatingEnabled = model_->floatingEnabled();
     state.surfacesUnavailable = !FloatingController::desktopSupportsFloating();
     return statusMenu(state, model_->viewEnvironment().l10n());
 }
@@ -545,6 +568,17 @@ void Application::openMain(bool userInitiated) {
         mainWindow_ = new MainWindowHost(*model_, options_.content);
         mainWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
         mainWindow_->setMenuFiller([this](QMenu& menu) { fillMenu(menu); });
+        // The window opens clear of the pet's notch and card, where the desktop has room for all three.
+        mainWindow_->setKeepClear([this] {
+            std::vector<QRect> panels;
+            if (notch_)
+                for (const std::unique_ptr<NotchSurface>& surface : notch_->surfaces())
+                    if (surface->panel() != nullptr && surface->panel()->isVisible())
+                        panels.push_back(surface->panel()->frameGeometry());
+            if (floating_ && floating_->panel() != nullptr && floating_->panel()->isVisible())
+                panels.push_back(floating_->panel()->frameGeometry());
+            return panels;
+        });
         mainWindow_->setQuit([this] { quit(); });
         mainWindow_->setClosingQuits(tray_ == nullptr);
     }

@@ -19,6 +19,7 @@
 #include "TallyRoam/Shell/WidgetDestination.hpp"
 
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names.
+#include <QDBusConnection>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -32,6 +33,7 @@ namespace roam::app {
 
 class AppModel;
 class DBusSessionEvents;
+class X11WorkspaceEvents;
 class FloatingController;
 class NotchController;
 class FileUserDefaults;
@@ -59,6 +61,10 @@ class Application final : public QObject {
         bool displayless = false;
         // The HTTPS client of the hub and the other outside services; none: the platform's.
         std::shared_ptr<HttpClient> http = {};
+        // The session bus of the secret store, the notifications and the screen-lock signals; none: the
+        // process's own. A test hands in a bus of its own, which the process's, fixed at its first use,
+        // cannot be.
+        std::optional<QDBusConnection> sessionBus = {};
     };
 
     // Runs the mode the arguments ask for and gives the process's exit status.
@@ -109,6 +115,7 @@ class Application final : public QObject {
     std::unique_ptr<FileUserDefaults> defaults_;
     std::unique_ptr<AppModel> model_;
     std::unique_ptr<DBusSessionEvents> sessionEvents_;
+    std::unique_ptr<X11WorkspaceEvents> workspaces_;  // a switch of workspace collapses an open notch
     std::unique_ptr<SystemRunLoopClock> clock_;
     // After the model: the loop and the links over it go first.
     std::unique_ptr<ModelRuntime> runtime_;
@@ -123,6 +130,8 @@ class Application final : public QObject {
     std::unique_ptr<QMenu> trayMenu_;
     QTimer trayWatch_;
     std::unique_ptr<QuitSignals> quitSignals_;
+    bool started_ = false;          // the start is done: the event loop is the application's
+    bool quitWhenStarted_ = false;  // a quit signal came while the start ran
 };
 
 // The model's side of a widget link: a known letter on the mail tab, selected and read; anything else

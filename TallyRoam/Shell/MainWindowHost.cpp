@@ -40,12 +40,56 @@ MainWindowHost::MainWindowHost(AppModel& model, const ContentFactory& content, Q
     quitAction->setShortcutContext(Qt::WindowShortcut);
     connect(quitAction, &QAction::triggered, this, [this] { quit(); });
     addAction(quitAction);
-    // Every launch starts centred; no position is kept between launches.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
+}
+
+QRect MainWindowHost::placement(const Room& room) {
+    constexpr int gap = 8;
+    const QMargins& m = room.frame;
+    const int frameWidth = m.left() + m.right(), frameHeight = m.top() + m.bottom();
+    QRect area = room.available;
+    // A panel hanging from the top of the area (the notch) takes a band the window opens below, while
+    // the window keeps its least height there.
+    for (const QRect& panel : room.keepClear)
+        if (panel.top() <= room.available.top() + gap && panel.intersects(area) &&
+            area.bottom() - (panel.bottom() + gap) >= minimumHeight + frameHeight &&
+            panel.bottom() - area.top() < area.height() / 4)
+            area.setTop(std::max(area.top(), panel.bottom() + 1 + gap));
+    const int width = std::max(minimumWidth, std::min(defaultWidth, area.width() - frameWidth)) + frameWidth;
+    const int height =
+        std::max(minimumHeight, std::min(defaultHeight, area.height() - frameHeight)) + frameHeight;
+    QRect frame(0, 0, width, height);
+    frame.moveCenter(area.center());
+    frame.moveTop(std::max(area.top(), frame.top()));
+    // A panel still in the way (the card in a corner): the window moves aside, else narrows, when the area
+    // holds both side by side; otherwise it stays where it is.
+    for (const QRect& panel : room.keepClear) {
+        if (!panel.intersects(frame))
+            continue;
+        const bool onRight = panel.center().x() >= area.center().x();
+        const int right = panel.left() - gap - 1, left = panel.right() + gap + 1;
+        if (onRight && right - area.left() + 1 >= width)
+            frame.moveRight(right);
+        else if (!onRight && area.right() - left + 1 >= width)
+            frame.moveLeft(left);
+        else if (onRight && right - area.left() + 1 >= minimumWidth + frameWidth)
+            frame = QRect(QPoint(area.left(), frame.top()), QPoint(right, frame.bottom()));
+        else if (!onRight && area.right() - left + 1 >= minimumWidth + frameWidth)
+            frame = QRect(QPoint(left, frame.top()), QPoint(area.right(), frame.bottom()));
     }
+    return frame;
+}
+
+void MainWindowHost::place() {
+    placed_ = true;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect frame = placement({.available = screen->availableGeometry(),
+                                   .frame = assumedFrame,
+                                   .keepClear = keepClear_ ? keepClear_() : std::vector<QRect>{}});
+    // The frame's corner is where the window asks to be; its own size leaves out the frame.
+    resize(frame.marginsRemoved(assumedFrame).size());
+    move(frame.topLeft());
 }
 
 void MainWindowHost::retitle() {
@@ -53,6 +97,8 @@ void MainWindowHost::retitle() {
 }
 
 void MainWindowHost::present() {
+    if (!placed_)
+        place();
     if (isMinimized())
         showNormal();
     else

@@ -6,8 +6,12 @@
 // menu's actions from its context menu, so a desktop without a tray still reaches every one of them, and
 // the desktop's quit shortcut (Ctrl+Q) ends the application from it.
 
+#include <QMargins>
+#include <QRect>
 #include <QWidget>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace roam::app {
 
@@ -21,10 +25,26 @@ class MainWindowHost final : public QWidget {
     using MenuFiller = std::function<void(class QMenu& menu)>;
 
     static constexpr int defaultWidth = 940, defaultHeight = 800, minimumWidth = 760, minimumHeight = 520;
+    // What the window manager adds above and around a window before it has mapped one: a title bar and
+    // thin borders, as most desktops draw them.
+    static constexpr QMargins assumedFrame{4, 32, 4, 4};
+
+    // Where the window opens on a screen's work area, its frame included: its default size brought into
+    // the area (never below the minimum), centred in it, below the notch that hangs from the area's top
+    // and clear of the floating card beside it where the area has room for both. The window's own frame
+    // rectangle, margins included.
+    struct Room {
+        QRect available;                // the work area
+        QMargins frame = assumedFrame;  // the window manager's
+        std::vector<QRect> keepClear;   // the pet's panels: the notch, the card
+    };
+    static QRect placement(const Room& room);
 
     MainWindowHost(AppModel& model, const ContentFactory& content, QWidget* parent = nullptr);
 
     void setMenuFiller(MenuFiller filler) { menuFiller_ = std::move(filler); }
+    // The pet's panels on the desktop, which the window opens clear of (none: it only fits the area).
+    void setKeepClear(std::function<std::vector<QRect>()> panels) { keepClear_ = std::move(panels); }
     // How the application quits: from the window's quit shortcut, and on closing when closing quits.
     // None: Qt's own quit.
     void setQuit(std::function<void()> quit) { quit_ = std::move(quit); }
@@ -44,7 +64,13 @@ class MainWindowHost final : public QWidget {
     void quit();
     void setPresented(bool presented);
 
+    // Places the window on its first showing (every launch starts from there, as nothing is kept), with
+    // the frame the window manager is assumed to draw.
+    void place();
+
     MenuFiller menuFiller_;
+    std::function<std::vector<QRect>()> keepClear_;
+    bool placed_ = false;
     std::function<void()> quit_;
     bool closingQuits_ = false;
 };

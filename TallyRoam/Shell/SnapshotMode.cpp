@@ -1,9 +1,13 @@
 // The model first: its core headers must come before Qt's keyword macros.
 #include "TallyRoam/Model/AppModel.hpp"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <random>
 
 #include "RoamCore/Support/Calendar.hpp"
+#include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Platform/UserDefaults.hpp"
 #include "TallyRoam/Scanning/RunLoopClock.hpp"
 #include "TallyRoam/Shell/AppUpdater.hpp"
@@ -106,6 +110,14 @@ int runSnapshotMode(const SnapshotRequest& request, const std::map<std::string, 
                       .dashboard = &runtime.dashboardStore(),
                       .settings = &runtime.settings(),
                       .writers = {{Snapshots::Surface::updates, updates}}});
+    // The disk may fill while the run writes: a run that lost pictures says so.
+    if (Snapshots::failedWrites() > 0) {
+        const std::string line = L10n(model.language())("snapshot.unwritableOutput", request.output.string(),
+                                                        std::string(std::strerror(EIO)));
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fflush(stderr);
+        return 1;
+    }
     return 0;
 }
 

@@ -18,7 +18,8 @@
 
 namespace roam::app {
 
-// The exit status: 0 however many surfaces could be written.
+// The exit status: 0 when every picture asked for was written, 1 with a line on standard error when
+// one could not be.
 int runSnapshotMode(const SnapshotRequest& request, const std::map<std::string, std::string>& environment);
 
 }  // namespace roam::app

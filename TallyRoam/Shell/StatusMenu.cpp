@@ -1,6 +1,7 @@
-#include "TallyRoam/Shell/StatusMenu.hpp"
-
 #include "RoamCore/Records/Usage/Format.hpp"
+#include "TallyRoam/Model/AppModel.hpp"
+
+#include "TallyRoam/Shell/StatusMenu.hpp"
 
 namespace roam::app {
 
@@ -16,6 +17,16 @@ StatusMenuEntry item(std::string title, StatusAction action, bool enabled = true
 }
 
 }  // namespace
+
+StatusMenuState statusMenuState(const AppModel& model) {
+    StatusMenuState state;
+    state.lockedOrOnboarding = model.isLocked() || model.onboarding().has_value();
+    state.unread = model.digest().unreadCount;
+    state.usageError = model.lastError();
+    state.notchEnabled = model.notchEnabled();
+    state.floatingEnabled = model.floatingEnabled();
+    return state;
+}
 
 std::vector<StatusMenuEntry> statusMenu(const StatusMenuState& state, const L10n& l10n) {
     const StatusMenuEntry separator{};

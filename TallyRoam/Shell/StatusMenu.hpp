@@ -14,6 +14,8 @@
 
 namespace roam::app {
 
+class AppModel;
+
 enum class StatusAction { none, checkForUpdates, openMain, refresh, toggleNotch, toggleFloating, openSettings, quit };
 
 struct StatusMenuEntry {
@@ -36,6 +38,11 @@ struct StatusMenuState {
     // The desktop cannot keep a panel of ours placed and on top (a Wayland session without an X display).
     bool surfacesUnavailable = false;
 };
+
+// What the menu shows of the model: whether it is locked or in its first run, the unread count (the
+// model's digest's, the one every surface shows), the last usage failure and the surfaces' switches. The
+// shell adds the updater's, the run loop's and the desktop's part.
+StatusMenuState statusMenuState(const AppModel& model);
 
 std::vector<StatusMenuEntry> statusMenu(const StatusMenuState& state, const L10n& l10n);
 

@@ -3,6 +3,7 @@
 
 #include "RoamCore/Rules/Save/SaveArchiveChecks.hpp"
 #include "TallyRoam/Snapshot/Snapshots.hpp"
+#include "TallyRoam/Views/Floating/FloatingView.hpp"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -58,6 +59,9 @@ QImage draw(LocalizedRoot& root, QSize size, Snapshots::Options options) {
     return PngExport::draw(root, size, Snapshots::exportSettle(options));
 }
 
+// A run renders on the main thread only.
+int writeFailures = 0;
+
 }  // namespace
 
 Snapshots::Options Snapshots::runSettle() {
@@ -72,6 +76,9 @@ QImage Snapshots::capture(QWidget* view, QSize size, const ViewEnvironment& envi
     LocalizedRoot root(environment, view);
     if (size.isEmpty())
         return {};
+    // The floating card grows for a status two lines cannot hold; measured in its root, it is drawn whole.
+    if (const auto* card = qobject_cast<const FloatingView*>(view))
+        size = size.expandedTo(card->surfaceSize().toSize());
     return draw(root, size, options);
 }
 
@@ -81,7 +88,12 @@ void Snapshots::render(QWidget* view, QSize size, const std::string& name, const
         delete view;
         return;
     }
-    PngExport::write(capture(view, size, environment, options), folder / (name + ".png"));
+    if (!PngExport::write(capture(view, size, environment, options), folder / (name + ".png")))
+        ++writeFailures;
+}
+
+int Snapshots::failedWrites() {
+    return writeFailures;
 }
 
 void Snapshots::render(QWidget* view, QSize size, const std::string& name, const std::filesystem::path& folder,

@@ -49,7 +49,10 @@ void render(QWidget* view, QSize size, const std::string& name, const std::files
             AppModel& model, Options options);
 void render(QWidget* view, QSize size, const std::string& name, const std::filesystem::path& folder,
             const ViewEnvironment& environment, Options options = runSettle());
-// The picture alone, drawn as `render` draws it; null for an empty size.
+// How many pictures `render` could not write (the folder refused them, the disk was full) in this process.
+int failedWrites();
+// The picture alone, drawn as `render` draws it; null for an empty size. A floating card grown for its
+// status is drawn at its own size where that is larger.
 QImage capture(QWidget* view, QSize size, const ViewEnvironment& environment, Options options = runSettle());
 
 }  // namespace Snapshots

@@ -51,6 +51,7 @@ class RoadStripOnDesktop : public ::testing::TestWithParam<std::pair<const char*
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         folder_ = pattern;
         app_ = std::make_unique<RunningApplication>(desktop_, folder_);
+        watch_ = std::make_unique<MapWatch>(desktop_);
         const LongJourney& journey = travellingJourney();
         ASSERT_EQ(journey.journey.phase, JourneyPhase::outbound);
         writeSaves(app_->dataFolder(), journey.journey, journey.care);
@@ -202,9 +203,28 @@ class RoadStripOnDesktop : public ::testing::TestWithParam<std::pair<const char*
                app_->logTail(30);
     }
 
+    // Right-clicks at (x, y): whether a menu of the application's (a window past the window manager,
+    // wider than a tooltip) maps within two seconds. The menu is closed again.
+    bool menuOpensAt(int x, int y) {
+        desktop_.xdotool({"mousemove", QString::number(x), QString::number(y)});
+        std::this_thread::sleep_for(300ms);
+        const auto clicked = std::chrono::steady_clock::now();
+        desktop_.xdotool({"click", "3"});
+        const std::optional<MappedWindow> menu = watch_->first(
+            app_->pid(),
+            [&](const MappedWindow& window) {
+                return window.at > clicked && window.overrideRedirect && window.width >= 100;
+            },
+            2s);
+        desktop_.xdotool({"key", "Escape"});
+        std::this_thread::sleep_for(300ms);
+        return menu.has_value();
+    }
+
     DesktopSession desktop_;
     fs::path folder_;
     std::unique_ptr<RunningApplication> app_;
+    std::unique_ptr<MapWatch> watch_;
 };
 
 TEST_P(RoadStripOnDesktop, ThePetWalksTheBottomOfTheWorkAreaSpeaksAndSwapsWithTheCard) {
@@ -271,6 +291,32 @@ TEST_P(RoadStripOnDesktop, ThePetWalksTheBottomOfTheWorkAreaSpeaksAndSwapsWithTh
     screenshot("strip-again");
     EXPECT_TRUE(windowsNamed(cardTitle()).empty()) << "the card stayed beside the strip";
     EXPECT_TRUE(app_->isRunning());
+}
+
+// The pet's whole box answers a right-click with its menu, its corners as well as the sprite in the
+// middle; the band beside it lets the click through to the desktop.
+TEST_P(RoadStripOnDesktop, ARightClickAnywhereOnThePetsBoxOpensItsMenu) {
+    app_->launch();
+    Geometry band, pet;
+    QString petID;
+    ASSERT_TRUE(findStrip(band, pet, petID)) << "the road strip did not show\n" << evidence();
+    // The pointer on the pet holds it up: the box stays where it is found.
+    desktop_.xdotool(
+        {"mousemove", QString::number(pet.x + pet.width / 2), QString::number(pet.y + pet.height / 2)});
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(findStrip(band, pet, petID));
+    struct Spot {
+        const char* name;
+        int x, y;
+    };
+    for (const Spot& spot :
+         {Spot{"the middle", pet.x + pet.width / 2, pet.y + pet.height / 2},
+          Spot{"the top left", pet.x + 1, pet.y + 1}, Spot{"the top right", pet.x + pet.width - 2, pet.y + 1},
+          Spot{"the bottom left", pet.x + 1, pet.y + pet.height - 2},
+          Spot{"the bottom right", pet.x + pet.width - 2, pet.y + pet.height - 2}})
+        EXPECT_TRUE(menuOpensAt(spot.x, spot.y)) << spot.name << " of the pet's box\n" << evidence();
+    EXPECT_FALSE(menuOpensAt(band.x + (pet.x - band.x < band.width / 2 ? band.width - 20 : 20), band.y + 24))
+        << "the band is no part of the pet";
 }
 
 // A Wayland session with XWayland beside it: no platform chosen, both displays named. The application

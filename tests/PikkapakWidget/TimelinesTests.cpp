@@ -100,6 +100,39 @@ TEST(JourneyProvider, BadRecordsAndPicturesGiveTheEmptyStateOrNoPicture) {
     EXPECT_TRUE(decodePicture(test::picturePNG(5000, 2, Qt::red)).isNull());
 }
 
+// Each file the widget reads has a size past which it is refused unread: a good file padded out to
+// exactly its cap is still read, one byte more and it is not, however good its content.
+TEST(SharedFolder, AGoodFileIsReadUpToItsSizeCapAndNotAByteBeyond) {
+    const std::string record = dumpJson(Json(test::travelling()));
+    const std::string postcards =
+        dumpJson(Json(PostcardWidgetSnapshot({candidate(1, digits('a'))}, 1, "en", false, std::nullopt)));
+    const std::string picture = test::picturePNG(40, 30, Qt::blue);
+    // Spaces after a JSON document, and bytes after a picture's end, leave what it holds as it was.
+    const auto padded = [](const std::string& bytes, std::size_t size) {
+        return bytes + std::string(size - bytes.size(), ' ');
+    };
+    for (const auto& [file, cap] : {std::pair{"status record", maximumRecordBytes},
+                                    std::pair{"postcard record", PostcardWidgetSnapshot::maximumFileBytes},
+                                    std::pair{"postcard picture", maximumPictureBytes}}) {
+        for (const std::size_t size : {cap, cap + 1}) {
+            SCOPED_TRACE(std::string(file) + ", " + std::to_string(size) + " bytes");
+            const bool read = size <= cap;
+            SharedFolderFixture shared;
+            if (file == std::string("status record")) {
+                shared.write("snapshot.json", padded(record, size));
+                EXPECT_EQ(readJourneyRecord(shared.folder()).has_value(), read);
+                continue;
+            }
+            const bool pictureSized = file == std::string("postcard picture");
+            shared.write("postcard-" + digits('a') + ".png", pictureSized ? padded(picture, size) : picture);
+            shared.write(std::string(PostcardWidgetSnapshot::fileName),
+                         pictureSized ? postcards : padded(postcards, size));
+            EXPECT_EQ(PostcardProvider::snapshot(lateEvening, utc, shared.folder()).candidate.has_value(),
+                      read);
+        }
+    }
+}
+
 TEST(SharedFolder, OnlyTheUsersOwnRealFolderIsRead) {
     SharedFolderFixture shared;
     shared.writeRecord(test::travelling());

@@ -63,6 +63,22 @@ struct Finished {
     std::string output;
 };
 
+// A wrong command line ends with status 2 and the help, which offers the medium size to the postcard
+// widget alone.
+TEST(WidgetOptions, AMediumJourneyWidgetEndsWithTheHelpAndStatusTwo) {
+    QProcess program;
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(TALLYROAM_WIDGET, {"--kind", "journey", "--size", "medium"});
+    ASSERT_TRUE(program.waitForFinished(30'000));
+    EXPECT_EQ(program.exitCode(), 2);
+    const std::string said = program.readAll().toStdString();
+    EXPECT_NE(said.find("The journey widget comes in the small size only"), std::string::npos) << said;
+    EXPECT_NE(said.find(usage), std::string::npos) << said;
+    EXPECT_EQ(std::string(usage).find("journey|postcard [--size small|medium]"), std::string::npos)
+        << "the help offers no medium journey widget";
+    EXPECT_NE(std::string(usage).find("--kind journey [--size small]\n"), std::string::npos);
+}
+
 class ProgramRun : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -53,6 +53,24 @@ TEST(JourneyWidgetView, TheEmptyStateIsOneMutedLineAtTheBottomLeft) {
     }
 }
 
+// A status, a name and a mail count far longer than the widget can show are cut to what it can show
+// before they are laid out: megabytes of status draw as their first few thousand characters do, their
+// last line ending in an ellipsis.
+TEST(JourneyWidgetView, TextsFarLongerThanTheWidgetShowsDrawAsTheirShownPartDoes) {
+    std::string words;
+    while (words.size() < 7 * 1024 * 1024)
+        words += "The pet walks on towards the sea ";
+    WidgetSnapshot huge = test::travelling();
+    huge.status = words;
+    huge.petName = words;
+    huge.mail = std::string(1024 * 1024, '9');
+    WidgetSnapshot shown = huge;
+    shown.status = words.substr(0, 4000);
+    shown.petName = words.substr(0, 4000);
+    shown.mail = std::string(4000, '9');
+    EXPECT_EQ(drawJourney(journeyEntry(huge), false), drawJourney(journeyEntry(shown), false));
+}
+
 TEST(JourneyWidgetView, ARecordShowsPetBadgeNameStatusCellsAndTodayInBothPalettes) {
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
@@ -229,12 +247,17 @@ TEST(PostcardWidgetView, WithoutAPictureTheEmptyFrameHoldsThePet) {
         EXPECT_NEAR(box.center().x(), 364, 2);
         EXPECT_EQ(medium.pixelColor(4, 170), palette.background);
 
-        // Nothing but a date: the empty frame with nothing in it.
+        // Nothing but a date (nothing written to read yet): the empty frame says how to fill it, in the
+        // muted colour, inside the frame.
         PostcardEntry dateOnly;
         dateOnly.date = midday;
         const QImage bare = drawPostcard(dateOnly, WidgetSize::small, dark);
         EXPECT_EQ(test::count(bare, QColor(0x7A, 0xC7, 0x4F)), 0);
-        EXPECT_GT(test::count(bare, palette.muted), 0);
+        const QImage framed = drawPostcard(entry, WidgetSize::small, dark);
+        EXPECT_GT(test::count(bare, palette.muted), test::count(framed, palette.muted) + 100) << "words";
+        const QRect words =
+            test::bounds(bare.copy(QRect(QPoint(20, 20), bare.size() - QSize(40, 40))), palette.muted);
+        EXPECT_TRUE(words.isValid()) << "the words stand inside the frame";
     }
 }
 
@@ -266,12 +289,21 @@ TEST(WidgetViews, PicturesForALookWhenAsked) {
             const JourneyWidgetView empty{
                 .entry = journeyEntry(std::nullopt), .dark = dark, .language = language, .calendar = utc};
             save(render(empty, pointSize(WidgetSize::small), scale), "journey-empty" + suffix);
-            for (const WidgetSize size : {WidgetSize::small, WidgetSize::medium})
+            PostcardEntry nothing;
+            nothing.date = midday;
+            for (const WidgetSize size : {WidgetSize::small, WidgetSize::medium}) {
+                const std::string sized = size == WidgetSize::small ? "small" : "medium";
                 save(render(
                          PostcardWidgetView{
                              .entry = card, .systemDark = dark, .size = size, .language = language},
                          pointSize(size), scale),
-                     std::string("postcard-") + (size == WidgetSize::small ? "small" : "medium") + suffix);
+                     "postcard-" + sized + suffix);
+                save(render(
+                         PostcardWidgetView{
+                             .entry = nothing, .systemDark = dark, .size = size, .language = language},
+                         pointSize(size), scale),
+                     "postcard-empty-" + sized + suffix);
+            }
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +37,8 @@ constexpr const char* busConfiguration =
 }  // namespace
 
 PrivateBus::PrivateBus() {
+    static std::atomic<int> buses{0};
+    serial_ = ++buses;
     const auto daemon = ChildProcess::resolveExecutable("dbus-daemon");
     if (!daemon) {
         whyNot_ = "dbus-daemon is not installed";
@@ -70,12 +73,19 @@ PrivateBus::PrivateBus() {
 }
 
 PrivateBus::~PrivateBus() {
+    for (const QString& name : names_)
+        QDBusConnection::disconnectFromBus(name);
     if (pid_ > 0)
         kill(pid_, SIGTERM);
 }
 
 QDBusConnection PrivateBus::connect(const QString& name) const {
-    return QDBusConnection::connectToBus(QString::fromStdString(address_), name);
+    // Qt keeps a connection per name for the whole process and hands an old one back for a name used
+    // before: each is named after this bus as well, so a later test's bus is never met through an
+    // earlier, dead one.
+    const QString unique = QStringLiteral("%1-bus%2").arg(name).arg(serial_);
+    names_.push_back(unique);
+    return QDBusConnection::connectToBus(QString::fromStdString(address_), unique);
 }
 
 }  // namespace roam::app::testsupport

@@ -10,6 +10,7 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/TallyRoam/QtTestSupport.hpp"
 
@@ -34,6 +35,8 @@ class PrivateBus {
     std::string address_;
     pid_t pid_ = -1;
     std::string whyNot_;
+    int serial_ = 0;                      // this bus among the process's, for its connections' names
+    mutable std::vector<QString> names_;  // its connections, closed with it
 };
 
 }  // namespace roam::app::testsupport

@@ -7,6 +7,10 @@ namespace roam::test {
 const char* razizuziDoublePath();
 const char* instanceProbePath();
 const char* applicationPath();  // the "tallyroam" executable itself
+const char* snapshotCheckPath();  // the snapshot stage's check of a run against its manifest
+
+// Whether the process is running, and not only a zombie that nobody has reaped yet.
+bool isRunning(int pid);
 
 }  // namespace roam::test
 

@@ -383,6 +383,10 @@ GRAPHIC_PAIRS = (
     ("mapPosition", ("mapSea", "mapLand")),
     ("mapStayed", ("mapSea", "mapLand")),
 )
+# What is not lit yet (an empty bond heart, an unreached block) stays in sight beside the surfaces it is
+# drawn on; dark themes lose it first.
+UNLIT_PAIRS = (("controlOff", ("surface", "surfaceRaised")),)
+UNLIT_MINIMUM = 1.5
 # Stars are drawn only in dark themes.
 DARK_GRAPHIC_PAIRS = (
     ("roomStar", ("roomWindowBack",)),
@@ -445,8 +449,10 @@ def check_themes(directory):
             continue
         scheme = doc.get("scheme")
         graphic = GRAPHIC_PAIRS + (DARK_GRAPHIC_PAIRS if scheme == "dark" else ())
+        unlit = UNLIT_PAIRS if scheme == "dark" else ()
         for pairs, minimum, rule in ((TEXT_PAIRS, 4.5, "house.textContrast"),
-                                     (graphic, 3.0, "house.graphicContrast")):
+                                     (graphic, 3.0, "house.graphicContrast"),
+                                     (unlit, UNLIT_MINIMUM, "house.graphicContrast")):
             for fore, backs in pairs:
                 for back in backs:
                     ratio = contrast_ratio(colours[fore], colours[back])
@@ -678,6 +684,35 @@ def check_short_notes(directory):
     return issues
 
 
+# ------------------------------------------------------------------ weekly openings
+
+# A weekly letter's opening also opens the weekly share card, which leaves out the figures between the
+# opening and the closing: an opening may not point at what comes after it.
+WEEKLY_FILE = "weekly-mail.json"
+POINTS_AHEAD = {
+    "en": re.compile(r"\b(below|read on|as follows|here is the week|here is what)\b", re.I),
+    "zh-Hans": re.compile(r"下面|如下|看完|往下"),
+}
+
+
+def check_weekly_openings(directory):
+    try:
+        doc = read_json(os.path.join(directory, WEEKLY_FILE))
+    except FileNotFoundError:
+        return []
+    except (OSError, DecodeError) as error:
+        return [unreadable(WEEKLY_FILE, error)]
+    issues = []
+    openings = doc.get("openings") if isinstance(doc, dict) else None
+    for i, opening in enumerate(openings if isinstance(openings, list) else []):
+        for lang, text in texts(opening).items():
+            if lang in POINTS_AHEAD and POINTS_AHEAD[lang].search(text):
+                issues.append(Issue(WEEKLY_FILE, "house.weeklyOpening",
+                                    "A weekly opening stands alone on the share card",
+                                    "openings[%d] %s points at what follows" % (i, lang)))
+    return issues
+
+
 # ------------------------------------------------------------------ escapes
 
 
@@ -763,6 +798,7 @@ def run(directory, l10n=None):
         ("escapes", check_escapes(directory, scanned)),
         ("quotes and voice", check_quotes_and_voice(directory, l10n)),
         ("short notes", check_short_notes(directory)),
+        ("weekly openings", check_weekly_openings(directory)),
         ("mainland usage", check_mainland_usage(directory, l10n)),
     ]
 

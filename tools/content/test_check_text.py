@@ -17,7 +17,7 @@ import check_text  # noqa: E402
 
 CONTENT = check_text.default_content_dir()
 FILES = ("usage-events.json", "transit-companions.json", "route-stamps.json", "regular-stamps.json",
-         "manifest.json", "themes/day.json", "themes/night.json")
+         "manifest.json", "themes/day.json", "themes/night.json", "weekly-mail.json")
 
 
 class ContentCopy(unittest.TestCase):
@@ -105,13 +105,18 @@ class HouseRules(ContentCopy):
             ("themes/day.json", "house.textContrast",
              lambda d: d["colors"].update(textMuted=d["colors"]["surface"])),
             ("themes/night.json", "house.heat", lambda d: d["colors"].update(heat=d["colors"]["heat"][::-1])),
+            ("themes/night.json", "house.graphicContrast", lambda d: d["colors"].update(controlOff="#40362F")),
+            ("weekly-mail.json", "house.weeklyOpening",
+             lambda d: d["openings"][0].update(en="Sunday again. The details are below.")),
+            ("weekly-mail.json", "house.weeklyOpening", lambda d: d["openings"][0].update({"zh-Hans": "下面是小结。"})),
             ("themes/day.json", "house.writing", lambda d: d["names"].update(en="Day ")),
         )
         checks = {"usage-events.json": check_text.check_usage_events,
                   "transit-companions.json": check_text.check_companions,
                   "route-stamps.json": check_text.check_stamps,
                   "regular-stamps.json": check_text.check_regular,
-                  "themes/day.json": check_text.check_themes, "themes/night.json": check_text.check_themes}
+                  "themes/day.json": check_text.check_themes, "themes/night.json": check_text.check_themes,
+                  "weekly-mail.json": check_text.check_weekly_openings}
         for name, rule, change in breaks:
             with self.subTest(name=name, rule=rule):
                 self.reset()

@@ -1,11 +1,12 @@
 // mail-gallery OUTPUT_DIRECTORY
 //
 // Renders the main window on its mail tab through the offscreen renderer, one PNG per letter, size,
-// language and scheme: "mail-<letter>-<width>-<language>-<scheme>.png". The letters come from three
-// years of the test simulation over the shipped content: a daily letter, an arrival with place facts
-// and a photo, a postcard, a weekly letter, a stray letter standing alone with its postmark, and a
-// daily letter that looks back on road shows and encloses a piece of clothing. Exit status: 0 written,
-// 1 a letter of some kind could not be found, 2 for a wrong command line.
+// language and scheme: "mail-<letter>-<width>-<language>-<scheme>.png". The letters and the pet's record
+// come from the main-window gallery's three years of the mail simulation over the shipped content: a
+// daily letter, an arrival with place facts and a photo, a postcard, a weekly letter, a stray letter
+// standing alone with its postmark, and a daily letter that looks back on road shows and encloses a
+// piece of clothing. Exit status: 0 written, 1 the journey or a letter of some kind could not be found,
+// 2 for a wrong command line.
 
 #include <algorithm>
 #include <cstdio>
@@ -17,7 +18,6 @@
 
 #include "RoamCore/Aggregates/Care/CareState.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
-#include "RoamCore/Engines/Mail/MailWorkflow.hpp"
 #include "RoamCore/Records/World/ThemeDefinition.hpp"
 #include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 #include "RoamCore/Rules/Pets/WardrobeRules.hpp"
@@ -25,11 +25,11 @@
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Flows/Presence/FloatingSpeech.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Snapshot/Fixtures/GalleryJourneys.hpp"
 #include "TallyRoam/Snapshot/Snapshots.hpp"
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
 #include "TallyRoam/Views/Paper/LetterPhrases.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
-#include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
 #include "tools/support/SourceDir.hpp"
 
 #include <QApplication>
@@ -84,34 +84,18 @@ int main(int argc, char** argv) {
     const ThemeCatalog themes = ThemeCatalog::load(content() / "themes");
     const Calendar calendar = Calendar::current();
 
-    fixtures::SimulationOptions options;
-    options.days = 3 * 365;
-    fixtures::JourneySimulation simulation(catalog, options);
-    simulation.run([](fixtures::JourneySimulation&, const std::string&) {});
-    JourneyState journey = simulation.journey();
-    Instant now = Instant::fromUnix(0);
-    for (const Letter& letter : journey.letters)
-        now = std::max(now, letter.deliverAt);
-    now = now.advanced(3600);
-
-    // The weekly letter comes with a scan's mail, which the simulation does not run: a few days of it.
-    CareState mailCare("Mochi", journey.pet, journey.startDate, calendar);
-    for (int day = 0;
-         day < 8 && std::ranges::none_of(journey.letters,
-                                         [](const Letter& l) { return l.kind == Letter::Kind::weekly; });
-         ++day)
-        MailWorkflow::process(journey, mailCare,
-                              {.catalog = catalog,
-                               .at = now.advanced(day * 86400.0),
-                               .calendar = calendar,
-                               .weeklyMail = true,
-                               .sponsorContentEnabled = false,
-                               .deliveryTime = {}});
-    for (const Letter& letter : journey.letters)
-        now = std::max(now, letter.deliverAt.advanced(3600));
-
-    // The pet's clothes as three years of letters would have granted them.
-    CareState care("Mochi", journey.pet, journey.startDate, calendar);
+    // Three years of the pet's mail as the application writes it, weekly letters among them, with the pet's
+    // own record of that day: its clothes, its days together, its bag.
+    std::optional<Snapshots::FixturePair> years = GalleryJourneys::make("years", catalog);
+    if (!years) {
+        std::fprintf(stderr, "mail-gallery: no three-year journey in the simulation\n");
+        return 1;
+    }
+    JourneyState journey = std::move(years->journey);
+    CareState care = std::move(years->care);
+    const Instant now = GalleryJourneys::lastDelivery(journey);
+    // The pet's clothes as three years of letters would have granted them; the application grants them
+    // as it runs, which the simulation leaves out.
     WardrobeRules::reconcile(care, {.letters = journey.letters,
                                     .at = now,
                                     .catalog = catalog,

@@ -42,6 +42,7 @@ fs::path content() {
 struct Journey {
     std::string name;
     JourneyState state;
+    CareState care;  // the pet's record on the journey's day
 };
 
 }  // namespace
@@ -65,12 +66,12 @@ int main(int argc, char** argv) {
     for (std::string_view name : GalleryJourneys::names) {
         if (!wanted(std::string(name)))
             continue;
-        std::optional<JourneyState> state = GalleryJourneys::make(name, catalog);
-        if (!state) {
+        std::optional<Snapshots::FixturePair> fixture = GalleryJourneys::make(name, catalog);
+        if (!fixture) {
             std::fprintf(stderr, "main-window-gallery: no %s journey in the simulation\n", std::string(name).c_str());
             return 1;
         }
-        journeys.push_back({std::string(name), std::move(*state)});
+        journeys.push_back({std::string(name), std::move(fixture->journey), std::move(fixture->care)});
     }
 
     const std::vector<std::pair<const char*, QSize>> sizes{{"small", MainWindowView::minimumWindowSize},
@@ -92,8 +93,7 @@ int main(int argc, char** argv) {
                                 .runtimeEnabled = false});
                 // A snapshot model never reads saves: it is handed the journey.
                 model.setState(journey.state);
-                model.setCare(GalleryJourneys::collected(CareState("Mochi", journey.state.pet, journey.state.startDate, Calendar::current()),
-                                        journey.state, catalog));
+                model.setCare(GalleryJourneys::collected(journey.care, journey.state, catalog));
                 model.updateScanBook([&](ScanBook& book) { book.lastScan = now; });
                 QuotaLink quota(model);
                 // The main tabs, then the data section's quota page and the accounts page.

@@ -62,6 +62,7 @@ void LetterIndex::take(Other&& other) {
     largestCounted_ = std::forward<Other>(other).largestCounted_;
     largestKnown_ = std::forward<Other>(other).largestKnown_;
     watch_ = std::forward<Other>(other).watch_;
+    counted_ = std::forward<Other>(other).counted_;
     folds_ = std::forward<Other>(other).folds_;
     arrivalFolds_ = std::forward<Other>(other).arrivalFolds_;
     foldedBelow_ = std::forward<Other>(other).foldedBelow_;
@@ -143,6 +144,7 @@ void LetterIndex::clear() {
     largestCounted_.reset();
     largestKnown_ = true;
     watch_ = {};
+    counted_ = {};
     forgetSummaries();
 }
 
@@ -259,6 +261,8 @@ void LetterIndex::cutTo(std::size_t size) {
     largestKnown_ = false;
     cutPositions(watch_.waiting, size);
     watch_.checked = std::min(watch_.checked, size);
+    if (size < counted_.taken)
+        counted_ = {};
     if (size < foldedBelow_)
         forgetSummaries();
 }
@@ -495,6 +499,28 @@ std::vector<std::size_t> LetterIndex::unprocessedPositions(const JourneyState& j
     return order;
 }
 
+std::int64_t LetterIndex::distinctIdsBelow(const JourneyState& journey, std::uint32_t kinds, Part without,
+                                           std::int64_t before) {
+    std::lock_guard lock(mutex_);
+    catchUp(journey);
+    if (counted_.kinds != kinds || counted_.without != without)
+        counted_ = CountedIds{.kinds = kinds, .without = without, .ids = {}, .taken = 0};
+    std::vector<std::int64_t>& ids = counted_.ids;
+    for (; counted_.taken < entries_.size(); ++counted_.taken) {
+        const Entry& entry = entries_[counted_.taken];
+        if ((kinds & kindBit(entry.kind)) == 0 || entry.has(without))
+            continue;
+        // Ids mostly rise with position, so a new one mostly goes last.
+        if (ids.empty() || ids.back() < entry.id) {
+            ids.push_back(entry.id);
+        } else if (const auto at = std::lower_bound(ids.begin(), ids.end(), entry.id);
+                   at == ids.end() || *at != entry.id) {
+            ids.insert(at, entry.id);
+        }
+    }
+    return std::lower_bound(ids.begin(), ids.end(), before) - ids.begin();
+}
+
 std::vector<std::size_t> LetterIndex::unreadPositions(const JourneyState& journey) {
     std::lock_guard lock(mutex_);
     catchUp(journey);
@@ -558,6 +584,8 @@ void LetterIndex::rewrote(const JourneyState& journey, std::size_t position) {
         largestKnown_ = false;
     if (was.id != now.id || was.kind != now.kind)
         watch_ = {};
+    if (position < counted_.taken && (was.id != now.id || was.kind != now.kind || was.parts != now.parts))
+        counted_ = {};
 }
 
 }  // namespace roam

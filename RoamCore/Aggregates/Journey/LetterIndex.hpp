@@ -131,6 +131,11 @@ class LetterIndex {
     std::vector<std::size_t> unprocessedPositions(const JourneyState& journey, std::uint32_t kinds,
                                                   const std::vector<std::int64_t>& processed);
     static constexpr std::uint32_t kindBit(Letter::Kind kind) { return 1U << static_cast<unsigned>(kind); }
+    // How many distinct ids below `before` the stored letters of the kinds in `kinds` (a bit per kind)
+    // that do not hold `without` have: what a running number leaves out, at the cost of a search. The
+    // ids are kept for the last `kinds` and `without` asked, and a list that only grew adds its new ones.
+    std::int64_t distinctIdsBelow(const JourneyState& journey, std::uint32_t kinds, Part without,
+                                  std::int64_t before);
     // The positions, in stored order, of every stored letter not read yet: those found read since the
     // last call are dropped first.
     std::vector<std::size_t> unreadPositions(const JourneyState& journey);
@@ -203,6 +208,16 @@ class LetterIndex {
     std::vector<std::size_t> byDelivery_;
     std::optional<std::int64_t> largestCounted_;  // of the letters that count toward the next id
     bool largestKnown_ = true;                    // false once a cut or rewrite may have lowered it
+
+    // What `distinctIdsBelow` last counted: the distinct ids of the letters it counts, sorted, taken in
+    // from the first `taken` entries.
+    struct CountedIds {
+        std::uint32_t kinds = 0;
+        Part without = Part::encounter;
+        std::vector<std::int64_t> ids;
+        std::size_t taken = 0;
+    };
+    CountedIds counted_;
 
     // What `unprocessedPositions` last read.
     struct ProcessedWatch {

@@ -257,8 +257,8 @@ void spread(std::size_t count, const std::function<void(std::size_t)>& work) {
         for (std::size_t index = next.fetch_add(1); index < count; index = next.fetch_add(1))
             work(index);
     };
-    const std::size_t helpers = std::min<std::size_t>({count > 0 ? count - 1 : 0, 3,
-                                                       std::max(1U, std::thread::hardware_concurrency()) - 1});
+    const std::size_t helpers = std::min<std::size_t>(
+        {count > 0 ? count - 1 : 0, 3, std::max(1U, std::thread::hardware_concurrency()) - 1});
     std::vector<std::jthread> threads;
     try {
         for (std::size_t i = 0; i < helpers; ++i)
@@ -443,6 +443,11 @@ std::optional<City> CityCatalog::find(std::string_view id) const {
     if (found == storage_->byId.end())
         return std::nullopt;
     return *found->second;
+}
+
+const City* CityCatalog::findCity(std::string_view id) const {
+    const auto found = storage_->byId.find(text::lowercased(id));
+    return found == storage_->byId.end() ? nullptr : &*found->second;
 }
 
 City CityCatalog::city(std::string_view id) const {

@@ -246,6 +246,8 @@ class CityCatalog {
     std::optional<City> find(std::string_view id) const;
     // The found city, else the placeholder city carrying `id` exactly as given.
     City city(std::string_view id) const;
+    // The city `find` finds, without a copy of it: null when the catalog has none.
+    const City* findCity(std::string_view id) const;
     // The continent of the city `cityId` names when known, else of the active city nearest to the
     // point (equal distances: smaller id); absent with no active city.
     std::optional<std::string> continent(const Coordinate& near,

@@ -59,8 +59,11 @@ std::string trimmedOfSpacesAndTabs(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
+// The city's name as `cityName` gives it for the catalog's city of that id (a placeholder city for an id
+// the catalog does not know), without copying the city.
 std::string cityNameOf(std::string_view cityId, const CityCatalog& catalog, const LetterLocalization& l10n) {
-    return l10n.cityName(catalog.city(cityId));
+    const City* city = catalog.findCity(cityId);
+    return l10n.placeName(city != nullptr ? &city->names : nullptr, "city.unknown");
 }
 
 std::string countryNameOf(std::string_view code, const CityCatalog& catalog, const LetterLocalization& l10n) {
@@ -148,18 +151,11 @@ std::string companionTitle(const Letter& letter, const LetterLocalization& l10n)
     return l10n("letter.reunionTitle");
 }
 
-// The city the letter heads for on the road, if any.
-std::optional<City> targetCity(const Letter& letter, const CityCatalog& catalog) {
-    if (!letter.transitTargetId)
-        return std::nullopt;
-    return catalog.city(*letter.transitTargetId);
-}
-
 // How a daily letter names its city: the basic arrival's own names when the letter kept them.
-std::string cityText(const Letter& letter, const City& city, const LetterLocalization& l10n) {
+std::string cityText(const Letter& letter, const CityCatalog& catalog, const LetterLocalization& l10n) {
     if (auto names = localized(letter.basicArrivalCityNames, l10n))
         return std::move(*names);
-    return l10n.cityName(city);
+    return cityNameOf(letter.cityId, catalog, l10n);
 }
 
 std::string transitTargetName(const TransitLetterNotes& notes, const LetterLocalization& l10n) {
@@ -168,25 +164,28 @@ std::string transitTargetName(const TransitLetterNotes& notes, const LetterLocal
     return l10n("city.unknown");
 }
 
-// `city` is the letter's own, looked up once by the caller.
-WrittenAt writtenAt(const Letter& letter, const City& city, const LetterLocalization& l10n,
-                    const CityCatalog& catalog) {
+}  // namespace
+
+WrittenAt writtenAt(const Letter& letter, const LetterLocalization& l10n, const CityCatalog& catalog) {
     if (letter.encounter)
         return {.name = cityNameOf(letter.encounter->cityId, catalog, l10n)};
-    if (const std::optional<City> target = targetCity(letter, catalog))
+    // On the road, the city it heads for.
+    if (letter.transitTargetId)
         return {.name = letter.transitNotes ? transitTargetName(*letter.transitNotes, l10n)
-                                            : l10n.cityName(*target),
+                                            : cityNameOf(*letter.transitTargetId, catalog, l10n),
                 .onRoad = true};
-    return {.name = cityText(letter, city, l10n)};
+    return {.name = cityText(letter, catalog, l10n)};
 }
 
-std::string dailyTitle(const Letter& letter, const City& city, const TextInput& input) {
+namespace {
+
+std::string dailyTitle(const Letter& letter, const TextInput& input) {
     const LetterLocalization& l10n = input.l10n;
-    const std::span<const Letter> numbering =
-        input.journey != nullptr ? std::span<const Letter>(input.journey->letters) : input.letters;
     // A daily letter always has a number; 0 only shows if a caller breaks that.
-    const std::int64_t running = number(letter, numbering).value_or(0);
-    const WrittenAt place = writtenAt(letter, city, l10n, input.catalog);
+    const std::int64_t running =
+        (input.journey != nullptr ? number(letter, *input.journey) : number(letter, input.letters))
+            .value_or(0);
+    const WrittenAt place = writtenAt(letter, l10n, input.catalog);
     return l10n(place.onRoad ? "letter.transitTitle" : "letter.dailyTitle", running, place.name);
 }
 
@@ -233,7 +232,7 @@ std::string transitOpening(const Letter& letter, const LetterLocalization& l10n,
     return l10n(keys[static_cast<std::size_t>(roll % keys.size())], target, quirk);
 }
 
-std::string dailyVoice(const Letter& letter, const City& city, const TextInput& input) {
+std::string dailyVoice(const Letter& letter, const TextInput& input) {
     const LetterLocalization& l10n = input.l10n;
     const CityCatalog& catalog = input.catalog;
     if (letter.shortNote)
@@ -263,10 +262,10 @@ std::string dailyVoice(const Letter& letter, const City& city, const TextInput& 
     }
 
     const std::string quirk = quirkText(letter, catalog, l10n);
-    if (const std::optional<City> target = targetCity(letter, catalog))
-        return transitOpening(letter, l10n, l10n.cityName(*target), quirk);
+    if (letter.transitTargetId)
+        return transitOpening(letter, l10n, cityNameOf(*letter.transitTargetId, catalog, l10n), quirk);
 
-    const std::string place = cityText(letter, city, l10n);
+    const std::string place = cityText(letter, catalog, l10n);
     std::vector<std::string> sentences;
     if (isDeeperStay(letter)) {
         sentences.push_back(l10n("letter.deepVisit", place));
@@ -474,15 +473,39 @@ bool isCompanionKind(Letter::Kind kind) {
     return std::find(companionKinds.begin(), companionKinds.end(), kind) != companionKinds.end();
 }
 
+namespace {
+
+// The companion letters that a running number leaves out: strays and memories never took a number,
+// and neither did a letter carrying an encounter photo.
+bool leftOutOfNumbering(Kind kind) {
+    return isCompanionKind(kind) && kind != Kind::stray && kind != Kind::memory;
+}
+
+constexpr std::uint32_t leftOutKinds() {
+    std::uint32_t kinds = 0;
+    for (const Kind kind : companionKinds)
+        if (kind != Kind::stray && kind != Kind::memory)
+            kinds |= LetterIndex::kindBit(kind);
+    return kinds;
+}
+
+}  // namespace
+
 std::optional<std::int64_t> number(const Letter& letter, std::span<const Letter> letters) {
     if (isCompanionKind(letter.kind))
         return std::nullopt;
     std::set<std::int64_t> companions;
     for (const Letter& other : letters)
-        if (!other.encounter && isCompanionKind(other.kind) && other.kind != Kind::stray &&
-            other.kind != Kind::memory && other.id < letter.id)
+        if (!other.encounter && leftOutOfNumbering(other.kind) && other.id < letter.id)
             companions.insert(other.id);
     return letter.id - static_cast<std::int64_t>(companions.size());
+}
+
+std::optional<std::int64_t> number(const Letter& letter, const JourneyState& journey) {
+    if (isCompanionKind(letter.kind))
+        return std::nullopt;
+    return letter.id - journey.letterIndex().distinctIdsBelow(journey, leftOutKinds(),
+                                                              LetterIndex::Part::encounter, letter.id);
 }
 
 bool sameTitle(const Letter& a, const Letter& b) {
@@ -497,34 +520,42 @@ bool sameTitle(const Letter& a, const Letter& b) {
            a.basicArrivalCityNames == b.basicArrivalCityNames;
 }
 
+std::string title(const Letter& letter, const TextInput& input) {
+    const LetterLocalization& l10n = input.l10n;
+    if (const auto& photo = letter.encounter)
+        return l10n(photo->courier ? "couriers.postcardCityTitle" : "encounter.postcardCityTitle",
+                    cityNameOf(photo->cityId, input.catalog, l10n));
+    if (letter.kind == Kind::logbook)
+        return l10n(letter.logbook ? "letter.logbookTitle" : "letter.welcomeTitle");
+    if (letter.kind == Kind::departure)
+        return l10n("letter.departureTitle", cityNameOf(letter.cityId, input.catalog, l10n));
+    if (letter.kind == Kind::stray || letter.friendGift || isCompanionKind(letter.kind))
+        return companionTitle(letter, l10n);
+    return dailyTitle(letter, input);
+}
+
 LetterText text(const Letter& letter, const TextInput& input) {
     const LetterLocalization& l10n = input.l10n;
     LetterText result;
+    result.title = title(letter, input);
     result.signature = l10n("letter.signature", input.petName);
-    const City city = input.catalog.city(letter.cityId);
 
-    if (const auto& photo = letter.encounter) {
-        result.title = l10n(photo->courier ? "couriers.postcardCityTitle" : "encounter.postcardCityTitle",
-                            cityNameOf(photo->cityId, input.catalog, l10n));
+    if (letter.encounter) {
         result.voice = pickOrEmpty(letter.texts, l10n);
         return result;
     }
     if (letter.kind == Kind::logbook) {
-        result.title = l10n(letter.logbook ? "letter.logbookTitle" : "letter.welcomeTitle");
         result.voice = logbookVoice(letter.logbook, l10n);
         if (letter.logbook)
             result.itinerary.push_back(l10n("letter.logbookSource"));
         return result;
     }
     if (letter.kind == Kind::departure) {
-        const std::string name = l10n.cityName(city);
-        result.title = l10n("letter.departureTitle", name);
-        result.voice = l10n("letter.departureBody", name);
+        result.voice = l10n("letter.departureBody", cityNameOf(letter.cityId, input.catalog, l10n));
         result.itinerary.push_back(l10n("letter.mileageRule"));
         return result;
     }
     if (letter.kind == Kind::stray) {
-        result.title = companionTitle(letter, l10n);
         result.voice = pickOrEmpty(letter.texts, l10n);
         if (letter.strayReply && !letter.strayReply->senderAppearance) {
             // The reply is written by the one the letter was for, to the one who wrote it.
@@ -538,28 +569,21 @@ LetterText text(const Letter& letter, const TextInput& input) {
         return result;
     }
     if (letter.friendGift) {
-        result.title = companionTitle(letter, l10n);
         result.voice = pickOrEmpty(letter.texts, l10n);
         result.signature = friendGiftSignature(letter, input);
         return result;
     }
     if (isCompanionKind(letter.kind)) {
-        result.title = companionTitle(letter, l10n);
         result.voice = pickOrEmpty(letter.texts, l10n);
         result.lead = localized(letter.leadTexts, l10n);
         if (letter.kind == Kind::adventure && letter.friendSettlement)
             result.signature = friendLetterSignature(letter, input);
         return result;
     }
-    result.title = dailyTitle(letter, city, input);
-    result.voice = dailyVoice(letter, city, input);
+    result.voice = dailyVoice(letter, input);
     result.lead = localized(letter.leadTexts, l10n);
     result.itinerary = itinerary(letter, input);
     return result;
-}
-
-WrittenAt writtenAt(const Letter& letter, const LetterLocalization& l10n, const CityCatalog& catalog) {
-    return writtenAt(letter, catalog.city(letter.cityId), l10n, catalog);
 }
 
 std::string origin(const Letter& letter, std::span<const Letter> letters, const LetterLocalization& l10n,

@@ -52,6 +52,8 @@ struct TextInput {
 
 // The letter as the user reads it.
 LetterText text(const Letter& letter, const TextInput& input);
+// Its title alone, as `text` gives it, without composing the rest: what a list of letters shows.
+std::string title(const Letter& letter, const TextInput& input);
 // Whether the two letters have the same title in any words: they agree on everything the title reads
 // of them (its number also counts the letters written before, which never change). Cheaper than
 // comparing the letters whole, which a list of a long journey's titles would do for every letter.
@@ -60,6 +62,8 @@ bool sameTitle(const Letter& a, const Letter& b);
 // The running number: the letter's id less the companion letters written before it (strays, memories
 // and encounter photos aside, as they never took a number); nothing for the companion kinds.
 std::optional<std::int64_t> number(const Letter& letter, std::span<const Letter> letters);
+// The same over the journey's stored letters, counted through its letter index: a search, not a walk.
+std::optional<std::int64_t> number(const Letter& letter, const JourneyState& journey);
 
 // Where a letter was written, named as its title names it: on the road (`onRoad`), the city it heads
 // for; an encounter photo, the city of the photo; else its own city.

@@ -14,16 +14,20 @@ constexpr std::int64_t reunionGapDays = 3;
 
 }  // namespace
 
-void open(JourneyState& journey, CareState& care, const OpenInput& input) {
-    const CalendarDay todayDay = DayKey::day(input.at, input.calendar);
-    const std::string today = todayDay.text();
+bool isFirstOpening(const JourneyState& journey, Instant at, const Calendar& calendar) {
+    const std::string today = DayKey::day(at, calendar).text();
     // A day the day step closed already (a scan ran with the clock ahead) had its postcard decided
     // at its end: an opening on it, once the clock is back, no longer counts.
     if (today < journey.startDate || today < journey.openDate)
+        return false;
+    return !journey.lastOpenedDate || *journey.lastOpenedDate < today;
+}
+
+void open(JourneyState& journey, CareState& care, const OpenInput& input) {
+    if (!isFirstOpening(journey, input.at, input.calendar))
         return;
-    const std::string last = journey.lastOpenedDate.value_or(std::string());
-    if (last >= today && journey.lastOpenedDate)
-        return;
+    const CalendarDay todayDay = DayKey::day(input.at, input.calendar);
+    const std::string today = todayDay.text();
 
     if (journey.lastOpenedDate) {
         const std::optional<Instant> from = DayKey::date(*journey.lastOpenedDate, input.calendar);

@@ -30,5 +30,8 @@ struct OpenInput {
 // openings of the same day, and openings dated before the last one, the journey's start or the
 // first day still open, change nothing.
 void open(JourneyState& journey, CareState& care, const OpenInput& input);
+// Whether an opening at `at` is one `open` acts on: the first of a day not yet closed, so a caller can
+// spare itself the copies an opening that changes nothing would cost.
+bool isFirstOpening(const JourneyState& journey, Instant at, const Calendar& calendar);
 
 }  // namespace roam::CareEngine

@@ -14,6 +14,7 @@ Item Item::fromJson(const Json& json, const JsonPath& path) {
     item.icon = r.required<std::string>("icon");
     item.habit = r.optional<std::string>("habit");
     item.names = r.required<Texts>("names");
+    item.runningNames = r.optional<Texts>("runningNames");
     item.descriptions = r.required<Texts>("descriptions");
     item.source = r.optional<std::string>("source");
     item.sponsor = r.optional<Sponsor>("sponsor");
@@ -32,6 +33,7 @@ void to_json(Json& json, const Item& item) {
     w.put("icon", item.icon);
     w.putIfPresent("habit", item.habit);
     w.put("names", item.names);
+    w.putIfPresent("runningNames", item.runningNames);
     w.put("descriptions", item.descriptions);
     w.putIfPresent("source", item.source);
     w.putIfPresent("sponsor", item.sponsor);

@@ -21,6 +21,9 @@ struct Item {
     std::string icon;                   // icon sprite name, drawn when `sprite` is absent
     std::optional<std::string> habit;   // bag items only
     LocalizedText names;
+    // The name inside a sentence where it is not the name with its first letter in lower case: a
+    // name that begins with a proper noun ("West Lake silk parasol"). English only; Chinese has no case.
+    std::optional<LocalizedText> runningNames;
     LocalizedText descriptions;
     std::optional<std::string> source;  // how a non-travel souvenir is obtained
     std::optional<Sponsor> sponsor;

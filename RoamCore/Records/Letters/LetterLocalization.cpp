@@ -28,6 +28,18 @@ std::string LetterLocalization::itemName(const Item& item) const {
     return nameOr(item.names, item.id);
 }
 
+std::string LetterLocalization::itemRunningName(const Item& item) const {
+    if (language() != Language::en || !textPick(item.names, Language::en))
+        return itemName(item);
+    if (item.runningNames)
+        if (const auto running = textPick(*item.runningNames, Language::en))
+            return std::string(*running);
+    std::string name = itemName(item);
+    if (!name.empty() && name[0] >= 'A' && name[0] <= 'Z')
+        name[0] = static_cast<char>(name[0] - 'A' + 'a');
+    return name;
+}
+
 std::string LetterLocalization::vehicle(std::string_view clientID) const {
     return (*this)("vehicle.name", Vehicle::toolName(clientID));
 }

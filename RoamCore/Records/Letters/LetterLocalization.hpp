@@ -47,6 +47,10 @@ class LetterLocalization {
     std::string cityName(const City& city) const;
     // An item by its names (text pick), else the item's id.
     std::string itemName(const Item& item) const;
+    // The item's name as it stands inside a sentence: in English the name with its first letter in
+    // lower case ("This four-leaf clover reminds me…"), or its running name where the content gives
+    // one (a name that begins with a proper noun); in Chinese the name itself.
+    std::string itemRunningName(const Item& item) const;
     // "vehicle.name" with the display name of a coding tool's client id.
     std::string vehicle(std::string_view clientID) const;
     // A country by its names (place pick), else the text of "country.unknown".

@@ -64,9 +64,30 @@ struct ReportDay {
     }
 };
 
+// A day key of the form "YYYY-MM-DD", which orders as its text does.
+bool isPlainDay(std::string_view date) {
+    if (date.size() != 10 || date[4] != '-' || date[7] != '-')
+        return false;
+    for (std::size_t i = 0; i < date.size(); ++i)
+        if (i != 4 && i != 7 && (date[i] < '0' || date[i] > '9'))
+            return false;
+    return true;
+}
+
+bool isUsage(const DayDetail& detail, const std::optional<std::string>& latestDay) {
+    if (!detail.isPossible())
+        return false;
+    if (!isPlainDay(detail.date))
+        return true;  // left to the day-key readers, which report it absent
+    // A latest day past the year 9999 is written with more digits, and no plain day lies after it.
+    return detail.date >= DayDetail::firstUsageDay &&
+           (!latestDay || !isPlainDay(*latestDay) || detail.date <= *latestDay);
+}
+
 }  // namespace
 
-std::vector<DayDetail> parseDetails(std::string_view report) {
+std::vector<DayDetail> parseDetails(std::string_view report, const std::optional<std::string>& latestDay,
+                                    Refused* refused) {
     // Ten years of use make a report of tens of megabytes; as one document tree it took some forty
     // times that. Each day is read and checked as soon as its text ends, and only the records stay.
     std::vector<DayDetail> details;
@@ -76,10 +97,14 @@ std::vector<DayDetail> parseDetails(std::string_view report) {
         parseJsonStreamingArray(report, "contributions", [&](const Json& day, std::size_t index) {
             if (index == 0) {
                 details.clear();
+                if (refused != nullptr)
+                    *refused = {};
             }
             DayDetail detail = ReportDay::fromJson(day, contributions.index(index)).detail;
-            if (detail.isPossible()) {
+            if (isUsage(detail, latestDay)) {
                 details.push_back(std::move(detail));
+            } else if (refused != nullptr && refused->days++ == 0) {
+                refused->firstDate = detail.date;
             }
         });
     // The root's own rules: an object whose "contributions" is an array (its days already read).

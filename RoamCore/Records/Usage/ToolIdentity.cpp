@@ -197,8 +197,9 @@ std::string toolName(std::string_view rawName) {
     const auto& table = names();
     if (auto found = table.find(id); found != table.end())
         return found->second;
-    // The raw name, not the ID: "Kilo Code" reads better than "kilo".
-    return text::capitalized(rawName);
+    // The raw name, not the ID: "Kilo Code" reads better than "kilo". It is the usage tool's text, set
+    // into lines of ours: isolated, so nothing in it turns them around.
+    return text::isolated(text::capitalized(rawName));
 }
 
 }  // namespace roam::Vehicle

@@ -115,7 +115,7 @@ bool DayDetail::isPossible() const {
     std::int64_t tokens = 0;
     for (const UsageRow& row : rows)
         tokens = saturatingAdd(tokens, row.tokens.total());
-    return tokens <= DayUsage::amountLimit;
+    return tokens <= tokenLimit;
 }
 
 DayDetail DayDetail::fromJson(const Json& json, const JsonPath& path) {

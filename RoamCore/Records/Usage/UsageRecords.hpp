@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "RoamCore/Support/Json.hpp"
@@ -65,10 +66,18 @@ struct DayDetail {
     std::vector<UsageRow> rows;  // in report order; a client has one row per model
     std::int64_t activeMs = 0;   // active working time in milliseconds
 
+    // The most tokens a person's day can hold: ten trillion. The heaviest days seen from one person,
+    // many agents at work around the clock and nearly all of it prompt-cache reads, come to some ten
+    // billion tokens; this is a thousand times that, so no real day comes near it, while a count a
+    // broken log or a hostile report makes up (a quadrillion tokens, a 64-bit maximum) is far past it.
+    static constexpr std::int64_t tokenLimit = 10'000'000'000'000;
+    // The first day that can hold usage: AI coding assistants came into everyday use with the first
+    // public preview of one (29 June 2021); no log the usage tool reads is older.
+    static constexpr std::string_view firstUsageDay = "2021-06-29";
+
     DayUsage usage() const;
     // Whether a person could have used this much in one day: all its tokens together stay within
-    // DayUsage::amountLimit, about a trillion tokens a second, past which the journey already calls a
-    // reading absurd and the save archive refuses a day. A report's day past it is refused, not clamped.
+    // `tokenLimit`. A report's day past it is refused, not clamped.
     bool isPossible() const;
 
     bool operator==(const DayDetail&) const = default;

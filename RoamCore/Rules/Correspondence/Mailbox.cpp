@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -134,8 +135,15 @@ std::optional<std::size_t> standAloneIndex(std::int64_t id, std::int64_t first, 
 
 }  // namespace
 
-std::vector<Letter> Mailbox::letters(const JourneyState& journey) {
-    std::vector<Letter> mailbox = journey.letters;
+Mailbox::Additions Mailbox::additions(const JourneyState& journey) {
+    Additions added;
+    // A carrier is copied once, when the first enclosure finds it.
+    const auto carrierAt = [&](std::size_t at) -> Letter& {
+        const auto [found, inserted] = added.carriers.try_emplace(at);
+        if (inserted)
+            found->second = journey.letters[at];
+        return found->second;
+    };
 
     if (journey.strayLetters) {
         const auto& strays = *journey.strayLetters;
@@ -144,9 +152,9 @@ std::vector<Letter> Mailbox::letters(const JourneyState& journey) {
             if (!listed(stray))
                 continue;
             if (const auto at = carrier(journey, *stray.delivery))
-                mailbox[*at].strayReply = stray;  // the last reply of a shared carrier is shown
+                carrierAt(*at).strayReply = stray;  // the last reply of a shared carrier is shown
             else
-                mailbox.push_back(strayEntry(journey, k));
+                added.entries.push_back(strayEntry(journey, k));
         }
     }
 
@@ -154,9 +162,9 @@ std::vector<Letter> Mailbox::letters(const JourneyState& journey) {
         const auto& receipts = *journey.strayLetterReceipts;
         for (std::size_t k = 0; k < receipts.size(); ++k) {
             if (const auto at = carrier(journey, receipts[k].delivery))
-                appendTo(mailbox[*at].strayReceipts, receipts[k]);
+                appendTo(carrierAt(*at).strayReceipts, receipts[k]);
             else
-                mailbox.push_back(receiptEntry(journey, k));
+                added.entries.push_back(receiptEntry(journey, k));
         }
     }
 
@@ -167,9 +175,9 @@ std::vector<Letter> Mailbox::letters(const JourneyState& journey) {
             if (!listed(cards[k]))
                 continue;
             if (const auto at = carrier(journey, *cards[k].delivery))
-                appendTo(mailbox[*at].penPalCards, cards[k]);
+                appendTo(carrierAt(*at).penPalCards, cards[k]);
             else
-                mailbox.push_back(penPalEntry(journey, k));
+                added.entries.push_back(penPalEntry(journey, k));
         }
     }
 
@@ -177,11 +185,23 @@ std::vector<Letter> Mailbox::letters(const JourneyState& journey) {
         const auto& cards = *journey.transitEncounterCards;
         for (std::size_t k = 0; k < cards.size(); ++k) {
             if (const auto at = transitCarrier(journey, cards[k]))
-                appendTo(mailbox[*at].transitEncounterCards, cards[k]);
+                appendTo(carrierAt(*at).transitEncounterCards, cards[k]);
             else
-                mailbox.push_back(transitEntry(journey, k));
+                added.entries.push_back(transitEntry(journey, k));
         }
     }
+    return added;
+}
+
+std::vector<Letter> Mailbox::letters(const JourneyState& journey) {
+    Additions added = additions(journey);
+    std::vector<Letter> mailbox;
+    mailbox.reserve(journey.letters.size() + added.entries.size());
+    for (std::size_t at = 0; at < journey.letters.size(); ++at) {
+        const auto carried = added.carriers.find(at);
+        mailbox.push_back(carried != added.carriers.end() ? std::move(carried->second) : journey.letters[at]);
+    }
+    std::move(added.entries.begin(), added.entries.end(), std::back_inserter(mailbox));
     return mailbox;
 }
 
@@ -362,6 +382,59 @@ std::int64_t Mailbox::unreadCount(const JourneyState& journey, Instant now) {
             if (isUnread(card.delivery))
                 unreadEnclosure(transitCarrier(journey, card), card.delivery);
     return count + static_cast<std::int64_t>(readCarriers.size());
+}
+
+namespace {
+
+// The delivery moment of every stand-alone entry `letters` lists, in no particular order.
+template <class Visit>
+void forEachStandAloneDelivery(const JourneyState& journey, const Visit& visit) {
+    if (journey.strayLetters)
+        for (const StrayLetter& stray : *journey.strayLetters)
+            if (listed(stray) && !carrier(journey, *stray.delivery))
+                visit(stray.delivery->deliverAt.seconds);
+    if (journey.strayLetterReceipts)
+        for (const StrayLetterReceipt& receipt : *journey.strayLetterReceipts)
+            if (!carrier(journey, receipt.delivery))
+                visit(receipt.delivery.deliverAt.seconds);
+    if (journey.penPals)
+        for (const PenPalCard& card : journey.penPals->cards)
+            if (listed(card) && !carrier(journey, *card.delivery))
+                visit(card.delivery->deliverAt.seconds);
+    if (journey.transitEncounterCards)
+        for (const TransitEncounterCard& card : *journey.transitEncounterCards)
+            if (!transitCarrier(journey, card))
+                visit(card.delivery.deliverAt.seconds);
+}
+
+}  // namespace
+
+std::int64_t Mailbox::listedCount(const JourneyState& journey, Instant now) {
+    std::int64_t count = 0;
+    for (const LetterIndex::Entry& entry : journey.letterIndex().entries(journey))
+        if (entry.deliverAt <= now.seconds)
+            ++count;
+    forEachStandAloneDelivery(journey, [&](double at) {
+        if (at <= now.seconds)
+            ++count;
+    });
+    return count;
+}
+
+std::optional<Instant> Mailbox::nextDelivery(const JourneyState& journey, Instant now) {
+    // What an enclosure riding with a letter shows comes with that letter, so the entries' own moments
+    // are all that can change the mailbox.
+    std::optional<double> next;
+    const auto consider = [&](double at) {
+        if (at > now.seconds && (!next || at < *next))
+            next = at;
+    };
+    for (const LetterIndex::Entry& entry : journey.letterIndex().entries(journey))
+        consider(entry.deliverAt);
+    forEachStandAloneDelivery(journey, consider);
+    if (!next)
+        return std::nullopt;
+    return Instant{*next};
 }
 
 bool Mailbox::hasUnreadStrayCards(const Letter& letter) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -29,6 +30,15 @@ inline constexpr std::int64_t firstReceiptId = std::numeric_limits<std::int64_t>
 // The user's own pen-pal cards, and any card or stray reply without a delivery, are not listed.
 std::vector<Letter> letters(const JourneyState& journey);
 
+// What `letters` adds to the journey's own letters, for a reader that lists the mailbox without copying
+// the letters that carry nothing: each letter carrying an enclosure, as the mailbox shows it, under its
+// position among the journey's letters, and the stand-alone entries in the mailbox's order.
+struct Additions {
+    std::map<std::size_t, Letter> carriers;
+    std::vector<Letter> entries;
+};
+Additions additions(const JourneyState& journey);
+
 // The one entry of `letters` with this id (the first, as a search of the list finds it), built alone:
 // a read of one letter copies that letter only. Nothing for an id the mailbox does not list.
 std::optional<Letter> entry(const JourneyState& journey, std::int64_t id);
@@ -39,6 +49,11 @@ std::optional<Letter> deliveredEntry(const JourneyState& journey, std::int64_t i
 
 // How many entries of `letters` are delivered by `now` and unread in the mailbox, without building them.
 std::int64_t unreadCount(const JourneyState& journey, Instant now);
+// How many entries of `letters` are delivered by `now`, without building them.
+std::int64_t listedCount(const JourneyState& journey, Instant now);
+// The first moment after `now` at which an entry of `letters` is delivered: until then what the mailbox
+// lists and counts stays as it is for this journey. None when nothing more is on its way.
+std::optional<Instant> nextDelivery(const JourneyState& journey, Instant now);
 
 // A stray reply with an unread delivery, or a receipt with one; a reply without a delivery never counts.
 bool hasUnreadStrayCards(const Letter& letter);

@@ -13,6 +13,10 @@ BondState bondState(const CareState& care) {
     return care.bond ? *care.bond : BondEngine::backfill(care.companionDays);
 }
 
+int bondHearts(const CareState& care) {
+    return care.bond ? care.bond->hearts() : bondState(care).hearts();
+}
+
 std::optional<int> hatchAnniversaryYears(const CareState& care, Instant at, const Calendar& calendar) {
     const std::optional<Instant> hatched = DayKey::date(care.hatchedAt, calendar);
     if (!hatched)

@@ -32,6 +32,8 @@ struct BondIncrease {
 
 // The bond a record has: its own, else the one its companion days give.
 BondState bondState(const CareState& care);
+// The hearts of `bondState` without a copy of the record's ledger of every day.
+int bondHearts(const CareState& care);
 
 // How many years ago the pet hatched, when `at` is the day of its hatching anniversary in `calendar`
 // (a pet hatched on 29 February keeps it on 28 February in other years); none on any other day, on

@@ -177,7 +177,7 @@ std::optional<std::pair<Item, std::string>> HomeFlows::souvenirMemory() const {
     if (souvenir == care.souvenirs.end())
         return std::nullopt;
     const L10n l10n = model_.viewEnvironment().l10n();
-    const std::string name = l10n.itemName(*item);
+    const std::string name = l10n.itemRunningName(*item);
     if (souvenir->letterId) {
         const auto letter = std::find_if(journey.letters.begin(), journey.letters.end(),
                                          [&](const Letter& l) { return l.id == *souvenir->letterId; });
@@ -216,13 +216,12 @@ bool HomeFlows::forwardStrayLetter() {
         StrayLetterRules::forwardStrayLetter(journey, day, calendar, appearance);
     if (!forwarded)
         return false;
-    // The journey is written before it counts: a failed write puts the model back to the files.
-    // A page closed while the save ran stays closed.
-    return commit(model_, {.state = std::move(journey)},
-                  [&model = model_, shown = model_.presentedStrayLetter(), forwarded](FlowOutcome saved) {
-                      if (saved == FlowOutcome::done && model.presentedStrayLetter() == shown)
-                          model.setPresentedStrayLetter(forwarded);
-                  }) != FlowOutcome::saveFailed;
+    // The journey is written before it counts: after a failed write the letter is still at the door,
+    // and the report to the hub starts only for a forward that was kept.
+    if (!model_.changeOnceSaved({.state = std::move(journey)}))
+        return false;
+    model_.setPresentedStrayLetter(forwarded);
+    return true;
 }
 
 }  // namespace roam::app

@@ -67,9 +67,9 @@ class HomeFlows {
     std::optional<std::pair<Item, std::string>> souvenirMemory() const;
 
     void showStrayLetter();
-    // Sends the presented stray letter on: true once the journey holds it forwarded, its save on the way;
-    // the page shows it forwarded once it is on disk. False when it is no longer the one at the door. A
-    // failed save puts the journey back (the letter waits at the door again) and `lastError` says why.
+    // Sends the presented stray letter on: writes the journey first, then shows the letter forwarded and
+    // answers true. False when it is no longer the one at the door, or when the write failed: the
+    // letter still waits at the door and `lastError` says why.
     bool forwardStrayLetter();
 
   private:

@@ -8,6 +8,7 @@
 #include "RoamCore/Rules/Care/HomeFloor.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
+#include "TallyRoam/Model/FriendGiftDays.hpp"
 
 namespace roam::app {
 
@@ -110,8 +111,12 @@ FlowOutcome InventoryFlows::setTodayItem(std::optional<std::string> id) {
     CareState care = *before.care;
     care.bag.todayItem = id;
     // Packing the bag is care for the pet: a point a day, saved with the choice.
-    if (id && !model_.isSnapshot() && model_.state())
-        addBondPoints(care, BondSource::care, clock_(), *model_.state(), model_.catalog());
+    if (id && !model_.isSnapshot() && model_.state()) {
+        const Instant at = clock_();
+        // The point may settle a friend's gift, whose day the friend's note then mentions.
+        if (addBondPoints(care, BondSource::care, at, *model_.state(), model_.catalog()) > 0)
+            FriendGiftDays::recordNewGifts(model_.defaults(), *model_.state(), before.care, care, at);
+    }
     if (care == *before.care)
         return FlowOutcome::unchanged;
     return commit(model_, {.care = std::move(care)});

@@ -59,7 +59,7 @@ bool sponsorContentAllowed(const AppModel& model) {
 void LetterFlows::checkNotifications(const std::function<void(const NotificationCheck&)>& evaluate) const {
     if (model_.isSnapshot() || !takesChanges(model_) || !model_.state() || !model_.catalog() || !evaluate)
         return;
-    evaluate(NotificationCheck{.journey = *model_.state(),
+    evaluate(NotificationCheck{.journey = model_.sharedState(),
                                .now = clock_(),
                                .language = model_.language(),
                                .petName = model_.petName(),
@@ -76,7 +76,7 @@ std::vector<Letter> LetterFlows::letters() const {
 }
 
 std::int64_t LetterFlows::unread() const {
-    return model_.state() ? JourneyEngine::unreadCount(*model_.state(), model_.now()) : 0;
+    return model_.digest().unreadCount;
 }
 
 std::vector<Letter> LetterFlows::filteredLetters() const {
@@ -120,6 +120,9 @@ FlowOutcome LetterFlows::processLetters(ProcessOptions options) {
                                                   .sponsorContentEnabled = sponsorContentAllowed(model_),
                                                   .deliveryTime = model_.deliveryTime()});
     settleWardrobe(care, journey, at, model_.catalog());
+    // A friend's gift settled here (a departure's letters, the loop's scan and tick) dates its note too.
+    if (!model_.isSnapshot())
+        FriendGiftDays::recordNewGifts(model_.defaults(), journey, before.care, care, at);
     // An idle tick must move no property and write nothing.
     if (journey == *before.state && care == *before.care)
         return FlowOutcome::unchanged;
@@ -152,7 +155,8 @@ void letGo(std::shared_ptr<void> gone) {
 }  // namespace
 
 void LetterFlows::prepareReading(bool wanted) {
-    std::shared_ptr<const JourneyState> current = wanted && !model_.isSnapshot() ? model_.sharedState() : nullptr;
+    std::shared_ptr<const JourneyState> current =
+        wanted && !model_.isSnapshot() ? model_.sharedState() : nullptr;
     if (prepared_ && current && prepared_->source == current)
         return;
     letGo(std::exchange(prepared_, nullptr));
@@ -306,12 +310,11 @@ void LetterFlows::openNotificationLetter(std::optional<std::int64_t> letterId) {
 }
 
 bool LetterFlows::openCollectionLetter(std::optional<std::int64_t> letterId) {
-    if (!letterId)
+    if (!letterId || !model_.state())
         return false;
-    const std::vector<Letter> delivered = letters();
-    const auto found = std::find_if(delivered.begin(), delivered.end(),
-                                    [&](const Letter& letter) { return letter.id == *letterId; });
-    if (found == delivered.end())
+    // The one entry the mail tab would show for it, built alone rather than the whole mailbox.
+    const std::optional<Letter> found = Mailbox::deliveredEntry(*model_.state(), *letterId, model_.now());
+    if (!found)
         return false;
     openFollowUp(*found);
     return true;

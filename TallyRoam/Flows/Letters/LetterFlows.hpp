@@ -38,11 +38,12 @@ bool isAnswered(const Letter& letter);
 // The sponsor's stories and items may be used: the user allows them and so does the hub.
 bool sponsorContentAllowed(const AppModel& model);
 
-// What the morning-letter notification is decided on: copies of the journey and the catalog, the time
-// of the check and the words and name it would be written with. The notification service alone decides
-// whether and what to post; nothing comes back to the model.
+// What the morning-letter notification is decided on: the journey as the model holds it (a value that
+// never changes in place), a copy of the catalog, the time of the check and the words and name it would
+// be written with. The notification service alone decides whether and what to post; nothing comes back
+// to the model.
 struct NotificationCheck {
-    JourneyState journey;
+    std::shared_ptr<const JourneyState> journey;  // the model's own: a long journey is not copied each tick
     Instant now;
     Language language = Language::en;
     std::string petName;

@@ -45,14 +45,14 @@ bool FloatingReactions::allowsBondPerformance(int hearts, bool wearingNightcap) 
         return false;
     if (speech_.nightcapText().has_value() != wearingNightcap)
         return false;
-    return bondState(*model_.care()).hearts() >= hearts;
+    return bondHearts(*model_.care()) >= hearts;
 }
 
 FloatingLine FloatingReactions::floatingGiftLine(const JourneyState& journey, const std::string& day,
                                                  Instant at) const {
     const std::uint32_t h = foldDayKey(journey.seed, day);
     const L10n l10n(model_.language());
-    if (model_.care() && bondState(*model_.care()).hearts() >= 9 && h % 3 == 0 && model_.catalog()) {
+    if (model_.care() && bondHearts(*model_.care()) >= 9 && h % 3 == 0 && model_.catalog()) {
         const roam::Footprints footprints(journey, &*model_.care(), *model_.catalog(), at);
         if (footprints.mostMemorable)
             if (const std::optional<City> city = model_.catalog()->find(footprints.mostMemorable->cityId)) {

@@ -25,16 +25,16 @@ namespace {
 
 std::span<const std::string_view> phaseKeys(JourneyPhase phase) {
     switch (phase) {
-    case JourneyPhase::home:
-        return L10nKeys::floatingHomeKeys;
-    case JourneyPhase::pending:
-        return L10nKeys::floatingPendingKeys;
-    case JourneyPhase::outbound:
-        return L10nKeys::floatingOutboundKeys;
-    case JourneyPhase::staying:
-        return L10nKeys::floatingStayingKeys;
-    case JourneyPhase::returning:
-        return L10nKeys::floatingReturningKeys;
+        case JourneyPhase::home:
+            return L10nKeys::floatingHomeKeys;
+        case JourneyPhase::pending:
+            return L10nKeys::floatingPendingKeys;
+        case JourneyPhase::outbound:
+            return L10nKeys::floatingOutboundKeys;
+        case JourneyPhase::staying:
+            return L10nKeys::floatingStayingKeys;
+        case JourneyPhase::returning:
+            return L10nKeys::floatingReturningKeys;
     }
     return L10nKeys::floatingHomeKeys;
 }
@@ -78,7 +78,8 @@ std::optional<std::string> FloatingSpeech::workBreakLine() const {
 std::optional<std::string> FloatingSpeech::nightcapText() const {
     if (!model_.state())
         return std::nullopt;
-    const std::optional<UsageEventNote> note = nightcapNote(*model_.state(), model_.now(), Calendar::current());
+    const std::optional<UsageEventNote> note =
+        nightcapNote(*model_.state(), model_.now(), Calendar::current());
     if (!note)
         return std::nullopt;
     return LetterComposer::localized(note->texts, L10n(model_.language()));
@@ -98,9 +99,11 @@ std::optional<std::string> FloatingSpeech::crewLine() const {
     const RideVehicle* vehicle = TripRoute::vehicleAboard(journey, today(), roster);
     if (vehicle == nullptr)
         return std::nullopt;
-    const auto seed = journey.seed + static_cast<std::uint32_t>(DayKey::ordinal(model_.now(), Calendar::current()));
+    const auto seed =
+        journey.seed + static_cast<std::uint32_t>(DayKey::ordinal(model_.now(), Calendar::current()));
     const L10n l10n(model_.language());
-    const std::optional<std::string> line = LetterComposer::localized(roster.crewLine(vehicle->id, seed), l10n);
+    const std::optional<std::string> line =
+        LetterComposer::localized(roster.crewLine(vehicle->id, seed), l10n);
     if (!line)
         return std::nullopt;
     if (vehicle->crew.role == RideVehicle::Crew::Role::rider)
@@ -121,12 +124,12 @@ std::optional<std::string> FloatingSpeech::rainLine() const {
     if (!sources_.weather->wearsRaincoat())
         return l10n("rain.seekShelter");
     switch (foldDayKey(0, today()) % 3) {
-    case 1:
-        return l10n("rain.raincoat.drops");
-    case 2:
-        return l10n("rain.raincoat.dry");
-    default:
-        return l10n("rain.raincoat.lucky");
+        case 1:
+            return l10n("rain.raincoat.drops");
+        case 2:
+            return l10n("rain.raincoat.dry");
+        default:
+            return l10n("rain.raincoat.lucky");
     }
 }
 
@@ -180,8 +183,9 @@ std::vector<FloatingLine> FloatingSpeech::floatingLines() const {
         const std::vector<CareEngine::Learned> learned = CareEngine::recentLearned(*journey, 1);
         if (!learned.empty()) {
             std::vector<std::string> tags;
-            const auto letter = std::find_if(journey->letters.begin(), journey->letters.end(),
-                                             [&](const Letter& each) { return each.id == learned.front().letterId; });
+            const auto letter =
+                std::find_if(journey->letters.begin(), journey->letters.end(),
+                             [&](const Letter& each) { return each.id == learned.front().letterId; });
             if (letter != journey->letters.end())
                 tags = LetterComposer::sponsorTags(*letter, l10n, journey->letters);
             add(LetterComposer::localized(learned.front().learnedTexts, l10n), std::move(tags));
@@ -193,7 +197,7 @@ std::vector<FloatingLine> FloatingSpeech::floatingLines() const {
     add(roadSnackLine());
     if (sources_.inventory != nullptr)
         if (const std::optional<Item> item = sources_.inventory->carriedItem())
-            add(l10n("floating.carrying", l10n.itemName(*item)));
+            add(l10n("floating.carrying", l10n("item.the", l10n.itemRunningName(*item))));
     if (journey && care && catalog)
         add(LetterComposer::localized(
             IdentityRules::previewTexts(*journey, *care, *catalog, model_.now(), Calendar::current()), l10n));

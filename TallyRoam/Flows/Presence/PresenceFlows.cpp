@@ -17,9 +17,15 @@ void PresenceFlows::setMainWindowPresented(bool presented) {
         return;
     }
     processCompanionMail();
+    // The hub's correspondence follows the model's flag (the shell's hub services). The transit
+    // encounters wait for no tick, unless a usage read runs now.
+    if (!model_.scanBook().scanOwner)
+        model_.services().beginTransitEncounterWork();
     // A second pass when the room is on screen; the mail acts on the day's first opening only, so it
     // finds nothing right after the first.
     postOfficeDidDisplay(PostOfficeSurface::mainWindow);
+    // A dashboard shown with the window is brought up to date now, not at the next tick.
+    model_.refreshDashboardIfShown();
 }
 
 FlowOutcome PresenceFlows::processCompanionMail() {
@@ -28,10 +34,13 @@ FlowOutcome PresenceFlows::processCompanionMail() {
         return FlowOutcome::refused;
     const Instant now = clock_();
     model_.setNow(now);
+    const Calendar calendar = Calendar::current();
+    // Only the day's first opening opens anything: a later one costs no copy of a long journey.
+    if (!CareEngine::isFirstOpening(*model_.state(), now, calendar))
+        return FlowOutcome::unchanged;
     const FlowSnapshot before = FlowSnapshot::of(model_);
     JourneyState journey = *before.state;
     CareState care = *before.care;
-    const Calendar calendar = Calendar::current();
     // A stray letter found opens a hub claim only while the hub's stray letters can be used, and the
     // claim's traveller looks like the pet does now.
     std::optional<EncounterAppearance> claimAppearance;
@@ -71,17 +80,16 @@ FlowOutcome PresenceFlows::replyToDriver(std::int64_t letterId, PenPalCategory c
     JourneyState journey = *before.state;
     if (!DriverMail::replyToDriver(journey, letterId, category, clock_(), *model_.catalog()))
         return FlowOutcome::notFound;
-    // The reply counts once it is kept.
-    return commit(model_, {.state = std::move(journey)}, [&model = model_, letterId](FlowOutcome saved) {
-        if (saved != FlowOutcome::done || !model.state())
-            return;
-        const auto& letters = model.state()->letters;
-        const auto letter =
-            std::find_if(letters.begin(), letters.end(), [&](const Letter& l) { return l.id == letterId; });
-        if (letter != letters.end())
-            if (LocalMetricsRecorder* metrics = model.localMetrics())
-                metrics->recordDriverReply(letter->deliverAt);
-    });
+    // The reply counts once it is kept: a failed write leaves the postcard to be answered again.
+    if (!model_.changeOnceSaved({.state = std::move(journey)}))
+        return FlowOutcome::saveFailed;
+    const auto& letters = model_.state()->letters;
+    const auto letter =
+        std::find_if(letters.begin(), letters.end(), [&](const Letter& l) { return l.id == letterId; });
+    if (letter != letters.end())
+        if (LocalMetricsRecorder* metrics = model_.localMetrics())
+            metrics->recordDriverReply(letter->deliverAt);
+    return FlowOutcome::done;
 }
 
 }  // namespace roam::app

@@ -12,19 +12,21 @@ PetWeather::PetWeather(AppModel& model, HomeWeatherService* home) : model_(model
 }
 
 std::optional<std::string> PetWeather::petWeatherCityID(const std::optional<JourneyState>& journey) {
-    if (!journey)
-        return std::nullopt;
-    switch (journey->phase) {
+    return journey ? std::optional(petWeatherCityID(*journey)) : std::nullopt;
+}
+
+std::string PetWeather::petWeatherCityID(const JourneyState& journey) {
+    switch (journey.phase) {
         case JourneyPhase::home:
         case JourneyPhase::pending:
-            return journey->homeCityId;
+            return journey.homeCityId;
         case JourneyPhase::staying:
-            return journey->currentCityId;
+            return journey.currentCityId;
         case JourneyPhase::outbound:
         case JourneyPhase::returning:
             break;
     }
-    return journey->targetCityId;
+    return journey.targetCityId;
 }
 
 std::optional<WindowWeather> PetWeather::petWeather() const {

@@ -31,6 +31,8 @@ class PetWeather : public QObject {
 
     // Where the pet is, or is heading; none without a journey.
     static std::optional<std::string> petWeatherCityID(const std::optional<JourneyState>& journey);
+    // The same of a journey at hand: a journey passed where an optional one is taken would be copied.
+    static std::string petWeatherCityID(const JourneyState& journey);
     std::optional<WindowWeather> petWeather() const;
     // Rain or a storm where the pet is, and the raincoat is the item it carries today.
     bool wearsRaincoat() const;

@@ -17,7 +17,6 @@
 #include "RoamCore/Display/Pixels/PixelPng.hpp"
 #include "RoamCore/Records/Journey/JourneyPhase.hpp"
 #include "RoamCore/Records/Usage/Format.hpp"
-#include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "TallyRoam/Flows/Widget/WidgetFolder.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
@@ -127,7 +126,7 @@ std::optional<WidgetSnapshot> journeyWidgetSnapshot(const AppModel& model) {
 
     const auto day = journey.days.find(journey.openDate);
     const double distance = day != journey.days.end() ? day->second.km() : 0.0;
-    const std::int64_t unread = Mailbox::unreadCount(journey, model.now());
+    const std::int64_t unread = model.digest().unreadCount;
     const std::optional<TravellerIdentity> identity = identityOf(model);
     const std::string petKey = journey.pet.rawValue + "-" + std::string(enumText(formOf(model))) + "-" +
                                (identity ? std::string(enumText(*identity)) : std::string());

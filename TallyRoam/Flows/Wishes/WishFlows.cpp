@@ -68,18 +68,14 @@ void WishFlows::setWish(std::string_view raw, std::function<void(bool)> done) {
                 return;
             }
             // The wish stays "saving" until it is on disk.
-            const auto finish = [&model, generation, done](bool saved) {
-                if (model.wishSaveGeneration() == generation)
-                    model.setIsSavingWish(false);
-                done(saved);
-            };
-            if (!saveWish(text, target, at, finish))
-                finish(false);
+            const bool saved = saveWish(text, target, at);
+            if (model.wishSaveGeneration() == generation)
+                model.setIsSavingWish(false);
+            done(saved);
         });
 }
 
-bool WishFlows::saveWish(const std::string& text, const WishTarget& target, Instant at,
-                         std::function<void(bool)> saved) {
+bool WishFlows::saveWish(const std::string& text, const WishTarget& target, Instant at) {
     if (!model_.catalog() || !model_.care() || !model_.state())
         return false;
     const CityCatalog& catalog = *model_.catalog();
@@ -101,15 +97,12 @@ bool WishFlows::saveWish(const std::string& text, const WishTarget& target, Inst
         reply = WishReply::directionChanged;
     else
         reply = written.isEmpty() ? WishReply::unmatched : WishReply::matched;
-    // The pet answers a wish that was kept: after a failed save the model holds the old one again.
-    model_.change({.state = redrawn ? std::optional<JourneyState>(std::move(journey)) : std::nullopt,
-                   .care = std::move(care)},
-                  [&model = model_, reply, saved = std::move(saved)](bool written) {
-                      if (written)
-                          model.setWishReply(reply);
-                      if (saved)
-                          saved(written);
-                  });
+    // The pet answers a wish that was kept: a wish whose save failed is not shown as taken.
+    if (!model_.changeOnceSaved(
+            {.state = redrawn ? std::optional<JourneyState>(std::move(journey)) : std::nullopt,
+             .care = std::move(care)}))
+        return false;
+    model_.setWishReply(reply);
     return true;
 }
 
@@ -150,7 +143,7 @@ bool WishFlows::setDriverWish(std::int64_t letterID) {
         return false;
     WishTarget target;
     target.cityIds = {city->id};
-    if (!saveWish(L10n(model_.language()).cityName(*city), target, now, {}))
+    if (!saveWish(L10n(model_.language()).cityName(*city), target, now))
         return false;
     WishEditor::of(model_).discard();
     return true;

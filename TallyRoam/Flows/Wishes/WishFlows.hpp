@@ -40,15 +40,14 @@ class WishFlows {
     std::optional<City> driverWishCity(const DriverPostcard& postcard) const;
     // The wish is exactly that city.
     bool isWishingFor(const City& city) const;
-    // Adopts the city of that read letter's driver postcard as the wish: true when the wish was taken,
-    // its save on the way (a failed save puts the old wish back and lands in the model's `lastError`).
+    // Adopts the city of that read letter's driver postcard as the wish: true once the wish is saved (a
+    // failed save keeps the old wish and lands in the model's `lastError`).
     bool setDriverWish(std::int64_t letterID);
 
   private:
-    // False when there is nothing to write; else the model takes the wish at once and `saved` (none:
-    // nobody waits) hears whether it reached the disk.
-    bool saveWish(const std::string& text, const WishTarget& target, Instant at,
-                  std::function<void(bool)> saved);
+    // Writes the wish and only then shows it and the pet's answer: true once it is on disk; false when
+    // there was nothing to write or the write failed (the model then keeps the old wish).
+    bool saveWish(const std::string& text, const WishTarget& target, Instant at);
 
     AppModel& model_;
     WishEngine::RemoteResolver resolver_;

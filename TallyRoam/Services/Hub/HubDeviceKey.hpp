@@ -36,7 +36,8 @@ inline constexpr std::string_view secretName = "roam-hub-device-key";
 
 // Loads the key, or makes one and adds it. Two loads of this process never interleave; two processes
 // that create at once end with the one key that was added first, the other's fresh key is dropped.
-// Throws SecretStoreError (the store failed) or HubDeviceKeyError.
+// Throws SecretStoreError (the store failed, or cannot say whether it holds a key: a locked keyring, one
+// that does not answer; no key is made then, the caller tries again later) or HubDeviceKeyError.
 HubRequestSigner::DeviceKey loadOrCreate(SecretStore& store);
 
 // The same without the process-wide lock; only loadOrCreate calls it.

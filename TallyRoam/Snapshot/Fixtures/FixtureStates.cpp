@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "RoamCore/Engines/Care/CareEngine.hpp"
 #include "RoamCore/Engines/Care/DailyMailPipeline.hpp"
@@ -86,6 +87,11 @@ std::string_view rawValue(BoxExample kind) {
 JourneyState freshJourney(const CityCatalog& catalog, Instant at) {
     return JourneyState::newJourney(7, "shanghai", std::nullopt, keyOf(at), at, std::nullopt, std::nullopt,
                                     catalog);
+}
+
+EncounterAppearance ownLook(const CityCatalog& catalog) {
+    const std::optional<PetID> pet = catalog.pets().defaultID();
+    return {.species = pet ? pet->rawValue : "pigeon", .stage = "teen"};
 }
 
 CareState freshCare(const CityCatalog& catalog, const JourneyState& journey, const std::string& petName) {
@@ -172,14 +178,22 @@ FixturePair homeExamples(const CityCatalog& catalog, Instant now, const std::str
     for (int day = 1; day <= 20; ++day)
         october.push_back(std::string("2026-10-") + (day < 10 ? "0" : "") + std::to_string(day));
     home.care.bond = BondEngine::backfill(october);
-    std::size_t i = 0;
-    for (const Story& story : catalog.stories().all()) {
-        if (i >= 5 || i >= home.journey.letters.size())
-            break;
-        if (!story.learned)
+    // What the first letters taught is what the stories of their own cities teach, each once: a pet
+    // that has not left Shanghai knows nothing yet of the canal's end in Hangzhou or of Cusco's walls.
+    // A letter whose own story taught it something keeps that.
+    std::set<std::string> taught;
+    for (const Letter& letter : home.journey.letters)
+        if (!letter.learnedTexts.empty() && letter.storyId)
+            taught.insert(*letter.storyId);
+    for (std::size_t i = 0; i < 5 && i < home.journey.letters.size(); ++i) {
+        Letter& letter = home.journey.letters[i];
+        if (!letter.learnedTexts.empty())
             continue;
-        home.journey.letters[i].learnedTexts = *story.learned;
-        ++i;
+        for (const Story& story : catalog.stories().all())
+            if (story.learned && story.cityId == letter.cityId && taught.insert(story.id).second) {
+                letter.learnedTexts = *story.learned;
+                break;
+            }
     }
     return home;
 }

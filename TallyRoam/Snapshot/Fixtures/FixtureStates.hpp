@@ -16,6 +16,7 @@
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Records/Encounters/EncounterAppearance.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
 
@@ -32,6 +33,8 @@ std::string_view rawValue(BoxExample kind);
 // ---- the building blocks
 // A journey from "shanghai" with seed 7 that starts at `at`.
 JourneyState freshJourney(const CityCatalog& catalog, Instant at);
+// The user's own pet as the meetings draw it: the catalog's default species, grown to a teen.
+EncounterAppearance ownLook(const CityCatalog& catalog);
 // A pet hatched on the journey's first day, of the catalog's default species.
 CareState freshCare(const CityCatalog& catalog, const JourneyState& journey, const std::string& petName);
 // Finalises the open day with the usage given and opens `day` empty.
@@ -50,7 +53,7 @@ Instant weekStart(Instant now, const Calendar& calendar);
 // shelf.
 FixturePair collectionExamples(const CityCatalog& catalog, Instant now, const std::string& petName);
 // The home the application shows first: the collection with three companion days, habits, a bond and
-// what the first letters taught.
+// what the first five letters taught, each what a story of the letter's own city teaches.
 FixturePair homeExamples(const CityCatalog& catalog, Instant now, const std::string& petName);
 // Three heavy days, the first letter answered and the last one's snapshots enclosure finished.
 FixturePair memoryExamples(const CityCatalog& catalog, Instant now, const std::string& petName);
@@ -74,7 +77,8 @@ FixturePair journeyPhaseExample(JourneyState::Phase phase, const CityCatalog& ca
 // Halfway to San Francisco on a route that has already crossed the world.
 FixturePair journeyWorldExample(const CityCatalog& catalog, Instant now, const std::string& petName);
 // Two working weeks that end in a weekly letter; `quiet`: weeks without usage.
-FixturePair weeklyMailExamples(const CityCatalog& catalog, Instant now, const std::string& petName, bool quiet);
+FixturePair weeklyMailExamples(const CityCatalog& catalog, Instant now, const std::string& petName,
+                               bool quiet);
 // The memory journey four days ago, a day's step and two first openings, four days apart.
 FixturePair companionMailExamples(const CityCatalog& catalog, Instant now, const std::string& petName);
 // Fifteen working days; the last one with three times the tokens (`tea`) or from a new tool.

@@ -8,18 +8,27 @@
 
 namespace roam::app::GalleryJourneys {
 
-std::optional<JourneyState> simulate(const CityCatalog& catalog, int days,
-                                     const std::function<bool(const JourneyState&, int day)>& wanted) {
+std::optional<Snapshots::FixturePair> simulate(
+    const CityCatalog& catalog, int days, const std::function<bool(const JourneyState&, int day)>& wanted) {
     // With the pet's mail, as the application writes it: the journey alone leaves its letters without
     // their words, and the mail page would show empty letters.
     roam::fixtures::MailSimulation simulation(catalog, roam::fixtures::MailSimulationOptions::inMemory(days));
-    std::optional<JourneyState> found;
+    std::optional<Snapshots::FixturePair> found;
     int day = 0;
     simulation.run([&](roam::fixtures::MailSimulation& running, const std::string&) {
         ++day;
         if (!found && wanted(running.journey(), day))
-            found = running.journey();
+            found = Snapshots::FixturePair{.journey = running.journey(), .care = running.care()};
     });
+    // The simulation's pet is a name, not one of the catalog's kinds, and would be drawn as a stand-in:
+    // the gallery's pet is the catalog's first choice, on the journey, its letters and its record alike.
+    const std::optional<PetID> species = catalog.pets().defaultID();
+    if (found && species) {
+        found->journey.pet = *species;
+        for (Letter& letter : found->journey.letters)
+            letter.pet = *species;
+        found->care.species = *species;
+    }
     return found;
 }
 
@@ -57,45 +66,51 @@ QuotaAccounts sampleQuotas(Instant now) {
 }
 
 CareState collected(CareState care, const JourneyState& journey, const CityCatalog& catalog) {
+    const auto addSouvenir = [&](CareState::Souvenir souvenir) {
+        if (std::ranges::find(care.souvenirs, souvenir.id, &CareState::Souvenir::id) == care.souvenirs.end())
+            care.souvenirs.push_back(std::move(souvenir));
+    };
+    const auto addMenu = [&](const std::string& id, std::int64_t letterId) {
+        if (std::ranges::find(care.menus, id, &CareState::Menu::id) == care.menus.end())
+            care.menus.push_back({.id = id, .letterId = letterId});
+    };
     std::vector<std::string> cities;
     for (const Letter& letter : journey.letters) {
         for (const std::string& id : letter.rewards.itemIds) {
             const Item* item = catalog.items().find(id);
-            if (item != nullptr && item->kind == "souvenir" &&
-                std::ranges::find(care.souvenirs, id, &CareState::Souvenir::id) == care.souvenirs.end())
-                care.souvenirs.push_back({.id = id,
-                                          .letterId = letter.id,
-                                          .boxId = std::nullopt,
-                                          .shelved = care.souvenirs.size() < 4,
-                                          .sponsor = std::nullopt});
+            if (item != nullptr && item->kind == "souvenir")
+                addSouvenir({.id = id,
+                             .letterId = letter.id,
+                             .boxId = std::nullopt,
+                             .shelved = care.souvenirs.size() < 4,
+                             .sponsor = std::nullopt});
         }
         for (const std::string& id : letter.rewards.menuIds)
-            care.menus.push_back({.id = id, .letterId = letter.id});
+            addMenu(id, letter.id);
         if (!letter.cityId.empty() && std::ranges::find(cities, letter.cityId) == cities.end() &&
             cities.size() < 3)
             cities.push_back(letter.cityId);
     }
     // A rare one from the newest letter and one out of a weekly box, whatever the letters brought.
     if (!journey.letters.empty())
-        care.souvenirs.push_back({.id = "paper-crane",
-                                  .letterId = journey.letters.back().id,
-                                  .boxId = std::nullopt,
-                                  .shelved = false,
-                                  .sponsor = std::nullopt});
-    care.souvenirs.push_back({.id = "box-candle",
-                              .letterId = std::nullopt,
-                              .boxId = "box-1",
-                              .shelved = false,
-                              .sponsor = std::nullopt});
+        addSouvenir({.id = "paper-crane",
+                     .letterId = journey.letters.back().id,
+                     .boxId = std::nullopt,
+                     .shelved = false,
+                     .sponsor = std::nullopt});
+    addSouvenir({.id = "box-candle",
+                 .letterId = std::nullopt,
+                 .boxId = "box-1",
+                 .shelved = false,
+                 .sponsor = std::nullopt});
     // The simulation's letters bring no menus: a few cities' dishes stand in.
     if (care.menus.empty() && !journey.letters.empty())
         for (const Item& item : catalog.items().all())
             if (item.kind == "menu" && care.menus.size() < 5)
-                care.menus.push_back(
-                    {.id = item.id,
-                     .letterId = journey.letters[care.menus.size() % journey.letters.size()].id});
+                addMenu(item.id, journey.letters[care.menus.size() % journey.letters.size()].id);
     for (const char* find : {"old-camera", "folding-map"})
-        if (catalog.items().find(find) != nullptr)
+        if (catalog.items().find(find) != nullptr &&
+            std::ranges::find(care.bag.owned, find) == care.bag.owned.end())
             care.bag.owned.push_back(find);
     if (catalog.bagChemistry() && !catalog.bagChemistry()->gifts.empty())
         care.bag.gifts = std::vector{catalog.bagChemistry()->gifts.front().item};
@@ -106,7 +121,7 @@ CareState collected(CareState care, const JourneyState& journey, const CityCatal
     return care;
 }
 
-std::optional<JourneyState> make(std::string_view name, const CityCatalog& catalog) {
+std::optional<Snapshots::FixturePair> make(std::string_view name, const CityCatalog& catalog) {
     if (name == "fresh")
         return simulate(catalog, 1, [](const JourneyState&, int) { return true; });
     if (name == "road")

@@ -27,7 +27,6 @@ constexpr std::int64_t penPalLetterID = largest - 23;
 constexpr double day = 86400;
 constexpr std::int64_t routeTotal = 6;  // route couriers of each terrain
 
-const EncounterAppearance ownLook{.species = "pigeon", .stage = "teen"};
 const EncounterAppearance partnerLook{.species = "snail", .stage = "juvenile"};
 
 Calendar calendar() {
@@ -86,15 +85,16 @@ BuiltTransit transitExamples(const CityCatalog& catalog, Instant now) {
     const auto lacking = [](std::string what) {
         return BuiltTransit{.examples = std::nullopt, .missing = std::move(what)};
     };
-    // The own pet is a pigeon: the couriers are the first two other pets, whatever order the content
-    // lists them in.
+    // The couriers are the first two pets besides the user's own, whatever order the content lists
+    // them in.
+    const EncounterAppearance own = ownLook(catalog);
     std::vector<const PetDefinition*> pets;
     for (const PetDefinition& pet : catalog.pets().all())
-        if (pet.id.rawValue != ownLook.species)
+        if (pet.id.rawValue != own.species)
             pets.push_back(&pet);
     std::ranges::stable_sort(pets, {}, [](const PetDefinition* pet) { return pet->id.rawValue; });
     if (pets.size() < 2)
-        return lacking("two pets besides \"pigeon\"");
+        return lacking("two pets besides \"" + own.species + "\"");
 
     struct Route {
         TransitTerrain terrain;
@@ -126,7 +126,7 @@ BuiltTransit transitExamples(const CityCatalog& catalog, Instant now) {
     examples.samples =
         transitEncounterSamples(catalog,
                                 {.day = keyOf(*yesterday),
-                                 .own = ownLook,
+                                 .own = own,
                                  .partner = partnerLook,
                                  .traveler = StrayLetterClaimFlow::strayTravelerNames(partnerLook),
                                  .couriers = examples.couriers},
@@ -181,7 +181,7 @@ std::optional<TransitLetters> transitLetters(const CityCatalog& catalog, Instant
         std::optional<double> receivedDaysAgo;
     };
     const std::array plans{CardPlan{PenPalCategory::greeting, "lisbon", partnerLook, 3, 1},
-                           CardPlan{PenPalCategory::road, "kyoto", ownLook, 2, std::nullopt}};
+                           CardPlan{PenPalCategory::road, "kyoto", ownLook(catalog), 2, std::nullopt}};
     const LocalizedText traveler = StrayLetterClaimFlow::strayTravelerNames(partnerLook);
     for (std::size_t position = 0; position < plans.size(); ++position) {
         const CardPlan& plan = plans[position];

@@ -41,9 +41,12 @@ std::optional<NightExample> nightcapExample(const CityCatalog& catalog, Instant 
 
 void stageCareEdit(CareState& care, PostOfficeStage stage, std::int64_t companionDays,
                    const CityCatalog& catalog) {
-    care.companionDays.clear();
-    for (std::int64_t day = 0; day < companionDays; ++day)
-        care.companionDays.push_back("snapshot-" + std::to_string(day));
+    const auto own = static_cast<std::int64_t>(care.companionDays.size());
+    if (PostOfficeStage::current(own, false) != stage || own == 0) {
+        care.companionDays.clear();
+        for (std::int64_t day = 0; day < std::max<std::int64_t>(companionDays, 1); ++day)
+            care.companionDays.push_back("snapshot-" + std::to_string(day));
+    }
     std::vector<std::string> stages;
     for (const auto& entry : enumTexts(Stage{}).entries)
         stages.emplace_back(entry.text);

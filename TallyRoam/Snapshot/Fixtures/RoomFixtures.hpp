@@ -30,9 +30,10 @@ struct NightExample {
 std::optional<NightExample> nightcapExample(const CityCatalog& catalog, Instant now,
                                             const std::string& petName);
 
-// The pet's record as the home looks at `stage`: exactly `companionDays` companion days ("snapshot-0",
+// The pet's record as the home looks at `stage`: `companionDays` companion days ("snapshot-0",
 // "snapshot-1", …), every growth stage seen, and the first souvenir on the tea table where the stage
-// and the pet's age allow it.
+// and the pet's age allow it. The home shows the run's journey, whose pet has hatched and writes from
+// the road: a stage the pet's own days are in keeps them, and no stage leaves it an egg of no days.
 void stageCareEdit(CareState& care, PostOfficeStage stage, std::int64_t companionDays,
                    const CityCatalog& catalog);
 

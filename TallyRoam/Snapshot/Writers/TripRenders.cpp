@@ -16,7 +16,7 @@
 #include "TallyRoam/Snapshot/SnapshotOverrides.hpp"
 #include "TallyRoam/Snapshot/Snapshots.hpp"
 #include "TallyRoam/Snapshot/Writers/TripRenders.hpp"
-#include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
+#include "TallyRoam/Views/Panels/FloatingInteraction.hpp"
 #include "TallyRoam/Views/Floating/FloatingView.hpp"
 #include "TallyRoam/Views/Home/HomeDisplay.hpp"
 #include "TallyRoam/Views/Letters/LetterView.hpp"

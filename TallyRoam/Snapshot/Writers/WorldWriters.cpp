@@ -16,8 +16,8 @@
 #include "TallyRoam/Snapshot/Writers/CaseModels.hpp"
 #include "TallyRoam/Snapshot/Writers/WorldSheets.hpp"
 #include "TallyRoam/Snapshot/Writers/WorldWriters.hpp"
-#include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
-#include "TallyRoam/Views/Floating/FloatingLayout.hpp"
+#include "TallyRoam/Views/Panels/FloatingInteraction.hpp"
+#include "TallyRoam/Views/Panels/FloatingLayout.hpp"
 #include "TallyRoam/Views/Floating/FloatingView.hpp"
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
 

@@ -39,7 +39,9 @@ std::string status(const L10n& l10n, const QuotaStatus& status, QuotaSource sour
         case QuotaStatus::Kind::notLinked:
             return l10n("quota.notLinked");
         case QuotaStatus::Kind::expired:
-            return l10n("quota.expired", sourceName(l10n, source));
+            return l10n("quota.expired", source == QuotaSource::otherTools
+                                             ? l10n("accounts.otherToolsRunning")
+                                             : sourceName(l10n, source));
         case QuotaStatus::Kind::stale:
             return l10n("quota.stale", timestamp(l10n, status.get<QuotaStatus::Stale>()->lastGoodAt));
         case QuotaStatus::Kind::rateLimited:

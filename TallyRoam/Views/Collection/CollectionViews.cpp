@@ -13,11 +13,11 @@
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
+#include "TallyRoam/Views/Pixel/SystemFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
 
-#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -25,16 +25,6 @@
 #include <QVBoxLayout>
 
 namespace roam::app {
-
-namespace {
-
-QFont systemFont(int points) {
-    QFont font = QApplication::font();
-    font.setPointSize(points);
-    return font;
-}
-
-}  // namespace
 
 // ---- sponsor tag
 
@@ -82,7 +72,8 @@ QImage ItemIcon::image() const {
     const ViewEnvironment& environment = environmentOf(this);
     if (!environment.pets)
         return {};
-    return Sprites::item(item_, *environment.pets);
+    return Sprites::readable(Sprites::item(item_, *environment.pets), environment.theme.scheme,
+                             *environment.pets);
 }
 
 QSize ItemIcon::sizeHint() const {

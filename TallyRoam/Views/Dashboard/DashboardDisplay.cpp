@@ -8,6 +8,7 @@
 #include "RoamCore/Records/Usage/RazizuziGraph.hpp"
 #include "RoamCore/Records/Usage/ToolIdentity.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/Text.hpp"
 
 namespace roam::app {
 
@@ -28,7 +29,7 @@ std::string seriesName(const L10n& l10n, std::string_view name) {
 std::string modelName(const L10n& l10n, std::string_view name) {
     if (name == RazizuziGraph::unknownModel)
         return l10n("usage.unknownModel");
-    return std::string(name);
+    return text::isolated(name);  // the usage tool's text, shown among ours
 }
 
 std::optional<std::size_t> toolColorIndex(std::string_view name, const std::vector<std::string>& tools,

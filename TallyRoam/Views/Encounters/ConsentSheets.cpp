@@ -1,7 +1,7 @@
 #include "TallyRoam/Views/Encounters/ConsentSheets.hpp"
 
+#include "TallyRoam/Views/Pixel/HomeCard.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
-#include "TallyRoam/Views/Pixel/PixelControls.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
@@ -46,11 +46,19 @@ QVBoxLayout* frame(QWidget* sheet) {
     return column;
 }
 
-PixelButton* button(const char* labelKey, const char* name) {
-    auto* button = new PixelButton(labelKey);
+// The way back is plain text; the way forward is the filled action, so the sheet shows which answer
+// goes on.
+HomeButton* answer(const std::string& label, const char* name, bool forward) {
+    HomeButton::Style style{.text = ThemeToken::text};
+    if (forward)
+        style = {.text = ThemeToken::actionText,
+                 .fill = ThemeToken::actionFill,
+                 .border = ThemeToken::border,
+                 .padding = 10,
+                 .paddingAcross = 14};
+    auto* button = new HomeButton(style);
     button->setObjectName(QString::fromLatin1(name));
-    button->setAccessibleName(QString::fromLatin1(name));
-    button->setCursor(Qt::PointingHandCursor);
+    button->setLabel(label);
     return button;
 }
 
@@ -59,15 +67,14 @@ void fitHeight(QWidget* sheet) {
     sheet->setFixedHeight(sheet->layout()->totalHeightForWidth(sheetWidth));
 }
 
-// The sheet learns its window's language only once it is there, and its buttons measure their labels
-// again as they are shown: the height is worked out again over them.
+// The sheet's fonts are those of its window only once it is there: the height is worked out again over
+// them as it is shown.
 void refit(QWidget* sheet) {
     sheet->layout()->invalidate();
     fitHeight(sheet);
 }
 
-// The way back first, the way forward last; both the same weight, so neither answer is pressed on the
-// user.
+// The way back first, the way forward last, both at the end of the row.
 QHBoxLayout* buttonRow(QAbstractButton* back, QAbstractButton* forward) {
     auto* row = new QHBoxLayout;
     row->setSpacing(18);
@@ -109,8 +116,8 @@ EncounterConsentView::EncounterConsentView(const L10n& l10n, std::function<void(
     column->addWidget(box);
     column->addWidget(wrapping(l10n("encounter.canDelete"), 12, ThemeToken::textMuted));
 
-    PixelButton* cancel = button("encounter.cancel", "encounter.cancel");
-    PixelButton* confirm = button("encounter.confirm", "encounter.confirmConsent");
+    HomeButton* cancel = answer(l10n("encounter.cancel"), "encounter.cancel", false);
+    HomeButton* confirm = answer(l10n("encounter.confirm"), "encounter.confirmConsent", true);
     connect(cancel, &QAbstractButton::clicked, this, [this] { onCancel_(); });
     connect(confirm, &QAbstractButton::clicked, this, [this] { onConfirm_(); });
     column->addLayout(buttonRow(cancel, confirm));
@@ -147,8 +154,8 @@ StrayLetterConsentView::StrayLetterConsentView(const L10n& l10n, std::function<v
     column->addWidget(title);
     column->addWidget(wrapping(l10n("stray.consentBody"), 12, ThemeToken::textMuted));
     column->addWidget(wrapping(l10n("stray.consentSettings"), 12, ThemeToken::textMuted));
-    PixelButton* decline = button("stray.consentDecline", "stray.consentDecline");
-    PixelButton* join = button("stray.consentJoin", "stray.consentJoin");
+    HomeButton* decline = answer(l10n("stray.consentDecline"), "stray.consentDecline", false);
+    HomeButton* join = answer(l10n("stray.consentJoin"), "stray.consentJoin", true);
     connect(decline, &QAbstractButton::clicked, this, [onChoice] { onChoice(false); });
     connect(join, &QAbstractButton::clicked, this, [onChoice] { onChoice(true); });
     column->addLayout(buttonRow(decline, join));

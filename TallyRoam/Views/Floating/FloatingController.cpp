@@ -16,9 +16,11 @@
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Platform/DesktopWindows.hpp"
 #include "TallyRoam/Platform/SessionEvents.hpp"
-#include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
 #include "TallyRoam/Views/Floating/FloatingView.hpp"
+#include "TallyRoam/Views/Panels/FloatingInteraction.hpp"
 #include "TallyRoam/Views/Panels/PanelHostView.hpp"
+#include "TallyRoam/Views/Panels/PanelScreens.hpp"
+#include "TallyRoam/Views/Panels/PetNews.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Share/ShareImageSheet.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
@@ -132,16 +134,11 @@ double FloatingController::monotonic() const {
 }
 
 bool FloatingController::nightcap() const {
-    return model_.state() && nightcapNote(*model_.state(), model_.now(), Calendar::current()).has_value();
+    return wearsNightcap(model_);
 }
 
 std::vector<FloatingPlacement::Display> FloatingController::displays() const {
-    if (options_.displays)
-        return options_.displays();
-    std::vector<FloatingPlacement::Display> found;
-    for (const QScreen* screen : QGuiApplication::screens())
-        found.push_back({screen->name().toStdString(), QRectF(screen->availableGeometry())});
-    return found;
+    return options_.displays ? options_.displays() : PanelScreens::displays();
 }
 
 std::optional<FloatingPlacement> FloatingController::placement() const {
@@ -172,8 +169,23 @@ QRectF FloatingController::visibleFrameOf(const QRectF& frame) const {
     return all.empty() ? frame : all.front().visibleFrame;
 }
 
+QSizeF FloatingController::cardSize() const {
+    if (card_ != nullptr && !model_.floatingReaction())
+        return card_->surfaceSize();
+    return FloatingLayout::normalSize(petForm(model_), model_.floatingScale());
+}
+
+void FloatingController::followCardSize() {
+    // A speech card takes its own size; the status card's comes back with the normal frame.
+    if (!panel_ || normalFrame_ || model_.floatingReaction())
+        return;
+    QRectF frame = panel_->geometry();
+    frame.setSize(cardSize());
+    setFrame(clampedInto(frame, visibleFrameOf(frame)));
+}
+
 QRectF FloatingController::placedFrame() const {
-    const QSizeF size = FloatingLayout::normalSize(petForm(model_), model_.floatingScale());
+    const QSizeF size = cardSize();
     const std::vector<FloatingPlacement::Display> all = displays();
     if (all.empty())
         return {QPointF(0, 0), size};
@@ -255,7 +267,7 @@ void FloatingController::stripPointer(std::optional<QPointF> at, double) {
 void FloatingController::showRoadStripHintIfReady() {
     if (model_.hasShownRoadStripHint() || model_.isSnapshot())
         return;
-    if (!model_.care() || bondState(*model_.care()).hearts() <= 1)
+    if (!model_.care() || bondHearts(*model_.care()) <= 1)
         return;
     if (!model_.floatingEnabled() || model_.floatingStyle() != FloatingStyle::card || model_.onboarding() ||
         model_.isLocked() || model_.floatingReaction())
@@ -266,13 +278,15 @@ void FloatingController::showRoadStripHintIfReady() {
         return;
     // Marked before it shows: a hint cut short by a click is not told again.
     model_.setHasShownRoadStripHint(true);
-    interaction_->setSpecialLine(FloatingLine{.text = L10n(model_.language())("roadStrip.hint"), .sponsorTags = {}});
+    interaction_->setSpecialLine(
+        FloatingLine{.text = L10n(model_.language())("roadStrip.hint"), .sponsorTags = {}});
     model_.setFloatingReaction(true);
-    hintTimer_ = options_.reactionTimers->once(RunLoopClock::Seconds(model_.floatingReactionDuration()), [this] {
-        hintTimer_.reset();
-        interaction_->setSpecialLine(std::nullopt);
-        reactions_->endFloatingReaction();
-    });
+    hintTimer_ =
+        options_.reactionTimers->once(RunLoopClock::Seconds(model_.floatingReactionDuration()), [this] {
+            hintTimer_.reset();
+            interaction_->setSpecialLine(std::nullopt);
+            reactions_->endFloatingReaction();
+        });
 }
 
 void FloatingController::showCard() {
@@ -284,6 +298,7 @@ void FloatingController::showCard() {
                               .bond = bond_.get()});
     if (options_.weather != nullptr)  // rain comes and goes between the model's own changes
         connect(options_.weather, &PetWeather::petWeatherChanged, card_, &FloatingView::refresh);
+    connect(card_, &FloatingView::statusSizeChanged, this, &FloatingController::followCardSize);
     host_ = new PanelHostView(card_);
     host_->draggable = true;
     host_->onPress = [this] {
@@ -362,7 +377,7 @@ void FloatingController::resize() {
         return;
     restoreFrame();
     QRectF frame = placement() ? placedFrame() : QRectF(panel_->geometry());
-    frame.setSize(FloatingLayout::normalSize(petForm(model_), model_.floatingScale()));
+    frame.setSize(cardSize());
     setFrame(clampedInto(frame, visibleFrameOf(frame)));
     if (model_.floatingReaction())
         showReaction();
@@ -391,6 +406,7 @@ void FloatingController::restoreFrame() {
     if (card_)
         card_->setMaximumReactionSize(std::nullopt);
     setFrame(frame);
+    followCardSize();  // the status may have moved on while the line showed
 }
 
 bool FloatingController::isPetVisible() const {
@@ -595,7 +611,8 @@ void FloatingController::selectScale(const QString& raw) {
 }
 
 void FloatingController::selectStripHeight(const QString& raw) {
-    for (const RoadStripHeight height : {RoadStripHeight::low, RoadStripHeight::medium, RoadStripHeight::high})
+    for (const RoadStripHeight height :
+         {RoadStripHeight::low, RoadStripHeight::medium, RoadStripHeight::high})
         if (raw.toStdString() == rawValue(height))
             model_.setRoadStripHeight(height);
 }

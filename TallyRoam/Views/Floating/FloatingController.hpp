@@ -18,8 +18,8 @@
 #include "TallyRoam/Flows/Presence/FloatingSpeech.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Floating/FloatingAbsence.hpp"
-#include "TallyRoam/Views/Floating/FloatingLayout.hpp"
-#include "TallyRoam/Views/Floating/RoadStripSurface.hpp"
+#include "TallyRoam/Views/Panels/FloatingLayout.hpp"
+#include "TallyRoam/Views/Panels/RoadStripSurface.hpp"
 
 #include <QObject>
 #include <QPointer>
@@ -58,7 +58,8 @@ class FloatingController final : public QObject {
         const PetWeather* weather = nullptr;
         // Makes the road strip on the screen the card stood on (empty: the first); none: the card
         // stands in for the strip.
-        std::function<std::unique_ptr<RoadStripSurface>(const RoadStripSurface::Context&, const std::string& display)>
+        std::function<std::unique_ptr<RoadStripSurface>(const RoadStripSurface::Context&,
+                                                        const std::string& display)>
             makeRoadStrip = {};
     };
     static constexpr const char* placementKey = "floatingPlacement";
@@ -113,6 +114,10 @@ class FloatingController final : public QObject {
     void stripPointer(std::optional<QPointF> at, double time);
     void closeSurface();
     QRectF placedFrame() const;
+    // The card outside a reaction: the normal size, or wider or taller for its status.
+    QSizeF cardSize() const;
+    // The card's status took another size: the panel follows, keeping its top-left corner on screen.
+    void followCardSize();
     QRectF visibleFrameOf(const QRectF& frame) const;
     std::optional<FloatingPlacement::Display> displayOf(const QRectF& frame) const;
     void recordPlacement();

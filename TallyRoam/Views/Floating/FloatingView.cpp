@@ -15,13 +15,14 @@
 #include "TallyRoam/Flows/Presence/FloatingSpeech.hpp"
 #include "TallyRoam/Flows/Wardrobe/WardrobeFlows.hpp"
 #include "TallyRoam/Flows/Weather/PetWeather.hpp"
-#include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
-#include "TallyRoam/Views/Floating/FloatingLayout.hpp"
-#include "TallyRoam/Views/Journey/JourneyStatus.hpp"
+#include "TallyRoam/Views/Panels/FloatingInteraction.hpp"
+#include "TallyRoam/Views/Panels/FloatingLayout.hpp"
 #include "TallyRoam/Views/Panels/NotchPixelMark.hpp"
 #include "TallyRoam/Views/Pixel/BlockProgress.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "TallyRoam/Views/Pixel/PixelLabel.hpp"
+#include "TallyRoam/Views/Pixel/SystemFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Pixel/WrappedText.hpp"
@@ -29,7 +30,6 @@
 #include "TallyRoam/Views/Sprites/SpriteView.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -48,26 +48,7 @@ constexpr int peekRampSteps = 10;
 // The full heart: 5 × 5 pixels.
 constexpr std::array<const char*, 5> heartRows{".#.#.", "#####", "#####", ".###.", "..#.."};
 
-QFont speechFont(double points) {
-    QFont font = QApplication::font();
-    font.setPointSizeF(points);
-    return font;
-}
-
 }  // namespace
-
-std::optional<std::string> floatingTrainNumber(const JourneyState& journey, const CityCatalog& catalog,
-                                               Instant now) {
-    const std::optional<JourneySegment> segment = TripRoute::aboardSegment(journey);
-    if (!segment || segment->mode != JourneySegment::Mode::train)
-        return std::nullopt;
-    if (segment->serviceNumber)
-        return segment->serviceNumber;
-    if (const RideVehicle* vehicle =
-            TripRoute::vehicleAboard(journey, DayKey::string(now, Calendar::current()), catalog.vehicles()))
-        return vehicle->number;
-    return std::nullopt;
-}
 
 FloatingView::FloatingView(AppModel& model, FloatingInteraction& interaction, Sources sources,
                            QWidget* parent)
@@ -75,6 +56,8 @@ FloatingView::FloatingView(AppModel& model, FloatingInteraction& interaction, So
       model_(model),
       interaction_(interaction),
       sources_(sources),
+      roadShow_(model, interaction, sources.reactions),
+      news_(model, interaction, {.bond = sources.bond}),
       peekTimer_((sources.timers != nullptr ? *sources.timers : ViewTimers::qt()).make()),
       pet_(new SpriteView(this)),
       giftMark_(new QWidget(this)),
@@ -96,29 +79,13 @@ FloatingView::FloatingView(AppModel& model, FloatingInteraction& interaction, So
         sceneVisible_ = visible;
         refresh();
     };
-    if (sources_.bond != nullptr)
-        sources_.bond->onIncrease = [this](const BondIncrease& increase) {
-            bondIncreased(increase.filledToday);
-        };
-    if (model_.state())
-        lastUnread_ = unread();
     refresh();
 }
 
 FloatingView::~FloatingView() {
     // The show ends with the card; its last frame change must not reach a card half gone.
     disconnect(&interaction_, nullptr, this, nullptr);
-    roadShow_.reset();
-    if (sources_.bond != nullptr)
-        sources_.bond->onIncrease = nullptr;
-}
-
-void FloatingView::bondIncreased(bool filledToday) {
-    if (DisplaySleepMonitor::shared().reducesMotion())
-        return;
-    if (model_.state() && nightcapNote(*model_.state(), model_.now(), Calendar::current()))
-        return;
-    interaction_.bonded(filledToday);
+    roadShow_.stop();
 }
 
 double FloatingView::factor() const {
@@ -126,12 +93,7 @@ double FloatingView::factor() const {
 }
 
 std::int64_t FloatingView::unread() const {
-    std::int64_t count = 0;
-    if (model_.state())
-        for (const Letter& letter : model_.state()->letters)
-            if (!letter.read && letter.deliverAt <= model_.now())
-                ++count;
-    return count;
+    return model_.digest().unreadCount;
 }
 
 void FloatingView::setMaximumReactionSize(std::optional<QSizeF> maximum) {
@@ -149,20 +111,6 @@ void FloatingView::setRoadShowPreview(std::optional<RoadShowFrame> frame) {
     refresh();
 }
 
-void FloatingView::updateRoadShow() {
-    std::optional<RoadShowRequest> request;
-    if (sources_.reactions != nullptr && sceneVisible_ && !DisplaySleepMonitor::shared().reducesMotion())
-        request = sources_.reactions->roadShowRequest();
-    if (showAsked_ && request == showRequest_)
-        return;
-    showAsked_ = true;
-    showRequest_ = request;
-    roadShow_.reset();  // the old show clears its frame before the new one waits for its own
-    if (request)
-        roadShow_ = interaction_.playRoadShow(request, *sources_.reactions,
-                                              [&model = model_] { return model.now(); });
-}
-
 QSizeF FloatingView::surfaceSize() const {
     const PetForm form = petForm(model_);
     if (model_.floatingReaction() && sources_.speech != nullptr) {
@@ -172,7 +120,7 @@ QSizeF FloatingView::surfaceSize() const {
         return FloatingLayout::reactionSize(line.text, line.sponsorTags, maximumReactionSize_, form,
                                             model_.floatingScale());
     }
-    return FloatingLayout::normalSize(form, model_.floatingScale());
+    return statusSize_.value_or(FloatingLayout::normalSize(form, model_.floatingScale()));
 }
 
 QSize FloatingView::sizeHint() const {
@@ -191,7 +139,7 @@ bool FloatingView::event(QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::ParentChange || type == QEvent::Show || type == themeChangeEvent()) {
         if (model_.state() && model_.catalog())
-            placePet(roadShowPreview_.has_value() || showRequest_.has_value());
+            placePet(roadShow_.frame(roadShowPreview_).has_value());
         placeStatusRow();
     }
     return QWidget::event(event);
@@ -205,7 +153,7 @@ void FloatingView::refresh() {
         update();
         return;
     }
-    updateRoadShow();
+    roadShow_.follow(sceneVisible_);
     updateGift();
     giftMark_->setVisible(giftShown_);
     if (giftShown_) {
@@ -214,15 +162,13 @@ void FloatingView::refresh() {
         giftMark_->setAccessibleName(QString::fromStdString(line.value_or(std::string())));
         giftMark_->setGeometry(giftMarkFrame(giftMarkImage()).toAlignedRect());
     }
-    std::optional<RoadShowFrame> roadShow = roadShowPreview_;
-    if (!roadShow && showRequest_)
-        roadShow = interaction_.roadShowFrame();
+    const std::optional<RoadShowFrame> roadShow = roadShow_.frame(roadShowPreview_);
     const double f = factor();
     const PetForm form = petForm(model_);
     WindowWeather weather = WindowWeather::clear;
     if (sources_.weather != nullptr)
         weather = sources_.weather->petWeather().value_or(WindowWeather::clear);
-    const bool nightcap = nightcapNote(*journey, model_.now(), Calendar::current()).has_value();
+    const bool nightcap = wearsNightcap(model_);
     pet_->setInput({.pet = journey->pet,
                     .scale = static_cast<int>(std::lround(2 * f)),
                     .form = form,
@@ -242,13 +188,6 @@ void FloatingView::refresh() {
                     .reduceMotion = false});
     placePet(roadShow.has_value());
     placeStatusRow();
-    const std::int64_t count = unread();
-    if (count != lastUnread_) {
-        // Stored first: the pet's cheer comes back here through the interaction's change, and that
-        // refresh must find the count already told.
-        const std::int64_t before = std::exchange(lastUnread_, count);
-        interaction_.unreadChanged(before, count);
-    }
     update();
 }
 
@@ -265,71 +204,110 @@ void FloatingView::placePet(bool roadShow) {
                       hint.width(), hint.height());
 }
 
-QRectF FloatingView::statusColumn() const {
+QRectF FloatingView::statusColumn(QSizeF surface) const {
     const double f = factor();
-    const QSizeF size = surfaceSize();
     const PetForm form = petForm(model_);
     const double spriteHeight = FloatingLayout::normalSize(form, model_.floatingScale()).height() - 12 * f;
     const double inset = FloatingLayout::textInset(form, model_.floatingScale());
-    const double width = std::max(size.width() - inset, 0.0);
+    const double width = std::max(surface.width() - inset, 0.0);
     return {inset, 6 * f, std::max(width - 6 * f, 0.0), spriteHeight};
 }
 
-FloatingView::StatusRows FloatingView::statusRows(const QRectF& column) const {
+double FloatingView::statusTop(QSizeF surface) const {
+    // Centred in the card, as the sprite's column is; rows taller than the column reach into its padding.
+    return std::round((surface.height() - rows_.height) / 2);
+}
+
+QString FloatingView::todayDistance() const {
+    const std::int64_t tokens = model_.scanBook().todayTotals ? model_.scanBook().todayTotals->total() : 0;
+    return QString::fromStdString(Format::km(static_cast<double>(tokens) / 1'000'000));
+}
+
+double FloatingView::giftLaneWidth() const {
+    // From the card's right edge: the mark's padding, the mark, the gap to the lane and the peeking pet.
+    const double f = factor();
+    return 5 * f + giftMarkImage().width() * f + 5 * f + 2 * f + peekingPetImage().width() * f;
+}
+
+FloatingView::StatusRows FloatingView::layOutStatus(const NotchDisplay& display, double width) const {
     const ViewEnvironment& environment = environmentOf(this);
     const AppTheme& theme = environment.theme;
     const L10n l10n = environment.l10n();
     const double f = factor();
     const JourneyState& journey = *model_.state();
     StatusRows rows;
-    rows.font = PixelFont::font(static_cast<int>(std::lround(12 * f)));
+    const int points = static_cast<int>(std::lround(12 * f));
+    rows.font = PixelFont::font(points);
     const QFontMetricsF metrics(rows.font);
     const double rowHeight = FloatingLayout::lineHeight * f;
-    const double height = rowHeight + 2 * f + metrics.height();
-    rows.top = column.top() + std::max(0.0, (column.height() - height) / 2);
-    rows.baseline1 = rows.top + (rowHeight + metrics.ascent() - metrics.descent()) / 2;
-    rows.baseline2 = rows.top + rowHeight + 2 * f + metrics.ascent();
+    rows.baseline1 = (rowHeight + metrics.ascent() - metrics.descent()) / 2;
     rows.count = unread();
-    rows.status = journeyStatus(journey, model_.now(), *model_.catalog(), l10n);
-    rows.detail =
-        interaction_.showsDetail() && !rows.status.detail.empty() && journey.phase != JourneyPhase::home;
+    rows.detail = interaction_.showsDetail() && display.detail.has_value();
+    rows.full = QString::fromStdString(display.status);
 
-    // Row 2: the detail while the pointer rests on the card, else where the pet is or goes. On a train
-    // the status gives way to the train and where it goes, then to where it goes alone, when it does not
-    // fit; the row keeps the full status as its name and help.
-    // The row gives the unread mark only the room it takes: the envelope just after new mail came,
-    // else the small square.
-    const double markWidth = interaction_.showsEnvelope()
-                                 ? NotchPixelMark::image(NotchPixelMark::envelope, theme).width() * f
-                                 : 6 * f;
-    const double mark = rows.count > 0 ? 4 * f + markWidth : 0;
-    // While a gift waits in the bottom corner the row stops short of it and of the lane its pet peeks
-    // from, so neither the text nor the unread mark runs under them.
-    const double right = giftShown_ ? std::min(column.right(), giftOverlayLeft() - 4 * f) : column.right();
-    const double room = std::max(right - column.left() - mark, 0.0);
-    rows.full = QString::fromStdString(rows.status.title);
-    const std::optional<std::string> train =
-        rows.detail ? std::nullopt : floatingTrainNumber(journey, *model_.catalog(), model_.now());
-    rows.train = train.has_value();
-    if (rows.detail) {
-        rows.shown = metrics.elidedText(PixelFont::drawnText(QString::fromStdString(rows.status.detail)),
-                                        Qt::ElideRight, room);
-    } else if (train) {
-        const QString towards = PixelFont::drawnText(QString::fromStdString(
-            l10n("compact.destination", l10n.cityName(model_.catalog()->city(journey.targetCityId)))));
-        const QString numbered =
-            PixelFont::drawnText(QString::fromStdString(*train)) + QLatin1Char(' ') + towards;
-        const QString full = PixelFont::drawnText(rows.full);
-        if (metrics.horizontalAdvance(full) <= room)
-            rows.shown = full;
-        else if (metrics.horizontalAdvance(numbered) <= room)
-            rows.shown = numbered;
-        else
-            rows.shown = metrics.elidedText(towards, Qt::ElideRight, room);
+    // Row 1: the new-mail count beside the envelope while the pointer is on the mark, else today's
+    // distance with the cup, or the trip's blocks with the detail on the road; with the detail, the item
+    // the pet carries after either.
+    const auto image = [f](const QImage& mark) { return mark.width() * f; };
+    if (interaction_.mailFocused() && rows.count > 0) {
+        rows.width = image(NotchPixelMark::image(NotchPixelMark::envelope, theme)) + 4 * f +
+                     metrics.horizontalAdvance(PixelFont::drawnText(
+                         QString::fromStdString(l10n("menu.newMail", Format::grouped(rows.count)))));
     } else {
-        rows.shown = metrics.elidedText(PixelFont::drawnText(rows.full), Qt::ElideRight, room);
+        const bool onTheRoad =
+            journey.phase == JourneyPhase::outbound || journey.phase == JourneyPhase::returning;
+        if (rows.detail && onTheRoad)
+            rows.width = progressBlocks * 8 * f - 2 * f;
+        else
+            rows.width = metrics.horizontalAdvance(todayDistance()) +
+                         (sources_.speech != nullptr && sources_.speech->servesTea()
+                              ? 4 * f + image(NotchPixelMark::image(NotchPixelMark::cup, theme))
+                              : 0);
+        if (rows.detail)
+            if (const std::optional<Item> item =
+                    InventoryFlows(model_, [&model = model_] { return model.now(); }).carriedItem())
+                rows.width += 4 * f + Sprites::item(*item, model_.catalog()->pets()).width() * f;
     }
-    rows.secondRow = QRectF(column.left(), rows.baseline2 - metrics.ascent(), room, metrics.height());
+
+    // Row 2: the time or distance left while the pointer rests on the card; on a train the whole status
+    // when it fits on a line, else the train and where it goes, else where it goes; otherwise the status.
+    // The unread mark follows the text, which keeps clear of the gift in the corner.
+    const double markWidth =
+        interaction_.showsEnvelope() ? image(NotchPixelMark::image(NotchPixelMark::envelope, theme)) : 6 * f;
+    const double mark = rows.count > 0 ? 4 * f + markWidth : 0;
+    const double room = std::max(width - (giftShown_ ? std::max(0.0, giftLaneWidth() - 2 * f) : 0.0), 0.0);
+    rows.room = room;
+    const auto oneLine = [&](const QString& text) {
+        return metrics.horizontalAdvance(PixelFont::drawnText(text)) + mark <= room;
+    };
+    QString text = rows.full;
+    if (rows.detail) {
+        text = QString::fromStdString(*display.detail);
+    } else if (display.trainNumber) {
+        rows.train = true;
+        const QString towards = QString::fromStdString(l10n("compact.destination", display.destination));
+        const QString numbered = QString::fromStdString(*display.trainNumber) + QLatin1Char(' ') + towards;
+        text = oneLine(rows.full) ? rows.full : oneLine(numbered) ? numbered : towards;
+    }
+    rows.text = PixelFont::drawnText(text);
+    rows.lines = WrappedText::lines(text, rows.font, room);
+    if (!rows.lines.empty() && rows.lines.back().width + mark > room)  // the mark needs room on the last line
+        rows.lines = WrappedText::lines(text, rows.font, std::max(room - mark, 1.0));
+    // The lines stand on the glyphs' grid, a cell and the leading apart, their baseline at the foot of
+    // the cell (the font's own line box is half as tall again, which two lines could not afford).
+    const double cell = PixelFont::pixelSize(points);
+    const double leading = PixelLabel::leading(points);
+    rows.lineHeight = cell + cell / PixelFont::glyphCell;  // and the one row of descenders below
+    rows.secondTop = rowHeight + 2 * f;
+    rows.height = rows.secondTop;
+    rows.fits = rows.lines.size() <= 2 && rows.width <= width;
+    for (std::size_t i = 0; i < rows.lines.size(); ++i) {
+        const double line = rows.lines[i].width + (i + 1 == rows.lines.size() ? mark : 0);
+        rows.fits = rows.fits && line <= room;
+        rows.width = std::max(rows.width, line + (width - room));
+        rows.baselines.push_back(rows.secondTop + static_cast<double>(i) * (cell + leading) + cell);
+        rows.height = rows.baselines.back() - cell + rows.lineHeight;
+    }
     return rows;
 }
 
@@ -340,12 +318,61 @@ void FloatingView::placeStatusRow() {
         statusRow_->setVisible(false);
         return;
     }
-    const StatusRows rows = statusRows(statusColumn());
-    statusLine_ = rows.shown;
-    statusRow_->setAccessibleName(rows.full);
-    statusRow_->setToolTip(rows.train ? rows.full : QString());
-    statusRow_->setGeometry(rows.secondRow.toAlignedRect());
+    const double f = factor();
+    const PetForm form = petForm(model_);
+    const QSizeF normal = FloatingLayout::normalSize(form, model_.floatingScale());
+    const double inset = FloatingLayout::textInset(form, model_.floatingScale());
+    const NotchDisplay display = NotchDisplay::make(*model_.state(), model_.care(), model_.now(),
+                                                    *model_.catalog(), environmentOf(this).l10n());
+    // The normal card when the rows fit in it; else the narrowest card, up to a speech card's width, in
+    // which they do. A second line of a stray few characters (a city's last syllable) reads badly: the
+    // card then grows to hold the status on one line where a speech card's width allows.
+    const double column = statusColumn(normal).width();
+    const double widest =
+        std::max(column, FloatingLayout::maximumReactionSize(model_.floatingScale()).width() - inset - 6 * f);
+    // The narrowest width from `column` to `widest` whose rows satisfy `good`, found by halving (a wider
+    // column never needs more lines); none when even the widest does not.
+    const auto narrowest = [&](const auto& good) -> std::optional<double> {
+        if (good(layOutStatus(display, column)))
+            return column;
+        if (!good(layOutStatus(display, widest)))
+            return std::nullopt;
+        double low = column, high = widest;
+        while (high - low > f) {
+            const double middle = std::floor((low + high) / 2);
+            (good(layOutStatus(display, middle)) ? high : low) = middle;
+        }
+        return std::ceil(high);
+    };
+    const auto fits = [](const StatusRows& rows) { return rows.fits; };
+    const auto oneLine = [](const StatusRows& rows) { return rows.fits && rows.lines.size() == 1; };
+    double width = narrowest(fits).value_or(widest);  // past a speech card's width the lines run on
+    StatusRows rows = layOutStatus(display, width);
+    if (rows.lines.size() == 2 && rows.lines[1].width * 3 < rows.lines[0].width)
+        if (const std::optional<double> single = narrowest(oneLine)) {
+            width = *single;
+            rows = layOutStatus(display, width);
+        }
+    // Two rows of two lines may stand taller than the sprite's column: the card then grows downwards,
+    // keeping the border clear.
+    const double border = 2 * f;
+    const QSizeF size(std::max(normal.width(), inset + width + 6 * f),
+                      std::max(normal.height(), std::ceil(rows.height + 2 * (border + f))));
+    rows_ = std::move(rows);
+    const QRectF placed = statusColumn(size);
+    const double top = statusTop(size);
+    statusLine_ = rows_.text;
+    statusRow_->setAccessibleName(rows_.full);
+    statusRow_->setToolTip(rows_.train ? rows_.full : QString());
+    statusRow_->setGeometry(
+        QRectF(placed.left(), top + rows_.secondTop, rows_.room, rows_.height - rows_.secondTop)
+            .toAlignedRect());
     statusRow_->setVisible(true);
+    if (statusSize_ != size) {
+        statusSize_ = size;
+        updateGeometry();
+        emit statusSizeChanged();
+    }
 }
 
 void FloatingView::paintEvent(QPaintEvent*) {
@@ -367,8 +394,8 @@ void FloatingView::paintEvent(QPaintEvent*) {
     if (model_.floatingReaction())
         paintSpeech(painter, column);
     else
-        paintStatus(painter, statusColumn());
-    if (model_.care() && bondState(*model_.care()).hearts() >= 10)
+        paintStatus(painter, statusColumn(size));
+    if (model_.care() && bondHearts(*model_.care()) >= 10)
         paintHeart(painter);
     if (giftShown_)
         paintGift(painter);
@@ -377,16 +404,17 @@ void FloatingView::paintEvent(QPaintEvent*) {
 }
 
 void FloatingView::paintStatus(QPainter& painter, const QRectF& column) {
+    // Only what the last layout made of the model: the pet's frames repaint the card beneath them.
     const ViewEnvironment& environment = environmentOf(this);
     const AppTheme& theme = environment.theme;
     const L10n l10n = environment.l10n();
     const double f = factor();
     const JourneyState& journey = *model_.state();
-    const StatusRows rows = statusRows(column);
+    const StatusRows& rows = rows_;
     painter.setFont(rows.font);
     const QFontMetricsF metrics(painter.font());
     const double rowHeight = FloatingLayout::lineHeight * f;
-    const double top = rows.top;
+    const double top = statusTop(surfaceSize());
     const std::int64_t count = rows.count;
     const bool detail = rows.detail;
 
@@ -399,7 +427,7 @@ void FloatingView::paintStatus(QPainter& painter, const QRectF& column) {
         painter.drawImage(frame, image);
         return frame;
     };
-    const double baseline1 = rows.baseline1;
+    const double baseline1 = top + rows.baseline1;
     double x = column.left();
     if (interaction_.mailFocused() && count > 0) {
         x = drawPixels(NotchPixelMark::image(NotchPixelMark::envelope, theme), x, top, rowHeight).right() +
@@ -423,10 +451,7 @@ void FloatingView::paintStatus(QPainter& painter, const QRectF& column) {
                     ThemeColors::color(theme, i < lit ? ThemeToken::mileageFill : ThemeToken::controlOff));
             x += progressBlocks * (side + 2 * f) - 2 * f + 4 * f;
         } else {
-            const std::int64_t tokens =
-                model_.scanBook().todayTotals ? model_.scanBook().todayTotals->total() : 0;
-            const QString distance =
-                QString::fromStdString(Format::km(static_cast<double>(tokens) / 1'000'000));
+            const QString distance = todayDistance();
             painter.setPen(ThemeColors::color(theme, ThemeToken::mileageText));
             painter.drawText(QPointF(x, baseline1), distance);
             x += metrics.horizontalAdvance(distance) + 4 * f;
@@ -437,7 +462,8 @@ void FloatingView::paintStatus(QPainter& painter, const QRectF& column) {
         if (detail)
             if (const std::optional<Item> item =
                     InventoryFlows(model_, [&model = model_] { return model.now(); }).carriedItem()) {
-                const QImage sprite = Sprites::item(*item, model_.catalog()->pets());
+                const QImage sprite = Sprites::readable(Sprites::item(*item, model_.catalog()->pets()),
+                                                        theme.scheme, model_.catalog()->pets());
                 const QRectF frame(x, top + std::round((rowHeight - sprite.height() * f) / 2),
                                    sprite.width() * f, sprite.height() * f);
                 painter.fillRect(frame, ThemeColors::color(theme, ThemeToken::paper));
@@ -445,21 +471,21 @@ void FloatingView::paintStatus(QPainter& painter, const QRectF& column) {
             }
     }
 
-    // Row 2, as placed with the status row.
-    const QString& shown = rows.shown;
-    const double baseline2 = rows.baseline2;
+    // Row 2, its lines as laid out, the unread mark after the last.
     painter.setPen(ThemeColors::color(theme, ThemeToken::text));
-    painter.drawText(QPointF(column.left(), baseline2), shown);
+    for (std::size_t i = 0; i < rows.lines.size(); ++i)
+        painter.drawText(QPointF(column.left(), top + rows.baselines[i]), rows.lines[i].text);
     if (count > 0) {
         // The envelope just after new mail came, else a small square; the pointer finds it by its frame.
-        const double left = column.left() + metrics.horizontalAdvance(shown) + 4 * f;
-        const double rowTop = baseline2 - metrics.ascent();
+        const double left = column.left() + (rows.lines.empty() ? 0 : rows.lines.back().width + 4 * f);
+        const double lineTop =
+            top + (rows.baselines.empty() ? rows.secondTop : rows.baselines.back() - rows.font.pixelSize());
         QRectF frame;
         if (interaction_.showsEnvelope()) {
-            frame = drawPixels(NotchPixelMark::image(NotchPixelMark::envelope, theme), left, rowTop,
-                               metrics.height());
+            frame = drawPixels(NotchPixelMark::image(NotchPixelMark::envelope, theme), left, lineTop,
+                               rows.lineHeight);
         } else {
-            frame = QRectF(left, rowTop + (metrics.height() - 6 * f) / 2, 6 * f, 6 * f);
+            frame = QRectF(left, lineTop + std::round((rows.lineHeight - 6 * f) / 2), 6 * f, 6 * f);
             painter.fillRect(frame, ThemeColors::color(theme, ThemeToken::newMailFill));
         }
         interaction_.setMailMarkFrame(
@@ -477,7 +503,7 @@ void FloatingView::paintSpeech(QPainter& painter, const QRectF& column) {
     painter.save();
     painter.setClipRect(column);
     double y = column.top();
-    const QFont tagFont = speechFont(11 * f);
+    const QFont tagFont = systemFont(11 * f);
     for (const std::string& tag : line.sponsorTags) {
         const QFontMetricsF metrics(tagFont);
         const QString text = PixelFont::drawnText(QString::fromStdString(tag));
@@ -493,7 +519,7 @@ void FloatingView::paintSpeech(QPainter& painter, const QRectF& column) {
         painter.drawText(chip, Qt::AlignCenter, text);
         y += chip.height() + 4 * f;
     }
-    const QFont font = speechFont(12 * f);
+    const QFont font = systemFont(12 * f);
     const QString text = QString::fromStdString(line.text);
     const double width = std::max(column.width() - 6 * f, 0.0);  // clear of the border
     const double height = WrappedText::layOut(nullptr, text, font, {}, width, 2 * f);
@@ -589,17 +615,14 @@ QImage FloatingView::peekingPetImage() const {
                            .nightcap = nightcapNote(journey, model_.now(), Calendar::current()).has_value(),
                            .wearing = sources_.wardrobe ? sources_.wardrobe->wardrobeWearing()
                                                         : std::map<WardrobeSlot, std::string>{},
-                           .raincoat = false},
+                           .raincoat = false,
+                           .scheme = environmentOf(this).theme.scheme},
                           model_.catalog()->pets());
 }
 
 double FloatingView::peekLaneLeft(const QRectF& markFrame, const QImage& pet) const {
     const double f = factor();
     return markFrame.left() - 5 * f - 2 * f - pet.width() * f;
-}
-
-double FloatingView::giftOverlayLeft() const {
-    return peekLaneLeft(giftMarkFrame(giftMarkImage()), peekingPetImage());
 }
 
 void FloatingView::paintGift(QPainter& painter) {

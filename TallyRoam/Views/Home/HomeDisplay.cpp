@@ -89,8 +89,11 @@ HomeStatusDisplay HomeStatusDisplay::make(const HomeInputs& in, const Calendar& 
             std::string carried = l10n("home.status.emptyBag");
             if (const auto id = CareEngine::carriedItem(in.care.bag, journey))
                 if (const Item* item = in.catalog.items().find(*id))
-                    carried = l10n.itemName(*item);
-            display.detail = l10n("home.status.departure", minutes, carried);
+                    carried = l10n("item.the", l10n.itemRunningName(*item));
+            // Past the first hour the countdown says hours and minutes.
+            display.detail = minutes >= 60
+                                 ? l10n("home.status.departureHours", minutes / 60, minutes % 60, carried)
+                                 : l10n("home.status.departure", minutes, carried);
             break;
         }
         case JourneyState::Phase::outbound:
@@ -182,15 +185,15 @@ std::optional<std::string> habitSummary(const CareState::Habits& habits, const L
     return l10n(habits.observant > habits.talkative ? "habit.observant" : "habit.talkative");
 }
 
-std::optional<PetBubble> PetBubble::current(const std::vector<Letter>& letters, const CareState& care) {
-    if (std::any_of(letters.begin(), letters.end(),
-                    [](const Letter& l) { return Mailbox::isUnreadInMailbox(l); }))
+std::optional<PetBubble> PetBubble::current(const JourneyState& journey, Instant now, const CareState& care) {
+    if (Mailbox::unreadCount(journey, now) > 0)
         return PetBubble{Mail{}};
-    // Only the newest read letter may ask for a reply: an old unanswered question does not nag.
+    // Only the newest read letter may ask for a reply: an old unanswered question does not nag. The
+    // mailbox's own entries carry no replies and number below every letter of the journey.
     const Letter* newest = nullptr;
-    for (const Letter& letter : letters)
-        if (letter.read && !letter.encounter && letter.kind != Letter::Kind::memory &&
-            (newest == nullptr || letter.id > newest->id))
+    for (const Letter& letter : journey.letters)
+        if (!(now < letter.deliverAt) && letter.read && !letter.encounter &&
+            letter.kind != Letter::Kind::memory && (newest == nullptr || letter.id > newest->id))
             newest = &letter;
     if (newest != nullptr && !newest->replyOptions.empty() && !newest->selectedReplyId)
         return PetBubble{Reply{newest->id}};

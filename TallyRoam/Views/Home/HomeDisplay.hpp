@@ -115,7 +115,8 @@ struct PetBubble {
     };
     std::variant<Reply, Mail, Bag> kind;
 
-    static std::optional<PetBubble> current(const std::vector<Letter>& letters, const CareState& care);
+    // Over the mailbox's letters delivered by `now`, read where they lie in the journey.
+    static std::optional<PetBubble> current(const JourneyState& journey, Instant now, const CareState& care);
     bool operator==(const PetBubble&) const = default;
 };
 

@@ -80,7 +80,11 @@ RoomArrangementPage::RoomArrangementPage(AppModel* model, QWidget* parent) : QWi
     if (model_)
         for (auto signal : {&AppModel::careChanged, &AppModel::stateChanged, &AppModel::catalogChanged,
                             &AppModel::viewEnvironmentChanged})
-            connect(model_, signal, this, &RoomArrangementPage::refresh);
+            connect(model_, signal, this, [this] {
+                // A page out of sight catches up when it shows.
+                if (isVisible())
+                    refresh();
+            });
     refresh();
 }
 
@@ -186,8 +190,8 @@ void RoomArrangementPage::refresh() {
                                      .stretches = true});
         cell->setObjectName(QString::fromStdString(item->id));
         cell->setLabel(l10n.itemName(*item) + (where.empty() ? "" : "\n" + where));
-        cell->setAccessibleName(
-            QString::fromStdString(l10n("room.placeItem", l10n.itemName(*item), l10n(slotKey(selected_)))));
+        cell->setAccessibleName(QString::fromStdString(
+            l10n("room.placeItem", l10n("item.the", l10n.itemRunningName(*item)), l10n(slotKey(selected_)))));
         connect(cell, &QAbstractButton::clicked, this,
                 [this, id = item->id] { HomeFlows(*model_, clockOf(model_)).placeSouvenir(id, selected_); });
         const int index = static_cast<int>(souvenirs_.size());

@@ -78,8 +78,16 @@ RoomScene::RoomScene(AppModel* model, ViewTimers* timers, QWidget* parent)
     if (model_)
         for (auto signal : {&AppModel::stateChanged, &AppModel::careChanged, &AppModel::catalogChanged,
                             &AppModel::nowChanged, &AppModel::viewEnvironmentChanged})
-            connect(model_, signal, this, &RoomScene::refresh);
+            connect(model_, signal, this, &RoomScene::follow);
     refresh();
+}
+
+void RoomScene::follow() {
+    // A room out of sight catches up when it shows.
+    if (isVisible())
+        refresh();
+    else
+        stale_ = true;
 }
 
 RoomScene::~RoomScene() {
@@ -126,6 +134,7 @@ QSize RoomScene::sizeHint() const {
 }
 
 void RoomScene::refresh() {
+    stale_ = false;
     hotspots_.clear();
     shapes_.clear();
     sprites_.clear();
@@ -171,8 +180,7 @@ void RoomScene::refresh() {
     const bool recentlyHome = journey.phase == JourneyState::Phase::home && journey.homecoming &&
                               now.since(journey.homecoming->returnedAt) < returnedRecently;
     const Window window = window_ ? window_() : Window{};
-    const std::vector<Letter> letters = LetterFlows(*model_, clock).letters();
-    const std::optional<PetBubble> petBubble = PetBubble::current(letters, care);
+    const std::optional<PetBubble> petBubble = PetBubble::current(journey, now, care);
     const std::optional<std::pair<Item, std::string>> memory = home.souvenirMemory();
     const bool rainy = window.weather && WindowWeathers::isWet(*window.weather);
     const bool watchesRain =
@@ -411,7 +419,7 @@ void RoomScene::paintEvent(QPaintEvent*) {
     painter.setClipRect(QRect(origin, QSize(240 * scale_, height())));
     painter.drawImage(origin, composedFrame());
     for (const Sprite& sprite : sprites_)
-        painter.drawImage(toView(sprite.rect).toRect(), sprite.image);
+        painter.drawImage(toView(sprite.rect).toRect(), Sprites::readableIn(sprite.image, this));
 
     painter.setFont(PixelFont::font(12));
     const QFontMetrics metrics(painter.font());

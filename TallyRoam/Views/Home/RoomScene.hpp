@@ -122,6 +122,8 @@ class RoomScene final : public QWidget {
     void hideEvent(QHideEvent* event) override;
 
   private:
+    // A change of the model: refreshed now while shown, else when it shows.
+    void follow();
     void select(std::optional<std::string> id);
     void openFloorNote(FloorNote note);
     void placeFloorNote();
@@ -135,6 +137,7 @@ class RoomScene final : public QWidget {
     int availableWidth_ = 0;
     int scale_ = 0;
     int phase_ = 0;
+    bool stale_ = false;
     std::optional<std::string> selected_;
     RoomPixels::RoomInput input_;
     std::vector<QImage> frames_;

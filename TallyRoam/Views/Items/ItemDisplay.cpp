@@ -21,13 +21,15 @@ std::string bundleText(std::string_view key, Language language) {
 
 }  // namespace
 
-ItemDisplay ItemDisplay::of(const Item& item, const L10n& l10n, bool showCommon, const std::optional<std::string>& rarity) {
-    ItemDisplay shown{.item = item,
-                      .name = l10n.itemName(item),
-                      .description = LetterComposer::localized(&item.descriptions, l10n).value_or(std::string()),
-                      .rarity = std::nullopt,
-                      .isRare = false,
-                      .sponsorTag = l10n.sponsorTag(item.sponsor ? &*item.sponsor : nullptr)};
+ItemDisplay ItemDisplay::of(const Item& item, const L10n& l10n, bool showCommon,
+                            const std::optional<std::string>& rarity) {
+    ItemDisplay shown{
+        .item = item,
+        .name = l10n.itemName(item),
+        .description = LetterComposer::localized(&item.descriptions, l10n).value_or(std::string()),
+        .rarity = std::nullopt,
+        .isRare = false,
+        .sponsorTag = l10n.sponsorTag(item.sponsor ? &*item.sponsor : nullptr)};
     const std::optional<std::string>& effective = rarity ? rarity : item.rarity;
     if (effective == "rare") {
         shown.rarity = l10n("item.rarityRare");
@@ -40,13 +42,19 @@ ItemDisplay ItemDisplay::of(const Item& item, const L10n& l10n, bool showCommon,
     return shown;
 }
 
-std::optional<BroughtItems> broughtItems(const Letter& letter, const CareState* care, const CityCatalog& catalog,
-                                         const L10n& l10n) {
+std::optional<BroughtItems> broughtItems(const Letter& letter, const CareState* care,
+                                         const CityCatalog& catalog, const L10n& l10n) {
     std::vector<std::string> extra;
     if (letter.bagCombo)
         extra.push_back(letter.bagCombo->rewardId);
     if (letter.barter)
         extra.push_back(letter.barter->rewardId);
+    // A friend's gift letter and a festival letter say what they enclose, and enclose it: the gift goes
+    // into the bag with the one, the festival's souvenir onto the shelf with the other.
+    if (letter.friendGift)
+        extra.push_back(letter.friendGift->giftId);
+    if (letter.festivalSettlement && !letter.festivalSettlement->souvenirId.empty())
+        extra.push_back(letter.festivalSettlement->souvenirId);
     const StoryRewards& rewards = letter.rewards;
     std::vector<std::string> candidates;
     if (rewards.dropRarity)
@@ -56,26 +64,32 @@ std::optional<BroughtItems> broughtItems(const Letter& letter, const CareState* 
     candidates.insert(candidates.end(), extra.begin(), extra.end());
 
     BroughtItems brought;
-    brought.heading = l10n(LetterComposer::souvenirHeadingKey(letter));
+    // A drop that was a duplicate stayed behind as a clue: the letter found it, it did not send it.
+    brought.heading =
+        l10n(rewards.duplicateClueCityId && rewards.dropRarity ? std::string_view("letter.foundOnRoad")
+                                                               : LetterComposer::souvenirHeadingKey(letter));
     for (const std::string& id : candidates) {
         const std::optional<Item> item = LetterComposer::rewardItem(id, &letter, catalog.items());
         if (!item)
             continue;
         const bool isExtra = std::ranges::find(extra, id) != extra.end();
-        brought.items.push_back(ItemDisplay::of(*item, l10n, false, isExtra ? std::nullopt : rewards.dropRarity));
+        brought.items.push_back(
+            ItemDisplay::of(*item, l10n, false, isExtra ? std::nullopt : rewards.dropRarity));
     }
     for (const std::string& id : rewards.menuIds)
         if (const Item* menu = catalog.items().find(id))
             brought.menus.push_back(ItemDisplay::of(*menu, l10n));
     if (rewards.duplicateClueCityId && !brought.items.empty())
-        brought.duplicateMessage = l10n("letter.duplicateItem", brought.items.front().name);
+        brought.duplicateMessage =
+            l10n("letter.duplicateItem", l10n.itemRunningName(brought.items.front().item));
     if (rewards.duplicateClueCityId && care != nullptr)
         if (auto clues = TrailClueDisplay::make(*rewards.duplicateClueCityId, *care, catalog.stories(), l10n))
             brought.clueProgress = std::move(clues->clueLine);
     return brought;
 }
 
-std::vector<MenuGroup> menuGroups(const CareState& care, const CityCatalog& catalog, const std::vector<Letter>& letters) {
+std::vector<MenuGroup> menuGroups(const CareState& care, const CityCatalog& catalog,
+                                  const std::vector<Letter>& letters) {
     std::map<std::string, std::vector<MenuGroup::Entry>> groups;  // ordered by code point
     for (const CareState::Menu& menu : care.menus) {
         const Item* item = catalog.items().find(menu.id);
@@ -102,7 +116,8 @@ std::optional<Item> souvenirItem(const CareState::Souvenir& souvenir, const std:
                                  const ItemLibrary& library) {
     const Letter* letter = nullptr;
     if (souvenir.letterId) {
-        const auto found = std::ranges::find_if(letters, [&](const Letter& each) { return each.id == *souvenir.letterId; });
+        const auto found =
+            std::ranges::find_if(letters, [&](const Letter& each) { return each.id == *souvenir.letterId; });
         if (found != letters.end())
             letter = &*found;
     }
@@ -125,17 +140,20 @@ std::optional<Item> souvenirItem(const CareState::Souvenir& souvenir, const std:
         const std::string engraved = L10n(language)("festival.engraved", joined);
         const std::string code(rawValue(language));
         const auto existing = item->descriptions.find(code);
-        item->descriptions[code] = existing != item->descriptions.end() ? existing->second + "\n" + engraved : engraved;
+        item->descriptions[code] =
+            existing != item->descriptions.end() ? existing->second + "\n" + engraved : engraved;
     }
     return item;
 }
 
 namespace BagGiftDisplay {
 
-std::optional<std::string> destination(const ChemistryCondition& when, const CityCatalog& catalog, const L10n& l10n) {
+std::optional<std::string> destination(const ChemistryCondition& when, const CityCatalog& catalog,
+                                       const L10n& l10n) {
     if (when.tag)
-        return L10nKeys::keyFor(L10nKeys::wishTagKeys, *when.tag) ? l10n("bag.giftTarget.tag." + *when.tag)
-                                                                   : l10n("bag.giftTarget.tagFallback", *when.tag);
+        return L10nKeys::keyFor(L10nKeys::wishTagKeys, *when.tag)
+                   ? l10n("bag.giftTarget.tag." + *when.tag)
+                   : l10n("bag.giftTarget.tagFallback", *when.tag);
     if (when.rainySeason == true)
         return l10n("bag.giftTarget.rainySeason");
     if (when.season)

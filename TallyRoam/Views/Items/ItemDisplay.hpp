@@ -47,7 +47,8 @@ struct BroughtItems {
     bool operator==(const BroughtItems&) const = default;
 };
 
-// None when the letter dropped nothing and rewarded no combo or barter (its menus alone do not count).
+// None when the letter dropped nothing, rewarded no combo or barter and brought no friend's gift or
+// festival souvenir (its menus alone do not count).
 std::optional<BroughtItems> broughtItems(const Letter& letter, const CareState* care, const CityCatalog& catalog,
                                          const L10n& l10n);
 

@@ -11,6 +11,7 @@
 #include "TallyRoam/Views/Pixel/PixelImage.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/PlainText.hpp"
+#include "TallyRoam/Views/Pixel/SystemFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 
@@ -479,11 +480,9 @@ void FootprintsView::refresh() {
         paintLabel(title, environment.theme, ThemeToken::textMuted);
         title->setText(QString::fromStdString(tile.title));
         lines->addWidget(title);
+        // The place is the tile's one text in the platform's font, semibold: a name to read at a glance.
         QLabel* place = plainLabel(12, true);
-        QFont system = font();
-        system.setPointSize(16);
-        system.setWeight(QFont::DemiBold);
-        place->setFont(system);
+        place->setFont(systemFont(16, QFont::DemiBold));
         paintLabel(place, environment.theme, ThemeToken::text);
         place->setText(QString::fromStdString(tile.place));
         lines->addWidget(place);

@@ -31,10 +31,14 @@ JourneyStatusDisplay journeyStatus(const JourneyState& journey, Instant now, con
     switch (journey.phase) {
         case JourneyPhase::home:
             return {l10n("journey.status.home", home), l10n("journey.status.next", target, trip), std::nullopt};
-        case JourneyPhase::pending:
+        case JourneyPhase::pending: {
+            // Past the first hour the countdown says hours and minutes.
+            const std::int64_t left = minutesLeft(journey.phaseSince, departureDelay, now);
             return {l10n("journey.status.pending", home, target),
-                    l10n("journey.status.departure", trip, minutesLeft(journey.phaseSince, departureDelay, now)),
+                    left >= 60 ? l10n("journey.status.departureHours", trip, left / 60, left % 60)
+                               : l10n("journey.status.departure", trip, left),
                     std::nullopt};
+        }
         case JourneyPhase::outbound:
             return {l10n("journey.status.outbound", home, target), l10n("journey.remaining", remaining),
                     journey.outboundSegments ? journey.outboundTripProgress() : journey.legProgress()};

@@ -149,13 +149,13 @@ void JourneyTab::changeEvent(QEvent* event) {
         follow();
 }
 
-void JourneyTab::refreshMap(const JourneyInputs& inputs, const AppTheme& theme) {
+void JourneyTab::refreshMap(unsigned changes, const AppTheme& theme) {
     const JourneyState& journey = *model_->state();
     const CityCatalog& catalog = *model_->catalog();
     const JourneyMapScope scope = model_->journeyMapScope();
     MapInputs map = mapInputs_.value_or(MapInputs{});
-    if (!readAt_ || readAt_->revision != inputs.revision || readAt_->catalog != inputs.catalog ||
-        readScope_ != scope || !mapInputs_) {
+    if ((changes & (JourneyDigest::journey | JourneyDigest::catalog)) != 0 || readScope_ != scope ||
+        !mapInputs_) {
         const MapViewport trip = MapViewport::trip(journey, catalog);
         offersScope_ = trip.tripBounds.has_value();
         map.viewport = scope == JourneyMapScope::world ? MapViewport::world() : trip;
@@ -182,18 +182,18 @@ void JourneyTab::refreshMap(const JourneyInputs& inputs, const AppTheme& theme) 
                     .scope = scope});
 }
 
-void JourneyTab::refreshDetails(const JourneyInputs& inputs, const L10n& l10n) {
-    if (readAt_ && *readAt_ == inputs && readLanguage_ == l10n.language())
+void JourneyTab::refreshDetails(unsigned changes, const L10n& l10n) {
+    if (changes == 0 && readLanguage_ == l10n.language())
         return;
     const JourneyState& journey = *model_->state();
     const CityCatalog& catalog = *model_->catalog();
     legend_->setTransfers(MapMarkers::transferNames(journey, catalog, l10n));
     const CareState* care = model_->care() ? &*model_->care() : nullptr;
-    FootprintInputs counted{.catalog = inputs.catalog,
+    FootprintInputs counted{.catalog = catalog.generation(),
                             .home = journey.homeCityId,
                             .route = journey.route,
                             .letters = journey.letters.size(),
-                            .delivered = inputs.delivered,
+                            .delivered = model_->digest().listedCount,
                             .memories = care ? std::optional(care->memories) : std::nullopt,
                             .specialDays = care ? care->specialDays : std::vector<CareState::SpecialDay>{}};
     if (counted == footprintInputs_)
@@ -222,10 +222,11 @@ void JourneyTab::refresh() {
 
     const JourneyState& journey = *model_->state();
     const JourneyMapScope scope = model_->journeyMapScope();
-    const JourneyInputs inputs = JourneyInputs::of(*model_);
-    refreshMap(inputs, environment.theme);
-    refreshDetails(inputs, l10n);
-    readAt_ = inputs;
+    const JourneyDigest& digest = model_->digest();
+    const unsigned changes = readAt_ ? digest.changedSince(*readAt_) : JourneyDigest::everything;
+    refreshMap(changes, environment.theme);
+    refreshDetails(changes, l10n);
+    readAt_ = digest.stamp;
     readScope_ = scope;
     readLanguage_ = environment.language;
     region_->setSelected(scope == JourneyMapScope::region);

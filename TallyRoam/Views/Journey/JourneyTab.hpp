@@ -15,7 +15,6 @@
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Map/MapLayout.hpp"
-#include "TallyRoam/Views/Pixel/JourneyInputs.hpp"
 
 #include <array>
 #include <cstdint>
@@ -85,7 +84,7 @@ class JourneyTab final : public QWidget {
         std::string home;
         std::vector<std::string> route;
         std::size_t letters = 0;
-        std::size_t delivered = 0;
+        std::int64_t delivered = 0;                              // the entries the mailbox lists
         std::optional<std::vector<CareState::Memory>> memories;  // none without the pet's record
         std::vector<CareState::SpecialDay> specialDays;
         bool operator==(const FootprintInputs&) const = default;
@@ -95,12 +94,13 @@ class JourneyTab final : public QWidget {
     void follow();
     void refresh();
     // The parts made from the journey, each made again only when what it shows changed.
-    void refreshMap(const JourneyInputs& inputs, const AppTheme& theme);
-    void refreshDetails(const JourneyInputs& inputs, const L10n& l10n);
+    // `changes`: what the model's digest says changed since they were last made.
+    void refreshMap(unsigned changes, const AppTheme& theme);
+    void refreshDetails(unsigned changes, const L10n& l10n);
 
     // What the parts were last read at: the journey, its catalog and the map's scope; while they
     // stay, nothing made from the journey is read again.
-    std::optional<JourneyInputs> readAt_;
+    std::optional<std::uint64_t> readAt_;  // the digest's stamp
     JourneyMapScope readScope_ = JourneyMapScope::region;
     Language readLanguage_ = Language::en;
     std::optional<MapInputs> mapInputs_;

@@ -1,7 +1,6 @@
 // The core's headers (through the model) first: they must come before Qt's keyword macros.
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
 
-#include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
 #include "TallyRoam/Services/Encounters/CourierCollection.hpp"
@@ -64,13 +63,15 @@ QWidget* scrolled(QWidget* content) {
 // The dashboard tab reads its theme and words when it is made, so a change of either makes it anew
 // (at once when the window's root tells it, else when it is next shown);
 // what it shows lives in the store and the selection, which stay.
+// A failed read of the usage, or days of it left out, is told on the tab's failure line.
 class DashboardPage final : public QWidget {
   public:
-    DashboardPage(DashboardStore* store, DashboardSelectionBinding* selection)
-        : store_(store), selection_(selection) {
+    DashboardPage(AppModel* model, DashboardStore* store, DashboardSelectionBinding* selection)
+        : model_(model), store_(store), selection_(selection) {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         remake();
+        QObject::connect(model_, &AppModel::scanBookChanged, this, [this] { followFailure(); });
     }
 
   protected:
@@ -111,8 +112,23 @@ class DashboardPage final : public QWidget {
             layout()->addWidget(next);
         }
         tab_ = next;
+        failure_.reset();
+        followFailure();
+    }
+    void followFailure() {
+        const std::exception_ptr& error = model_->scanBook().dashboardError;
+        std::optional<std::string> failure =
+            error ? std::optional<std::string>(environmentOf(this).l10n().error(error)) : std::nullopt;
+        if (failure_ && *failure_ == failure)
+            return;
+        failure_ = failure;
+        tab_->setPageState({.noRecords = false, .failure = std::move(failure), .retry = [model = model_] {
+                                model->refreshDashboardIfShown();
+                            }});
     }
 
+    AppModel* model_;
+    std::optional<std::optional<std::string>> failure_;  // what the tab was last told; none: not yet
     DashboardStore* store_;
     DashboardSelectionBinding* selection_;
     QPointer<DashboardTab> tab_;
@@ -306,7 +322,7 @@ QWidget* MainWindowView::makePage(Page page) {
         case Page::quota:
             return model_ ? scrolled(new QuotaTab(model_, services_.quota)) : placeholder("nav.quota");
         case Page::dashboard:
-            return model_ ? new DashboardPage(services_.dashboard, services_.dashboardSelection)
+            return model_ ? new DashboardPage(model_, services_.dashboard, services_.dashboardSelection)
                           : placeholder("nav.dashboard");
         case Page::mail: {
             mail_ = new MailTab(model_, MailTab::Options{.enrichPlace = services_.enrichPlace});
@@ -422,22 +438,8 @@ void MainWindowView::showEvent(QShowEvent* event) {
     refresh();
 }
 
-bool MainWindowView::mailMarked() {
-    if (!model_->state()) {
-        mailMark_.reset();
-        return false;
-    }
-    // For one journey, what is delivered and unread only grows as the time moves on (reading a letter
-    // changes the journey): a mark once shown stays until the journey changes, and the tick spares
-    // itself a count over every letter not read yet.
-    const Instant now = model_->now();
-    const bool holds = mailMark_ && mailMark_->marked && mailMark_->revision == model_->revision() &&
-                       !(now < mailMark_->at);
-    if (!holds)
-        mailMark_ = MailMark{.revision = model_->revision(),
-                             .at = now,
-                             .marked = Mailbox::unreadCount(*model_->state(), now) > 0};
-    return mailMark_->marked;
+bool MainWindowView::mailMarked() const {
+    return model_->digest().unreadCount > 0;
 }
 
 bool MainWindowView::couriersOffered() {

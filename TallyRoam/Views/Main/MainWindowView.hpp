@@ -101,7 +101,7 @@ class MainWindowView final : public QWidget {
   private:
     void refresh();
     // Whether the mail tab shows its mark: a delivered letter or enclosure not read yet.
-    bool mailMarked();
+    bool mailMarked() const;
     // Whether the collection offers its couriers section, counted again only when it may have changed.
     bool couriersOffered();
     void rebuildSections();
@@ -136,13 +136,6 @@ class MainWindowView final : public QWidget {
     QStackedWidget* collection_ = nullptr;
     std::map<CollectionTab, QWidget*> collectionPages_;
     std::vector<QLabel*> notes_;
-    // The mark as last counted: for which journey (the model's revision) and when.
-    struct MailMark {
-        std::uint64_t revision = 0;
-        Instant at;
-        bool marked = false;
-    };
-    std::optional<MailMark> mailMark_;
     // The couriers section as last decided: for which journey and which offer of encounters.
     struct CouriersOffer {
         std::uint64_t revision = 0;

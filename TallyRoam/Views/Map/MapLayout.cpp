@@ -69,8 +69,14 @@ MapViewport MapViewport::trip(const JourneyState& journey, const CityCatalog& ca
     using Phase = JourneyState::Phase;
     std::vector<Coordinate> destinations;
     switch (journey.phase) {
-        case Phase::home:
         case Phase::pending:
+            // The trip about to begin: both of its ends, not the end of the one before.
+            if (const auto target = catalog.find(journey.targetCityId)) {
+                destinations.push_back(target->coordinate());
+                break;
+            }
+            [[fallthrough]];
+        case Phase::home:
             if (!journey.route.empty())
                 if (const auto last = catalog.find(journey.route.back()))
                     destinations.push_back(last->coordinate());

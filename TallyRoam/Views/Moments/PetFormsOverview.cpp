@@ -10,6 +10,7 @@
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Sprites/Sprites.hpp"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -57,7 +58,7 @@ class PictureTile final : public QWidget {
         const QSize size = picture_.size() * pictureScale;
         const int x = tilePadding + (tileWidth - 2 * tilePadding - size.width()) / 2;
         const int y = tileHeight - tilePadding - size.height();
-        painter.drawImage(QRect(QPoint(x, y), size), picture_);
+        painter.drawImage(QRect(QPoint(x, y), size), Sprites::readableIn(picture_, this));
     }
 
   private:
@@ -78,17 +79,18 @@ class OutfitCell final : public QWidget {
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         paintPaper(painter, this);
+        const QImage picture = Sprites::readableIn(picture_, this);
         const QSize big = picture_.size() * pictureScale;
         painter.drawImage(scaledAt(picture_, pictureScale, QPoint((width() - big.width()) / 2, tilePadding)),
-                          picture_);
+                          picture);
         const QSize small = picture_.size() * previewScale;
         const int rowWidth = small.width() + 12 + small.width() + 8;
         const int rowTop = tilePadding + big.height() + 8;
         const int left = (width() - rowWidth) / 2;
-        painter.drawImage(scaledAt(picture_, previewScale, QPoint(left, rowTop + 4)), picture_);
+        painter.drawImage(scaledAt(picture_, previewScale, QPoint(left, rowTop + 4)), picture);
         const QRect wall(left + small.width() + 12, rowTop, small.width() + 8, small.height() + 8);
         painter.fillRect(wall, colour(this, ThemeToken::roomWall));
-        painter.drawImage(scaledAt(picture_, previewScale, wall.topLeft() + QPoint(4, 4)), picture_);
+        painter.drawImage(scaledAt(picture_, previewScale, wall.topLeft() + QPoint(4, 4)), picture);
     }
 
   private:

@@ -10,15 +10,16 @@
 #include "TallyRoam/Views/Pixel/HomeCard.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
+#include "TallyRoam/Views/Pixel/SystemFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Pixel/WrappedText.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 #include "TallyRoam/Views/Sprites/PixelArtView.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
 #include "TallyRoam/Views/Sprites/ViewTimers.hpp"
 
 #include <QEvent>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QTextLayout>
@@ -40,14 +41,16 @@ std::string localized(const LocalizedText& texts, const L10n& l10n) {
     return LetterComposer::localized(texts, l10n).value_or("");
 }
 
-// The body: the system font at 15 points with 6 points between lines, centred, wrapping, at most
-// 440 points wide.
+// The body: prose in the platform's font at 15 points with 6 points between lines, centred, wrapping,
+// at most 440 points wide; read out as it reads.
 class BodyText final : public QWidget {
   public:
     explicit BodyText(std::string text) : text_(QString::fromStdString(std::move(text))) {
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
+        setFont(systemFont(15));
+        setAccessibleName(text_);
     }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return layOut(width, nullptr); }
@@ -65,11 +68,6 @@ class BodyText final : public QWidget {
     static constexpr int maximumColumn = 440;
     static constexpr int leading = 6;
 
-    static QFont font() {
-        QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-        font.setPointSize(15);
-        return font;
-    }
     // Lays the text out in a column of at most 440 points centred in `width`, drawing it when given a
     // painter; the height it takes.
     int layOut(int width, QPainter* painter) const {
@@ -78,19 +76,10 @@ class BodyText final : public QWidget {
         QTextOption option(Qt::AlignHCenter);
         option.setWrapMode(QTextOption::WordWrap);
         layout.setTextOption(option);
-        layout.beginLayout();
-        qreal y = 0;
-        int lines = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(column);
-            line.setPosition(QPointF(0, y));
-            y += line.height() + leading;
-            ++lines;
-        }
-        layout.endLayout();
+        const double below = WrappedText::placeLines(layout, column, {0, 0}, leading);
         if (painter)
             layout.draw(painter, QPointF((width - column) / 2, 0));
-        return lines == 0 ? 0 : static_cast<int>(std::ceil(y - leading));
+        return layout.lineCount() == 0 ? 0 : static_cast<int>(std::ceil(below - leading));
     }
 
     QString text_;

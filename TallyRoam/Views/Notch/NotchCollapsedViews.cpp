@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 #include "RoamCore/Rules/Usage/JourneyUsageEvents.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
@@ -134,6 +133,7 @@ void NotchLeftChip::refresh() {
     input.pet = journey->pet;
     input.moving = model_.scanBook().isMoving;
     input.nightcap = nightcapNote(*journey, model_.now(), Calendar::current()).has_value();
+    input.darkSurface = true;  // the notch is black in either scheme
     if (shown.facingLeft)
         input.facingLeft = true;
     if (input.pet != pet_->input().pet || input.moving != pet_->input().moving ||
@@ -142,7 +142,7 @@ void NotchLeftChip::refresh() {
     placePet();
     pet_->show();
     setAccessibleName(QString::fromStdString(
-        display.accessibilityLabel(Mailbox::unreadCount(*journey, model_.now()), l10n)));
+        display.accessibilityLabel(model_.digest().unreadCount, l10n)));
     if (shown_ != shown) {
         shown_ = shown;
         update();
@@ -168,8 +168,8 @@ void NotchLeftChip::paintEvent(QPaintEvent*) {
     if (!shown_ || !model_.catalog())
         return;
     const AppTheme& theme = environmentOf(this).theme;
+    // The pet stands straight on the black, as everything else in the chip does.
     const QRect petRect = pet_->geometry();
-    painter.fillRect(petRect, ThemeColors::color(theme, ThemeToken::paper));
     double x = petRect.left() + 16 + NotchMetrics::chipContentGap;
     const double middle = height() / 2.0;
     const double progressWidth = shown_->nextStop ? NotchCollapsedProgress::width(shown_->nextStop)

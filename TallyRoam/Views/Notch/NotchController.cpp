@@ -8,6 +8,7 @@
 #include "TallyRoam/Flows/Letters/LetterFlows.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Platform/WorkspaceEvents.hpp"
 #include "TallyRoam/Views/Notch/NotchCollapsedViews.hpp"
 #include "TallyRoam/Views/Panels/PanelHostView.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
@@ -237,6 +238,9 @@ void NotchController::show() {
         return;
     shown_ = true;
     rebuild();
+    if (options_.workspaces != nullptr)
+        watches_.push_back(connect(options_.workspaces, &WorkspaceEvents::workspaceChanged, this,
+                                   &NotchController::workspaceChanged));
     if (options_.screens)
         return;
     // A screen that goes is still listed while it goes: look once it has gone.
@@ -252,24 +256,29 @@ void NotchController::show() {
             },
             Qt::QueuedConnection);
     };
-    screenWatch_.push_back(connect(qApp, &QGuiApplication::screenAdded, this, [this, later](QScreen* screen) {
+    watches_.push_back(connect(qApp, &QGuiApplication::screenAdded, this, [this, later](QScreen* screen) {
         connect(screen, &QScreen::geometryChanged, this, later);
         connect(screen, &QScreen::availableGeometryChanged, this, later);
         later();
     }));
-    screenWatch_.push_back(connect(qApp, &QGuiApplication::screenRemoved, this, later));
+    watches_.push_back(connect(qApp, &QGuiApplication::screenRemoved, this, later));
     for (QScreen* screen : QGuiApplication::screens()) {
-        screenWatch_.push_back(connect(screen, &QScreen::geometryChanged, this, later));
-        screenWatch_.push_back(connect(screen, &QScreen::availableGeometryChanged, this, later));
+        watches_.push_back(connect(screen, &QScreen::geometryChanged, this, later));
+        watches_.push_back(connect(screen, &QScreen::availableGeometryChanged, this, later));
     }
 }
 
 void NotchController::hide() {
-    for (const QMetaObject::Connection& connection : screenWatch_)
+    for (const QMetaObject::Connection& connection : watches_)
         disconnect(connection);
-    screenWatch_.clear();
+    watches_.clear();
     shown_ = false;
     tearDown();
+}
+
+void NotchController::workspaceChanged() {
+    for (const std::unique_ptr<NotchSurface>& surface : surfaces_)
+        surface->presentation().collapseNow();
 }
 
 void NotchController::tearDown() {

@@ -36,6 +36,7 @@ class NotchLeftChip;
 class NotchMailChip;
 class PanelHostView;
 class ViewTimers;
+class WorkspaceEvents;
 
 // The panel's content: the shell, the chips and the expanded view, as the presentation's levels say.
 class NotchSurfaceView final : public QWidget {
@@ -110,6 +111,8 @@ class NotchController final : public QObject {
         std::function<std::vector<Screen>()> screens = {};
         std::function<QPointF()> pointerLocation = {};
         std::function<double()> clock = {};
+        // The desktop's switches of workspace, which collapse every open panel at once; none: not heard.
+        WorkspaceEvents* workspaces = nullptr;
     };
 
     NotchController(AppModel& model, Options options);
@@ -121,6 +124,9 @@ class NotchController final : public QObject {
     const std::vector<std::unique_ptr<NotchSurface>>& surfaces() const { return surfaces_; }
     // Every panel again, collapsed, for the screens there are now.
     void rebuild();
+    // A switch of workspace: every panel collapses at once, none of them standing on a screen's own
+    // notch (a desktop's notch is always the stand-in at the top of its work area).
+    void workspaceChanged();
 
   private:
     std::vector<Options::Screen> screens() const;
@@ -133,7 +139,7 @@ class NotchController final : public QObject {
     std::unique_ptr<JourneyFlows> journey_;
     std::unique_ptr<InventoryFlows> inventory_;
     std::vector<std::unique_ptr<NotchSurface>> surfaces_;
-    std::vector<QMetaObject::Connection> screenWatch_;
+    std::vector<QMetaObject::Connection> watches_;  // of the screens and the workspaces, while shown
     bool shown_ = false;
     bool rebuildQueued_ = false;
 };

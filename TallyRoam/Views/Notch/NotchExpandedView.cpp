@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "RoamCore/Records/Usage/Format.hpp"
-#include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 #include "RoamCore/Rules/Usage/JourneyUsageEvents.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "TallyRoam/Flows/Bond/BondFlows.hpp"
@@ -271,7 +270,7 @@ void NotchExpandedView::rebuild() {
     const CityCatalog& catalog = *model_.catalog();
     const L10n l10n = environmentOf(this).l10n();
     const NotchDisplay display = NotchDisplay::make(*journey, model_.care(), model_.now(), catalog, l10n);
-    const std::int64_t unread = Mailbox::unreadCount(*journey, model_.now());
+    const std::int64_t unread = model_.digest().unreadCount;
 
     // The header, either side of the notch.
     auto* header = new QWidget;
@@ -288,6 +287,7 @@ void NotchExpandedView::rebuild() {
     SpriteView::Input pet;
     pet.pet = journey->pet;
     pet.nightcap = nightcapNote(*journey, model_.now(), Calendar::current()).has_value();
+    pet.darkSurface = true;  // the notch is black in either scheme
     if (display.returning)
         pet.facingLeft = true;
     plate->pet()->setInput(pet);
@@ -296,7 +296,7 @@ void NotchExpandedView::rebuild() {
     name->setToolTip(QString::fromStdString(model_.petName()));
     petRow->addWidget(name, 0);
     if (const std::optional<CareState>& care = model_.care()) {
-        const int hearts = bondState(*care).hearts();
+        const int hearts = bondHearts(*care);
         auto* bond = new QWidget;
         auto* bondRow = new QHBoxLayout(bond);
         bondRow->setContentsMargins(0, 0, 0, 0);

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Notch/NotchCollapsedViews.hpp"
@@ -34,8 +33,7 @@ NotchMetrics NotchMetrics::measure(const QRectF& area, const QRectF& geometry) {
 NotchMetrics NotchMetrics::fitting(const AppModel& model) const {
     NotchMetrics fitted = *this;
     const std::optional<JourneyState>& journey = model.state();
-    const std::int64_t unread = journey ? Mailbox::unreadCount(*journey, model.now()) : 0;
-    fitted.rightChipWidth = unread >= 1 ? mailChipWidth : 0;
+    fitted.rightChipWidth = model.digest().unreadCount >= 1 ? mailChipWidth : 0;
     if (!journey || !model.catalog())
         return fitted;
     const L10n l10n(model.language());

@@ -15,6 +15,7 @@
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/PixelImage.hpp"
 #include "TallyRoam/Views/Pixel/PlainText.hpp"
+#include "TallyRoam/Views/Pixel/SystemFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
@@ -89,7 +90,7 @@ class Tile final : public QAbstractButton {
         int y = (height() - picture.height() - gap - textHeight) / 2;
         if (!picture.isEmpty()) {
             painter.drawImage(QPoint((width() - picture.width()) / 2 + nudge_, y),
-                              PixelImage::scaled(image_, scale_));
+                              PixelImage::scaled(Sprites::readableIn(image_, this), scale_));
             y += picture.height() + gap;
         }
         if (!text().isEmpty()) {
@@ -303,10 +304,7 @@ QLabel* OnboardingView::label(const QString& text, int points, ThemeToken token)
 
 QLabel* OnboardingView::hint(const QString& text) {
     QLabel* line = label(text, 14, ThemeToken::textMuted);
-    QFont system = line->font();
-    system = QFont();
-    system.setPointSize(14);
-    line->setFont(system);
+    line->setFont(systemFont(14));  // a sentence of help reads in the platform's font
     line->setWordWrap(true);
     return line;
 }

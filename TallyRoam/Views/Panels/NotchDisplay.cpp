@@ -72,10 +72,17 @@ NotchDisplay NotchDisplay::make(const JourneyState& journey, const std::optional
             display.status = display.title;
             break;
         case JourneyPhase::pending: {
+            // A departure set for later in the day counts down in hours and minutes past the first hour.
             const std::int64_t minutes = minutesUntil(journey.phaseSince.advanced(pendingWait), now);
-            display.title = l10n("notch.pending", display.destination, minutes);
+            const bool hours = minutes >= 60;
+            const auto countdown = [&](std::string_view key, std::string_view hoursKey) {
+                return hours ? l10n(hoursKey, minutes / 60, minutes % 60) : l10n(key, minutes);
+            };
+            display.title = hours
+                                ? l10n("notch.pendingHours", display.destination, minutes / 60, minutes % 60)
+                                : l10n("notch.pending", display.destination, minutes);
             display.status = towards;
-            display.detail = l10n("floating.leavesIn", minutes);
+            display.detail = countdown("floating.leavesIn", "floating.leavesInHours");
             const double medianKm = journey.homecoming ? journey.homecoming->medianKm : 0;
             const double distance = target.coordinate().distanceKm(journey.homeCoordinate);
             const bool reachable =
@@ -84,7 +91,7 @@ NotchDisplay NotchDisplay::make(const JourneyState& journey, const std::optional
                 .destination = display.destination,
                 .distance = l10n("notch.distanceFromHome", Format::km(TripRoute::tripKm(journey))),
                 .band = l10n(reachable ? "notch.band.reachableToday" : "notch.band.wander"),
-                .countdown = l10n("notch.departureCountdown", minutes),
+                .countdown = countdown("notch.departureCountdown", "notch.departureCountdownHours"),
                 .carriedItemID = std::nullopt};
             if (care)
                 pending.carriedItemID =

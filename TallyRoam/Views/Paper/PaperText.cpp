@@ -7,6 +7,7 @@
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Pixel/WrappedText.hpp"
 
 #include <QEvent>
 #include <QPainter>
@@ -43,16 +44,9 @@ int PaperText::layOut(int width) const {
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         option.setTextDirection(layoutDirection());
         layout->setTextOption(option);
-        layout->beginLayout();
-        bool any = false;
-        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-            line.setLineWidth(lineWidth);
-            line.setPosition(QPointF(inset, y));
-            y += qCeil(line.height()) + style_.lineSpacing;
-            any = true;
-        }
-        layout->endLayout();
-        if (!any)
+        y = static_cast<int>(
+            WrappedText::placeLines(*layout, lineWidth, QPointF(inset, y), style_.lineSpacing, true));
+        if (layout->lineCount() == 0)
             y += metrics.height() + style_.lineSpacing;
         layouts_.push_back(std::move(layout));
     }

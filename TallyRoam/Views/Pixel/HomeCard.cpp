@@ -56,13 +56,13 @@ void HomeButton::setLabel(const std::string& text) {
 }
 
 QRect HomeButton::textRect(const QRect& bounds) const {
-    return bounds.adjusted(style_.padding, style_.padding, -style_.padding, -style_.padding);
+    return bounds.adjusted(across(), style_.padding, -across(), -style_.padding);
 }
 
 QSize HomeButton::sizeHint() const {
     const QFontMetrics metrics(PixelFont::font(12));
     const QRect lines = metrics.boundingRect(QRect(0, 0, 10000, 10000), 0, PixelFont::drawnText(text()));
-    return {lines.width() + 2 * style_.padding + 2,
+    return {lines.width() + 2 * across() + 2,
             std::max(lines.height(), metrics.height()) + 2 * style_.padding};
 }
 
@@ -73,7 +73,7 @@ QSize HomeButton::minimumSizeHint() const {
 
 int HomeButton::heightForWidth(int width) const {
     const QFontMetrics metrics(PixelFont::font(12));
-    const QRect text = metrics.boundingRect(QRect(0, 0, std::max(1, width - 2 * style_.padding), 10000),
+    const QRect text = metrics.boundingRect(QRect(0, 0, std::max(1, width - 2 * across()), 10000),
                                             Qt::TextWordWrap | Qt::AlignHCenter, this->text());
     return text.height() + 2 * style_.padding;
 }

@@ -39,7 +39,8 @@ class HomeButton final : public QAbstractButton {
         std::optional<ThemeToken> fill = std::nullopt;
         std::optional<ThemeToken> border = std::nullopt;  // two pixels wide
         int padding = 0;
-        bool stretches = false;  // takes the full width, the text centred
+        std::optional<int> paddingAcross = std::nullopt;  // left and right, where they differ from padding
+        bool stretches = false;                           // takes the full width, the text centred
     };
     explicit HomeButton(Style style, QWidget* parent = nullptr);
     void setStyle(Style style);
@@ -53,6 +54,7 @@ class HomeButton final : public QAbstractButton {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    int across() const { return style_.paddingAcross.value_or(style_.padding); }
     QRect textRect(const QRect& bounds) const;
     Style style_;
 };

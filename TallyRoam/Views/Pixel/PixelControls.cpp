@@ -329,11 +329,15 @@ PixelScrollArea::PixelScrollArea(QWidget* parent) : QScrollArea(parent) {
     setWidgetResizable(true);
 }
 
+void recolourViewport(QAbstractScrollArea& area) {
+    QPalette palette = area.viewport()->palette();
+    palette.setColor(QPalette::Window, ThemeColors::background(environmentOf(&area).theme));
+    area.viewport()->setPalette(palette);
+    area.viewport()->setAutoFillBackground(true);
+}
+
 void PixelScrollArea::recolour() {
-    QPalette palette = viewport()->palette();
-    palette.setColor(QPalette::Window, ThemeColors::background(environmentOf(this).theme));
-    viewport()->setPalette(palette);
-    viewport()->setAutoFillBackground(true);
+    recolourViewport(*this);
 }
 
 bool PixelScrollArea::event(QEvent* event) {

@@ -128,6 +128,9 @@ class PixelScrollBar final : public QScrollBar {
     std::optional<int> dragOffset_;
 };
 
+// Gives a scroll area's viewport the window's background in the area's theme, as a new theme asks.
+void recolourViewport(QAbstractScrollArea& area);
+
 // A scroll area whose bars are pixel scroll bars; clicks on the content reach the content.
 class PixelScrollArea final : public QScrollArea {
   public:

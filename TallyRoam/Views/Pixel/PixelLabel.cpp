@@ -4,6 +4,7 @@
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
+#include "TallyRoam/Views/Pixel/WrappedText.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -25,14 +26,7 @@ void layOut(QTextLayout& layout, int width, int leading) {
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
-    layout.beginLayout();
-    qreal y = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max(1, width));
-        line.setPosition(QPointF(0, y));
-        y += line.height() + leading;
-    }
-    layout.endLayout();
+    WrappedText::placeLines(layout, width, {0, 0}, leading);
 }
 
 // A text's own line breaks, as the layout reads them.

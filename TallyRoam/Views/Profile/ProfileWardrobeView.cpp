@@ -196,7 +196,8 @@ void WardrobeItemButton::paintEvent(QPaintEvent*) {
     int x = inner.left();
     if (!picture_.isNull()) {
         const QSize size = picture_.size() * pictureScale;
-        painter.drawImage(QRect(QPoint(x, inner.center().y() - size.height() / 2 + 1), size), picture_);
+        painter.drawImage(QRect(QPoint(x, inner.center().y() - size.height() / 2 + 1), size),
+                          Sprites::readableIn(picture_, this));
         x += size.width() + tileGap;
     }
     painter.setPen(ink);

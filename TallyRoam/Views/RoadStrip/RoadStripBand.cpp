@@ -79,12 +79,41 @@ void drawPixels(QPainter& painter, const QImage& image, const QPointF& centre, d
 
 }  // namespace
 
+bool StripSceneArt::sameScene(const StripSceneArt& other) const {
+    return width == other.width && height == other.height &&
+           (scene == other.scene || (scene && other.scene && *scene == *other.scene)) &&
+           (theme == other.theme || (theme && other.theme && *theme == *other.theme));
+}
+
+bool StripSceneArt::operator==(const StripSceneArt& other) const {
+    return scroll == other.scroll && sameScene(other);
+}
+
 QImage StripSceneArt::image(std::optional<std::int64_t> rainPhase) const {
-    return SceneArt::image({.scene = scene,
+    return SceneArt::image({.scene = *scene,
                             .width = width,
                             .height = height,
                             .input = {.scroll = scroll, .spansStrip = true, .rainPhase = rainPhase}},
-                           theme);
+                           *theme);
+}
+
+QImage StripSceneLayers::layer(const RoadStripBand& band) {
+    if (!band.art || band.raining || band.layout.size.isEmpty())
+        return {};
+    for (const Layer& layer : layers_)
+        if (layer.art == *band.art && layer.paper == band.paper && layer.layout == band.layout)
+            return layer.image;
+    // Another scene, theme or size: the pictures of the one before will not come back soon.
+    if (!layers_.empty() && !(layers_.front().art.sameScene(*band.art) &&
+                              layers_.front().paper == band.paper && layers_.front().layout == band.layout))
+        layers_.clear();
+    QImage image(band.layout.size.toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    band.paintScene(painter, 0);
+    painter.end();
+    layers_.push_back({.art = *band.art, .paper = band.paper, .layout = band.layout, .image = image});
+    return image;
 }
 
 double RoadStripBand::beside(const RoadStripLayout& layout, const QRectF& pet) {
@@ -105,17 +134,17 @@ RoadStripBand RoadStripBand::make(const Input& input) {
     const double p = input.layout.pixel;
     const double W = input.layout.size.width();
     const double H = input.layout.size.height();
-    const AppTheme& theme = input.theme;
+    const AppTheme& theme = *input.theme;
     band.paper = ThemeColors::color(theme, ThemeToken::paper);
     band.raining = input.raining;
     if (input.fullBond)
         band.heart = ThemeColors::color(theme, ThemeToken::paperCompanionText);
     if (!input.scene || !theme.definition || p <= 0)
         return band;  // plain paper: nothing to stand marks on
-    band.art = StripSceneArt{.scene = *input.scene,
+    band.art = StripSceneArt{.scene = input.scene,
                              .width = static_cast<std::int64_t>(std::ceil(W / p)),
                              .height = static_cast<std::int64_t>(H / p),
-                             .theme = theme,
+                             .theme = input.theme,
                              .scroll = input.scroll};
     const QRectF& pet = input.pet;
     if (const auto* riding = std::get_if<FloatingScene::Riding>(&input.scene->place)) {
@@ -162,17 +191,38 @@ RoadStripBand RoadStripBand::make(const Input& input) {
 }
 
 void RoadStripBand::paint(QPainter& painter, std::int64_t rainPhase) const {
+    paintScene(painter, rainPhase);
+    paintOver(painter);
+}
+
+void RoadStripBand::paint(QPainter& painter, std::int64_t rainPhase, const QImage& layer) const {
+    if (layer.isNull())
+        paintScene(painter, rainPhase);
+    else
+        painter.drawImage(QPointF(0, 0), layer);
+    paintOver(painter);
+}
+
+void RoadStripBand::paintScene(QPainter& painter, std::int64_t rainPhase) const {
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const double p = layout.pixel;
-    const QRectF whole(QPointF(0, 0), layout.size);
-    painter.fillRect(whole, paper);
+    painter.fillRect(QRectF(QPointF(0, 0), layout.size), paper);
     if (art) {
         const QImage scene = art->image(raining ? std::optional(rainPhase) : std::nullopt);
         if (!scene.isNull())
             painter.drawImage(
                 QRectF(0, 0, static_cast<double>(scene.width()) * p, static_cast<double>(scene.height()) * p),
                 scene);
+    }
+    painter.restore();
+}
+
+void RoadStripBand::paintOver(QPainter& painter) const {
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const double p = layout.pixel;
+    if (art) {
         if (vehicle)
             drawPixels(painter, *vehicle, vehicleCentre, p);
         for (const Mark& mark : marks)

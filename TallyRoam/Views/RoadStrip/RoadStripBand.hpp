@@ -10,6 +10,7 @@
 //     band.paint(painter, SceneArt::liveRainPhase());
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -28,14 +29,18 @@ class QPainter;
 
 namespace roam::app {
 
-// The scene of a strip, in strip pixels.
+// The scene of a strip, in strip pixels. The scene and the theme are shared with the input the band was
+// made from, so a band made on every step of the walk copies neither.
 struct StripSceneArt {
-    FloatingScene scene;
+    std::shared_ptr<const FloatingScene> scene;  // never null
     std::int64_t width = 0;
     std::int64_t height = 0;
-    AppTheme theme;
+    std::shared_ptr<const AppTheme> theme;  // never null
     std::int64_t scroll = 0;
-    bool operator==(const StripSceneArt&) const = default;
+    // Equal when they draw the same picture; shared scenes and themes compare at once.
+    bool operator==(const StripSceneArt& other) const;
+    // The same, whatever the scroll.
+    bool sameScene(const StripSceneArt& other) const;
 
     // The scene's image: rain at `rainPhase` (none: no rain), one image pixel a strip pixel.
     QImage image(std::optional<std::int64_t> rainPhase) const;
@@ -45,8 +50,8 @@ struct RoadStripBand {
     struct Input {
         RoadStripLayout layout;
         QRectF pet;  // the pet's box in the band
-        AppTheme theme;
-        std::optional<FloatingScene> scene = std::nullopt;  // none: no journey or catalog
+        std::shared_ptr<const AppTheme> theme = std::make_shared<const AppTheme>();  // never null
+        std::shared_ptr<const FloatingScene> scene = nullptr;  // none: no journey or catalog
         bool raining = false;
         std::int64_t scroll = 0;
         bool animates = false;
@@ -89,6 +94,31 @@ struct RoadStripBand {
 
     // The whole band from its top-left corner; rain at `rainPhase` while it rains.
     void paint(QPainter& painter, std::int64_t rainPhase) const;
+    // The same in two layers: the paper and the scene, which only the scroll moves while the pet walks,
+    // then what stands in it beside the pet (the vehicle, the marks, a show's prop, the heart). A
+    // `layer` made by `StripSceneLayers` for this band stands in for the first.
+    void paintScene(QPainter& painter, std::int64_t rainPhase) const;
+    void paintOver(QPainter& painter) const;
+    void paint(QPainter& painter, std::int64_t rainPhase, const QImage& layer) const;
+};
+
+// The paper and the scene of a walking band drawn at the band's size, one picture per step of its
+// scroll, for one scene, theme and size at a time: the walk copies a picture where it would draw the
+// scene scaled up, in the band's panel and under the pet alike.
+class StripSceneLayers {
+  public:
+    // The picture for `band`; a null image for a band without a scene or with rain, whose drops move
+    // on their own and are drawn each time.
+    QImage layer(const RoadStripBand& band);
+
+  private:
+    struct Layer {
+        StripSceneArt art;
+        QColor paper;
+        RoadStripLayout layout;
+        QImage image;
+    };
+    std::vector<Layer> layers_;
 };
 
 }  // namespace roam::app

@@ -15,8 +15,10 @@
 #include "TallyRoam/Flows/Weather/PetWeather.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Platform/DesktopWindows.hpp"
-#include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
+#include "TallyRoam/Views/Panels/FloatingInteraction.hpp"
 #include "TallyRoam/Views/Panels/PanelHostView.hpp"
+#include "TallyRoam/Views/Panels/PanelScreens.hpp"
+#include "TallyRoam/Views/Panels/PetNews.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/RoadStrip/RoadStripViews.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
@@ -26,6 +28,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QWindow>
 
@@ -56,6 +59,7 @@ RoadStripController::RoadStripController(const RoadStripSurface::Context& contex
                                                model.roadStripWidth(), model.roadStripHeight());
     layout_ = {band.size(), RoadStripLayout::pixelOf(model.roadStripHeight())};
     traveling_ = isTravelling();
+    readStill();
 
     backdropView_ = new RoadStripBackdropView(model, context_.interaction, {.bond = context_.bond});
     backdrop_ = makePanel(backdropView_, true);
@@ -69,7 +73,10 @@ RoadStripController::RoadStripController(const RoadStripSurface::Context& contex
         connect(&model, signal, this, &RoadStripController::followModel);
     connect(&context_.interaction, &FloatingInteraction::changed, this, &RoadStripController::updateFrame);
     if (context_.weather != nullptr)
-        connect(context_.weather, &PetWeather::petWeatherChanged, this, &RoadStripController::updateFrame);
+        connect(context_.weather, &PetWeather::petWeatherChanged, this, [this] {
+            readStill();
+            updateFrame();
+        });
     if (!options_.displays) {
         connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen* added) {
             connect(added, &QScreen::availableGeometryChanged, this, &RoadStripController::screenChanged);
@@ -96,12 +103,7 @@ RoadStripController::~RoadStripController() {
 }
 
 std::vector<FloatingPlacement::Display> RoadStripController::displays() const {
-    if (options_.displays)
-        return options_.displays();
-    std::vector<FloatingPlacement::Display> found;
-    for (const QScreen* screen : QGuiApplication::screens())
-        found.push_back({screen->name().toStdString(), QRectF(screen->availableGeometry())});
-    return found;
+    return options_.displays ? options_.displays() : PanelScreens::displays();
 }
 
 LocalizedRoot* RoadStripController::makePanel(QWidget* content, bool passesMouse) const {
@@ -126,11 +128,6 @@ QWidget* RoadStripController::pet() const {
 }
 QWidget* RoadStripController::speech() const {
     return speech_;
-}
-
-bool RoadStripController::nightcap() const {
-    const AppModel& model = context_.model;
-    return model.state() && nightcapNote(*model.state(), model.now(), Calendar::current()).has_value();
 }
 
 bool RoadStripController::isTravelling() const {
@@ -170,7 +167,25 @@ void RoadStripController::replacePetView() {
         if (hooks_.onClick && pet_ && pet_->geometry().contains(mouse))
             hooks_.onClick(count, dragged);
     };
-    petHost_->contextMenu = [this]() -> QMenu* { return hooks_.menu ? hooks_.menu() : nullptr; };
+    pointerOnPet_ = false;
+    petHost_->onHover = [this](bool inside) {
+        if (!menuOpen_)  // the open menu takes the pointer: its leaving the pet is no leaving
+            pointerOnPet_ = inside;
+    };
+    petHost_->contextMenu = [this]() -> QMenu* {
+        QMenu* menu = hooks_.menu ? hooks_.menu() : nullptr;
+        if (menu != nullptr) {
+            // The pet stands still while its menu is open, and afterwards knows whether the pointer came
+            // back over it.
+            menuOpen_ = true;
+            connect(menu, &QMenu::aboutToHide, this, [this] {
+                menuOpen_ = false;
+                pointerOnPet_ =
+                    pet_ && pet_->geometry().contains(options_.cursor ? options_.cursor() : QCursor::pos());
+            });
+        }
+        return menu;
+    };
     pet_ = makePanel(petHost_, false);
     pet_->installEventFilter(this);
     if (!kept.isNull())
@@ -198,6 +213,7 @@ void RoadStripController::show(Hooks hooks) {
 void RoadStripController::followModel() {
     if (!active_)
         return;
+    readStill();
     const bool now = isTravelling();
     if (now != traveling_) {
         traveling_ = now;
@@ -240,40 +256,60 @@ QRectF RoadStripController::petFrame() const {
     return pet_ ? QRectF(pet_->geometry()) : QRectF();
 }
 
+void RoadStripController::readStill() {
+    const AppModel& model = context_.model;
+    still_.form = petForm(model);
+    RoadStripBand::Input band = bandInput(model, layout_, {}, 0, context_.weather);
+    // The same scene and theme keep the ones held, so the walk's bands compare them at once.
+    if (*band.theme == *still_.band.theme)
+        band.theme = still_.band.theme;
+    if (band.scene && still_.band.scene && *band.scene == *still_.band.scene)
+        band.scene = still_.band.scene;
+    still_.band = std::move(band);
+    still_.nightcap = wearsNightcap(model);
+    still_.showPending = context_.reactions != nullptr && context_.reactions->roadShowRequest();
+}
+
 void RoadStripController::updateFrame() {
     if (!active_ || !backdrop_ || !pet_)
         return;
-    AppModel& model = context_.model;
-    const PetForm form = petForm(model);
-    const QRectF box = layout_.petFrame(form, traveling_ ? std::optional(walkingPixel_) : std::nullopt);
+    const QRectF box =
+        layout_.petFrame(still_.form, traveling_ ? std::optional(walkingPixel_) : std::nullopt);
     const QRect frame = QRectF(backdrop_->geometry().topLeft() + box.topLeft(), box.size()).toRect();
     if (pet_->geometry() != frame)
         pet_->setGeometry(frame);
-    RoadStripBand::Input input = bandInput(model, layout_, box, scroll_, context_.weather);
+    RoadStripBand::Input& input = still_.band;
+    input.layout = layout_;
+    input.pet = box;
+    input.scroll = scroll_;
     input.animates = animates_;
     input.emote = emote_;
-    if (context_.reactions != nullptr && context_.reactions->roadShowRequest())
-        input.roadShow = context_.interaction.roadShowFrame();
+    input.roadShow = still_.showPending ? context_.interaction.roadShowFrame() : std::nullopt;
     const RoadStripBand band = RoadStripBand::make(input);
+    const QImage layer = layers_.layer(band);
     backdropView_->setAnimates(animates_);
-    backdropView_->setBand(band);
-    petView_->setGround(band, box);
+    backdropView_->setBand(band, layer);
+    petView_->setGround(band, box, layer);
 }
 
 RoadStripBand::Input RoadStripController::bandInput(const AppModel& model, const RoadStripLayout& layout,
                                                     const QRectF& box, std::int64_t scroll,
                                                     const PetWeather* weather) {
-    RoadStripBand::Input input{
-        .layout = layout, .pet = box, .theme = model.viewEnvironment().theme, .scroll = scroll};
+    RoadStripBand::Input input{.layout = layout,
+                               .pet = box,
+                               .theme = std::make_shared<const AppTheme>(model.viewEnvironment().theme),
+                               .scroll = scroll};
     if (model.state() && model.catalog()) {
-        input.scene = floatingScene(*model.state(), *model.catalog(), model.now());
-        input.roadClueWaiting = model.state()->roadClueWaiting(DayKey::string(model.now(), Calendar::current()));
+        input.scene = std::make_shared<const FloatingScene>(
+            floatingScene(*model.state(), *model.catalog(), model.now()));
+        input.roadClueWaiting =
+            model.state()->roadClueWaiting(DayKey::string(model.now(), Calendar::current()));
     }
     if (weather != nullptr) {
         const WindowWeather seen = weather->petWeather().value_or(WindowWeather::clear);
         input.raining = seen == WindowWeather::rain || seen == WindowWeather::storm;
     }
-    input.fullBond = model.care() && bondState(*model.care()).hearts() > 9;
+    input.fullBond = model.care() && bondHearts(*model.care()) > 9;
     return input;
 }
 
@@ -361,7 +397,7 @@ void RoadStripController::animationConditionsChanged() {
                                      {});
     if (hooks_.onVisibilityChange)
         hooks_.onVisibilityChange();
-    if (traveling_ && animates_ && !nightcap()) {
+    if (traveling_ && animates_ && !still_.nightcap) {
         if (!timer_->isActive())
             timer_->start({.interval = std::chrono::milliseconds(stepMilliseconds),
                            .tolerance = std::chrono::milliseconds(20),
@@ -373,7 +409,7 @@ void RoadStripController::animationConditionsChanged() {
 }
 
 void RoadStripController::step() {
-    if (!animates_ || nightcap())
+    if (!animates_ || still_.nightcap)
         return;
     const std::optional<RoadShowFrame>& frame = context_.interaction.roadShowFrame();
     if (frame && frame->kind == RoadShowFrame::Kind::cat)
@@ -384,9 +420,12 @@ void RoadStripController::step() {
         options_.buttonsHeld ? options_.buttonsHeld() : QGuiApplication::mouseButtons() != Qt::NoButton;
     if (held)
         return;
-    const QPoint mouse = options_.cursor ? options_.cursor() : QCursor::pos();
-    if (pet_ && pet_->geometry().contains(mouse))
-        return;  // the pet waits under the pointer resting on it
+    // The pet waits under the pointer resting on it, as its panel hears the pointer come and go (a step
+    // asks the desktop nothing), and while its menu is open.
+    const bool resting =
+        menuOpen_ || (options_.cursor ? pet_ && pet_->geometry().contains(options_.cursor()) : pointerOnPet_);
+    if (resting)
+        return;
     ++walkingPixel_;
     scroll_ = (scroll_ + 1) % FloatingScene::pebblePeriod;
     updateFrame();

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "RoamCore/Records/Pixels/Emote.hpp"
-#include "TallyRoam/Views/Floating/FloatingLayout.hpp"
-#include "TallyRoam/Views/Floating/RoadStripSurface.hpp"
+#include "TallyRoam/Views/Panels/FloatingLayout.hpp"
+#include "TallyRoam/Views/Panels/RoadStripSurface.hpp"
 #include "TallyRoam/Views/RoadStrip/RoadStripBand.hpp"
 #include "TallyRoam/Views/RoadStrip/RoadStripLayout.hpp"
 
@@ -61,8 +61,8 @@ class RoadStripController final : public QObject, public RoadStripSurface {
 
     // What the band shows of the model with the pet's box at `box`: the scene, a waiting road clue,
     // the rain the pet sees (none: no rain) and the full bond; no emote, no show, not animated.
-    static RoadStripBand::Input bandInput(const AppModel& model, const RoadStripLayout& layout, const QRectF& box,
-                                          std::int64_t scroll, const PetWeather* weather);
+    static RoadStripBand::Input bandInput(const AppModel& model, const RoadStripLayout& layout,
+                                          const QRectF& box, std::int64_t scroll, const PetWeather* weather);
 
     const RoadStripLayout& layout() const { return layout_; }
     QWidget* backdrop() const;
@@ -91,16 +91,29 @@ class RoadStripController final : public QObject, public RoadStripSurface {
     std::vector<FloatingPlacement::Display> displays() const;
     LocalizedRoot* makePanel(QWidget* content, bool passesMouse) const;
     void followModel();
+    // Reads what only the model and the weather move, once per change of either.
+    void readStill();
     void updateFrame();
     void updateSpeech();
     void replacePetView();
     void prepareWindow(QWidget* panel);
     bool panelVisible(const QWidget* panel) const;
-    bool nightcap() const;
     bool isTravelling() const;
+
+    // What the band and the pet's box are made of that no step of the walk moves.
+    struct Still {
+        PetForm form = PetForm::hatchling;
+        RoadStripBand::Input band;  // its pet's box, scroll, emote and show are the walk's own
+        bool nightcap = false;
+        bool showPending = false;  // a road show waits: its frames come from the interaction
+    };
 
     RoadStripSurface::Context context_;
     Options options_;
+    Still still_;
+    StripSceneLayers layers_;
+    bool pointerOnPet_ = false;  // as the pet's panel hears the pointer come and go
+    bool menuOpen_ = false;      // the pet's menu
     Hooks hooks_;
     QPointer<LocalizedRoot> backdrop_;
     QPointer<LocalizedRoot> pet_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "TallyRoam/Views/Floating/FloatingLayout.hpp"
+#include "TallyRoam/Views/Panels/FloatingLayout.hpp"
 
 namespace roam::app {
 

@@ -13,6 +13,7 @@
 #include "TallyRoam/Flows/Wardrobe/WardrobeFlows.hpp"
 #include "TallyRoam/Flows/Weather/PetWeather.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
+#include "TallyRoam/Views/Pixel/SystemFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Pixel/WrappedText.hpp"
@@ -22,31 +23,15 @@
 #include "TallyRoam/Views/Sprites/SpriteView.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
 
-#include <QApplication>
 #include <QPainter>
 
 namespace roam::app {
 
 namespace {
 
-std::int64_t unreadCount(const AppModel& model) {
-    std::int64_t count = 0;
-    if (model.state())
-        for (const Letter& letter : model.state()->letters)
-            if (!letter.read && letter.deliverAt <= model.now())
-                ++count;
-    return count;
-}
-
 bool travelling(const AppModel& model) {
     return model.state() && (model.state()->phase == JourneyPhase::outbound ||
                              model.state()->phase == JourneyPhase::returning);
-}
-
-QFont systemFont(double points) {
-    QFont font = QApplication::font();
-    font.setPointSizeF(points);
-    return font;
 }
 
 // `text` wrapped into `width` anywhere a word is too long, `spacing` between lines; its height.
@@ -69,44 +54,24 @@ RoadStripBackdropView::RoadStripBackdropView(AppModel& model, FloatingInteractio
                                              Sources sources, QWidget* parent)
     : QWidget(parent),
       model_(model),
-      interaction_(interaction),
       sources_(sources),
-      clock_(sources.clock != nullptr ? *sources.clock : SpriteClock::shared()) {
+      clock_(sources.clock != nullptr ? *sources.clock : SpriteClock::shared()),
+      news_(model, interaction, {.bond = sources.bond, .mayMove = [this] { return animates_; }}) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    unread_ = unreadCount(model_);
-    for (const auto signal : {&AppModel::stateChanged, &AppModel::nowChanged})
-        connect(&model_, signal, this, &RoadStripBackdropView::followUnread);
-    if (sources_.bond != nullptr)
-        sources_.bond->onIncrease = [this](const BondIncrease& increase) {
-            const bool nightcap =
-                model_.state() &&
-                nightcapNote(*model_.state(), model_.now(), Calendar::current()).has_value();
-            if (animates_ && !nightcap)
-                interaction_.bonded(increase.filledToday);
-        };
     DisplaySleepMonitor::shared().listen(this, [this] { followRain(); });
 }
 
 RoadStripBackdropView::~RoadStripBackdropView() {
     clock_.unsubscribe(this);
     DisplaySleepMonitor::shared().removeObserver(this);
-    if (sources_.bond != nullptr)
-        sources_.bond->onIncrease = nullptr;
 }
 
-void RoadStripBackdropView::followUnread() {
-    const std::int64_t now = unreadCount(model_);
-    if (now == unread_)
-        return;
-    const std::int64_t before = std::exchange(unread_, now);
-    interaction_.unreadChanged(before, now);
-}
-
-void RoadStripBackdropView::setBand(RoadStripBand band) {
+void RoadStripBackdropView::setBand(RoadStripBand band, QImage layer) {
     if (band == band_)
         return;
     band_ = std::move(band);
+    layer_ = std::move(layer);
     followRain();
     update();
 }
@@ -143,7 +108,7 @@ void RoadStripBackdropView::hideEvent(QHideEvent* event) {
 
 void RoadStripBackdropView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    band_.paint(painter, rainSubscribed_ ? SceneArt::liveRainPhase() : 0);
+    band_.paint(painter, rainSubscribed_ ? SceneArt::liveRainPhase() : 0, layer_);
 }
 
 // MARK: - Pet
@@ -155,7 +120,8 @@ RoadStripPetView::RoadStripPetView(AppModel& model, FloatingInteraction& interac
       interaction_(interaction),
       sources_(std::move(sources)),
       pixel_(pixel),
-      sprite_(new SpriteView(this)) {
+      sprite_(new SpriteView(this)),
+      roadShow_(model, interaction, sources_.reactions) {
     setAttribute(Qt::WA_TransparentForMouseEvents);  // the panel's host takes the pointer
     sprite_->setAttribute(Qt::WA_TransparentForMouseEvents);
     sprite_->onSceneVisibilityChange = [this](bool visible) {
@@ -179,11 +145,7 @@ RoadStripPetView::RoadStripPetView(AppModel& model, FloatingInteraction& interac
 RoadStripPetView::~RoadStripPetView() {
     // The show ends with the pet; its last frame change must not reach a view half gone.
     disconnect(&interaction_, nullptr, this, nullptr);
-    roadShow_.reset();
-}
-
-bool RoadStripPetView::nightcap() const {
-    return model_.state() && nightcapNote(*model_.state(), model_.now(), Calendar::current()).has_value();
+    roadShow_.stop();
 }
 
 bool RoadStripPetView::riding() const {
@@ -193,26 +155,13 @@ bool RoadStripPetView::riding() const {
         floatingScene(*model_.state(), *model_.catalog(), model_.now()).place);
 }
 
-void RoadStripPetView::setGround(const RoadStripBand& band, const QRectF& box) {
+void RoadStripPetView::setGround(const RoadStripBand& band, const QRectF& box, QImage layer) {
     if (ground_ == band && box_ == box)
         return;
     ground_ = band;
+    groundLayer_ = std::move(layer);
     box_ = box;
     update();
-}
-
-void RoadStripPetView::updateRoadShow() {
-    std::optional<RoadShowRequest> request;
-    if (sources_.reactions != nullptr && sceneVisible_ && !DisplaySleepMonitor::shared().reducesMotion())
-        request = sources_.reactions->roadShowRequest();
-    if (showAsked_ && request == showRequest_)
-        return;
-    showAsked_ = true;
-    showRequest_ = request;
-    roadShow_.reset();
-    if (request)
-        roadShow_ = interaction_.playRoadShow(request, *sources_.reactions,
-                                              [&model = model_] { return model.now(); });
 }
 
 void RoadStripPetView::refresh() {
@@ -222,13 +171,13 @@ void RoadStripPetView::refresh() {
         update();
         return;
     }
-    updateRoadShow();
-    std::optional<RoadShowFrame> frame = sources_.roadShowPreview;
-    if (!frame && showRequest_)
-        frame = interaction_.roadShowFrame();
-    const bool cap = nightcap();
+    roadShow_.follow(sceneVisible_);
+    const std::optional<RoadShowFrame> frame = roadShow_.frame(sources_.roadShowPreview);
+    nightcap_ = wearsNightcap(model_);
+    riding_ = riding();
+    const bool cap = nightcap_;
     const bool reduce = DisplaySleepMonitor::shared().reducesMotion();
-    const bool moving = !cap && !riding() && !reduce && travelling(model_);
+    const bool moving = !cap && !riding_ && !reduce && travelling(model_);
     sprite_->setInput({.pet = journey->pet,
                        .scale = std::max(1, static_cast<int>(std::lround(pixel_))),
                        .form = petForm(model_),
@@ -250,10 +199,10 @@ void RoadStripPetView::refresh() {
 void RoadStripPetView::placeSprite() {
     const QSize full = size();
     const double p = pixel_;
-    const bool jump = model_.floatingJump() && !nightcap() && !interaction_.roadShowFrame() &&
+    const bool jump = model_.floatingJump() && !nightcap_ && !interaction_.roadShowFrame() &&
                       !DisplaySleepMonitor::shared().reducesMotion();
     const int lift = jump ? static_cast<int>(std::lround(p)) : 0;
-    if (riding()) {
+    if (riding_) {
         // Half size inside the vehicle, about a point half across and a quarter down.
         sprite_->setGeometry(full.width() / 4, full.height() / 8 - lift, full.width() / 2, full.height() / 2);
     } else {
@@ -272,10 +221,10 @@ void RoadStripPetView::paintEvent(QPaintEvent*) {
     if (ground_) {
         painter.save();
         painter.translate(-box_.topLeft());
-        ground_->paint(painter, 0);
+        ground_->paint(painter, 0, groundLayer_);
         painter.restore();
     }
-    if (!nightcap() || !model_.state())
+    if (!nightcap_ || !model_.state())
         return;
     const ViewEnvironment& environment = environmentOf(this);
     if (!environment.pets)
@@ -286,7 +235,8 @@ void RoadStripPetView::paintEvent(QPaintEvent*) {
                         .identity = petIdentity(model_),
                         .nightcap = true,
                         .wearing = WardrobeFlows(model_).wardrobeWearing(),
-                        .raincoat = sources_.weather != nullptr && sources_.weather->wearsRaincoat()},
+                        .raincoat = sources_.weather != nullptr && sources_.weather->wearsRaincoat(),
+                        .scheme = environment.theme.scheme},
                        *environment.pets);
     if (still.isNull())
         return;

@@ -16,7 +16,9 @@
 #include "TallyRoam/Flows/Presence/FloatingReactions.hpp"
 #include "TallyRoam/Flows/Presence/FloatingSpeech.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
-#include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
+#include "TallyRoam/Views/Panels/FloatingInteraction.hpp"
+#include "TallyRoam/Views/Panels/PetNews.hpp"
+#include "TallyRoam/Views/Panels/PetRoadShow.hpp"
 #include "TallyRoam/Views/RoadStrip/RoadStripBand.hpp"
 #include "TallyRoam/Views/Sprites/SpriteClock.hpp"
 
@@ -43,7 +45,8 @@ class RoadStripBackdropView final : public QWidget, public SpriteClockSubscriber
                           QWidget* parent = nullptr);
     ~RoadStripBackdropView() override;
 
-    void setBand(RoadStripBand band);
+    // `layer`: the band's scene as `StripSceneLayers` drew it; none: drawn here.
+    void setBand(RoadStripBand band, QImage layer = {});
     const RoadStripBand& band() const { return band_; }
     // The strip animates (shown, awake, motion allowed): bond increases play only then.
     void setAnimates(bool animates);
@@ -63,16 +66,15 @@ class RoadStripBackdropView final : public QWidget, public SpriteClockSubscriber
 
   private:
     void followRain();
-    void followUnread();
 
     AppModel& model_;
-    FloatingInteraction& interaction_;
     Sources sources_;
     SpriteClock& clock_;
     RoadStripBand band_;
+    QImage layer_;
     bool animates_ = false;
     bool rainSubscribed_ = false;
-    std::int64_t unread_ = 0;
+    PetNews news_;  // plays only while the strip animates
 };
 
 // The pet in its small panel: the living sprite over the band's ground under it, small inside its
@@ -92,7 +94,7 @@ class RoadStripPetView final : public QWidget {
     ~RoadStripPetView() override;
 
     // The band and where the pet's box stands in it: the ground painted behind the pet.
-    void setGround(const RoadStripBand& band, const QRectF& box);
+    void setGround(const RoadStripBand& band, const QRectF& box, QImage layer = {});
     double pixel() const { return pixel_; }
     SpriteView* sprite() const { return sprite_; }
     // The pet's emote changed (the band draws it beside the pet).
@@ -106,9 +108,7 @@ class RoadStripPetView final : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    bool nightcap() const;
     bool riding() const;
-    void updateRoadShow();
     void placeSprite();
 
     AppModel& model_;
@@ -117,11 +117,13 @@ class RoadStripPetView final : public QWidget {
     double pixel_;
     SpriteView* sprite_;
     std::optional<RoadStripBand> ground_;
+    QImage groundLayer_;
     QRectF box_;
     bool sceneVisible_ = false;
-    bool showAsked_ = false;
-    std::optional<RoadShowRequest> showRequest_;
-    std::unique_ptr<FloatingInteraction::RoadShow> roadShow_;
+    // As the last refresh read them from the model: the walk repaints the pet without reading it again.
+    bool nightcap_ = false;
+    bool riding_ = false;
+    PetRoadShow roadShow_;
 };
 
 // The bubble: the line's partner tags over its text, in the bubble's pixel border, with a stepped tail

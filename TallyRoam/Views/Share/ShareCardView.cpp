@@ -35,8 +35,9 @@ PixelLabel* line(const std::string& text, ThemeToken token = ThemeToken::paperTe
 }
 
 PixelLabel* keyLine(const std::string& key, ThemeToken token = ThemeToken::paperMuted, int points = 12) {
-    return new PixelLabel(PixelLabel::key(key),
-                          {.token = token, .points = points, .wraps = true, .alignment = Qt::AlignLeft | Qt::AlignTop});
+    return new PixelLabel(
+        PixelLabel::key(key),
+        {.token = token, .points = points, .wraps = true, .alignment = Qt::AlignLeft | Qt::AlignTop});
 }
 
 // A picture at a whole enlargement, never smoothed, drawn for the window's theme (the footprint map's
@@ -60,7 +61,8 @@ class CardPicture final : public QWidget {
         const QImage& image = current();
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.drawImage(QPoint(border_, border_), PixelImage::scaled(image, factor_));
+        painter.drawImage(QPoint(border_, border_),
+                          PixelImage::scaled(Sprites::readableIn(image, this), factor_));
         if (border_ > 0)
             PixelBorder::paint(painter, rect(), environmentOf(this).theme, std::nullopt, border_);
     }
@@ -152,9 +154,8 @@ QWidget* keepsakeRow(const ShareCardContent::Keepsake& keepsake, const PetCatalo
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     const PixelSprite art = keepsake.art;
-    layout->addWidget(
-        new CardPicture([art, pets](const AppTheme&) { return Sprites::image(art, pets); }, 2), 0,
-        Qt::AlignTop);
+    layout->addWidget(new CardPicture([art, pets](const AppTheme&) { return Sprites::image(art, pets); }, 2),
+                      0, Qt::AlignTop);
     auto* words = new QVBoxLayout;
     words->setSpacing(8);
     words->addWidget(line(keepsake.name));
@@ -216,9 +217,11 @@ class ShareCardBody final : public QWidget {
         }
         if (content.strayPostmark) {
             const auto& mark = *content.strayPostmark;
-            add(new StrayTravelerPostmarkView(
-                {.appearance = mark.appearance, .label = mark.label, .city = mark.city, .origin = mark.origin},
-                pets_, content.date));
+            add(new StrayTravelerPostmarkView({.appearance = mark.appearance,
+                                               .label = mark.label,
+                                               .city = mark.city,
+                                               .origin = mark.origin},
+                                              pets_, content.date));
         } else {
             auto* row = new QWidget;
             auto* layout = new QHBoxLayout(row);
@@ -294,9 +297,11 @@ class ShareCardBody final : public QWidget {
                 const std::string icon = *stay.stampIcon;
                 const PetCatalog pets = pets_;
                 const QImage sample = Sprites::item(icon, pets);
-                const int factor = sample.isNull() ? 1 : std::max(1, 24 / std::max(sample.width(), sample.height()));
+                const int factor =
+                    sample.isNull() ? 1 : std::max(1, 24 / std::max(sample.width(), sample.height()));
                 layout->addWidget(
-                    new CardPicture([icon, pets](const AppTheme&) { return Sprites::item(icon, pets); }, factor),
+                    new CardPicture([icon, pets](const AppTheme&) { return Sprites::item(icon, pets); },
+                                    factor),
                     0, Qt::AlignTop);
             }
             if (stay.isRegular)
@@ -309,7 +314,10 @@ class ShareCardBody final : public QWidget {
         const Coordinate home = journal.home;
         const std::vector<Coordinate> cities = journal.cities;
         add(new CardPicture(
-                [home, cities](const AppTheme& theme) { return PixelMap::footprintImage(home, cities, theme); }, 3, 2),
+                [home, cities](const AppTheme& theme) {
+                    return PixelMap::footprintImage(home, cities, theme);
+                },
+                3, 2),
             Qt::AlignHCenter);
         if (journal.cityNames.empty()) {
             add(keyLine("journal.footprintsEmpty"));

@@ -21,7 +21,8 @@ std::string monthLabel(std::string_view month, const L10n& l10n, const Calendar&
         [&](const DateFormat& formatter) { return formatter.format(*first); });
 }
 
-ShareCardComposer::Context shareCardContext(const L10n& l10n, const CityCatalog& catalog, const Calendar& calendar) {
+ShareCardComposer::Context shareCardContext(const L10n& l10n, const CityCatalog& catalog,
+                                            const Calendar& calendar) {
     return {.l10n = l10n,
             .catalog = catalog,
             .calendar = calendar,
@@ -35,7 +36,8 @@ QImage shareCardPet(const AppModel& model) {
     return Sprites::image({.pet = model.state()->pet,
                            .form = petForm(model),
                            .identity = petIdentity(model),
-                           .frame = PetFrame::rest},
+                           .frame = PetFrame::rest,
+                           .scheme = model.theme().scheme},
                           model.catalog()->pets());
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
+#include "TallyRoam/Views/Sprites/Sprites.hpp"
 
 #include <QEvent>
 #include <QPainter>
@@ -90,7 +91,8 @@ QSize PixelArtView::sizeHint() const {
 }
 
 void PixelArtView::paintEvent(QPaintEvent*) {
-    const QImage image = currentImage();
+    // A sprite's outline stays readable on the surface it stands on.
+    const QImage image = Sprites::readableIn(currentImage(), this);
     if (image.isNull())
         return;
     QPainter painter(this);

@@ -234,7 +234,8 @@ void SpriteView::play(std::vector<IdleActions::Step> steps) {
 }
 
 void SpriteView::beginFlailIfDragging() {
-    if (!input_.lively || !motionAllowed() || flailTimer_->isActive() || !leftButtonDown())
+    // The window moves on every step of a walk: the cheap checks come first.
+    if (!input_.lively || flailTimer_->isActive() || !leftButtonDown() || !motionAllowed())
         return;
     idleTimer_->stop();
     reacting_ = false;
@@ -295,7 +296,8 @@ std::optional<SpriteView::RenderState> SpriteView::renderState() const {
                                 .frame = frame,
                                 .nightcap = input_.nightcap,
                                 .wearing = input_.wearing,
-                                .raincoat = input_.raincoat},
+                                .raincoat = input_.raincoat,
+                                .scheme = input_.darkSurface ? ThemeScheme::dark : theme.scheme},
                                *environment.pets);
     if (state.pet.isNull())
         return state;

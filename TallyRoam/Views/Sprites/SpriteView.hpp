@@ -53,6 +53,7 @@ class SpriteView final : public QWidget, public SpriteClockSubscriber {
         bool raincoat = false;
         std::optional<RoadShowFrame> roadShow = std::nullopt;
         bool reduceMotion = false;  // the host's own wish for less motion
+        bool darkSurface = false;   // stands on a surface that is dark in either scheme (the notch's)
     };
     // The road strip's band: drawn instead of a pet when set.
     struct StripSceneArt {

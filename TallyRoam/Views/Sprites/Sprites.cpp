@@ -1,3 +1,6 @@
+// The core's headers (through the environment) first: they must come before Qt's keyword macros.
+#include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
 
 #include "RoamCore/Display/Pets/PetPixels.hpp"
@@ -19,6 +22,32 @@ FrameCache& cache() {
 
 }  // namespace
 
+QImage readable(const QImage& picture, ThemeScheme scheme, const PetCatalog& catalog) {
+    const std::optional<std::uint32_t> ink = catalog.palette().color("k");
+    const std::optional<std::uint32_t> lift = catalog.palette().color("d");
+    if (scheme != ThemeScheme::dark || picture.isNull() || !ink || !lift)
+        return picture;
+    const QRgb outline = 0xFF000000u | *ink;  // opaque: the picture has no part-covered pixels
+    const int width = picture.width();
+    const int height = picture.height();
+    const auto clear = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= width || y >= height || qAlpha(picture.pixel(x, y)) == 0;
+    };
+    QImage lifted = picture;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (picture.pixel(x, y) == outline &&
+                (clear(x - 1, y) || clear(x + 1, y) || clear(x, y - 1) || clear(x, y + 1)))
+                lifted.setPixel(x, y, 0xFF000000u | *lift);
+        }
+    return lifted;
+}
+
+QImage readableIn(const QImage& picture, const QWidget* view) {
+    const ViewEnvironment& environment = environmentOf(view);
+    return environment.pets ? readable(picture, environment.theme.scheme, *environment.pets) : picture;
+}
+
 QImage image(const CacheKey& key, const PetCatalog& catalog) {
     FrameCache& kept = cache();
     if (kept.catalogGeneration != catalog.generation()) {
@@ -32,7 +61,8 @@ QImage image(const CacheKey& key, const PetCatalog& catalog) {
                              .nightcap = key.nightcap,
                              .wearing = key.wearing,
                              .raincoat = key.raincoat};
-    QImage made = PixelImage::make(PetPixels::frame(key.pet, key.frame, catalog, look));
+    QImage made =
+        readable(PixelImage::make(PetPixels::frame(key.pet, key.frame, catalog, look)), key.scheme, catalog);
     if (made.isNull())
         return made;  // nothing to keep for a broken sprite
     kept.frames.emplace(key, made);

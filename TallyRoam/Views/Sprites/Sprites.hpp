@@ -18,9 +18,12 @@
 #include "RoamCore/Records/Pets/PetID.hpp"
 #include "RoamCore/Records/Pets/TravellerIdentity.hpp"
 #include "RoamCore/Records/Pets/Wardrobe.hpp"
+#include "RoamCore/Records/World/ThemeDefinition.hpp"
 #include "RoamCore/Support/PixelSprite.hpp"
 
 #include <QImage>
+
+class QWidget;
 
 namespace roam::app::Sprites {
 
@@ -33,8 +36,18 @@ struct CacheKey {
     bool nightcap = false;
     std::map<WardrobeSlot, std::string> wearing = {};
     bool raincoat = false;
+    ThemeScheme scheme = ThemeScheme::light;  // the surfaces it stands on (`readable`)
     auto operator<=>(const CacheKey&) const = default;
 };
+
+// The picture as it stands on the surfaces of a scheme. In the dark scheme the palette's outline ink
+// ("k") where it borders transparency (the silhouette's edge, a handle, a key ring) takes the palette's
+// dark grey ("d"), which the dark surfaces do not swallow and a light tile still sets off; ink inside
+// the picture (eyes, seams) keeps its colour. In the light scheme, or without those two colours, the
+// picture itself.
+QImage readable(const QImage& picture, ThemeScheme scheme, const PetCatalog& catalog);
+// The same for the surfaces of the window `view` stands in: its scheme and its pets' palette.
+QImage readableIn(const QImage& picture, const QWidget* view);
 
 // One animation frame of the pet as worn, one row taller than the form's sprite; cached.
 QImage image(const CacheKey& key, const PetCatalog& catalog);

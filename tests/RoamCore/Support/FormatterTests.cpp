@@ -93,4 +93,26 @@ TEST(Formatter, IgnoresTheProcessLocale) {
     EXPECT_EQ(out, "1234.50 0.25 1234567");
 }
 
+// Chinese text sets each inserted value one space from Latin letters and digits beside it and without
+// a space against Chinese; the table's own text and each value's inside stay as written.
+TEST(Formatter, ChineseTextSpacesEachInsertedValueByOneRule) {
+    const std::vector<Case> cases{
+        {"已遇见%1$d位，共%2$d位", {1, 6}, "已遇见 1 位，共 6 位"},
+        {"第 %d 封信", {5}, "第 5 封信"},
+        {"%@ 已经有了", {"四叶草"}, "四叶草已经有了"},
+        {"%@ 的登录已过期", {"其他编程工具"}, "其他编程工具的登录已过期"},
+        {"%@的登录已过期", {"Codex"}, "Codex 的登录已过期"},
+        {"还有%@", {"758 km"}, "还有 758 km"},
+        {"%@ 重置", {"2025年4月20日"}, "2025年4月20日重置"},  // a date's inside stays
+        {"坐上%@", {"28路电车"}, "坐上 28路电车"},
+        {"去%@！", {"东京"}, "去东京！"},
+        {"“%@”", {"Tokyo"}, "“Tokyo”"},
+        {"100%%的%@", {"路"}, "100%的路"},
+        {"%@%@", {"甲", "B"}, "甲 B"},
+        {"空%@白", {""}, "空白"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatChineseText(c.format, c.args), c.expected) << c.format;
+}
+
 }  // namespace roam

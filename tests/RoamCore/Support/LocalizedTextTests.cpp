@@ -82,6 +82,43 @@ TEST(LocalizedText, FillsAndComparesAsAMap) {
     EXPECT_EQ(pairsOf(texts), (Pairs{{"en", ""}, {"fr", "Lutèce"}, {"zh-Hans", "巴黎市"}}));
 }
 
+// Copies share their texts until one of them changes: every way of changing a text changes that copy
+// alone, the value it was copied from and the copies made before reading as they did.
+TEST(LocalizedText, ChangingACopyLeavesTheOthersAsTheyWere) {
+    const LocalizedText original{
+        {"en", "Lisbon, by the river mouth"}, {"zh-Hans", "里斯本"}, {"pt", "Lisboa"}};
+    const Pairs before = pairsOf(original);
+    struct Change {
+        const char* name;
+        void (*apply)(LocalizedText&);
+    };
+    const std::array<Change, 10> changes{{
+        {"operator[]", [](LocalizedText& t) { t["en"] += "!"; }},
+        {"a new code", [](LocalizedText& t) { t["fr"] = "Lisbonne"; }},
+        {"insert_or_assign", [](LocalizedText& t) { t.insert_or_assign("pt", "Lisboa!"); }},
+        {"at", [](LocalizedText& t) { t.at("zh-Hans") = "里斯本!"; }},
+        {"erase", [](LocalizedText& t) { t.erase("en"); }},
+        {"erase another code", [](LocalizedText& t) { t.erase("pt"); }},
+        {"assignContentTexts", [](LocalizedText& t) { t.assignContentTexts("Porto", "波尔图"); }},
+        {"a walk that writes",
+         [](LocalizedText& t) {
+             for (auto [code, text] : t)
+                 text += "?";
+         }},
+        {"find", [](LocalizedText& t) { t.find("pt")->second = "x"; }},
+        {"clear", [](LocalizedText& t) { t.clear(); }},
+    }};
+    for (const Change& change : changes) {
+        LocalizedText copy = original;
+        const LocalizedText earlier = copy;
+        EXPECT_EQ(copy, original) << change.name;
+        change.apply(copy);
+        EXPECT_NE(copy, original) << change.name;
+        EXPECT_EQ(pairsOf(original), before) << change.name;
+        EXPECT_EQ(pairsOf(earlier), before) << change.name;
+    }
+}
+
 // Keys leave in code order and every other code survives a round trip; errors read as for any
 // dictionary of strings.
 TEST(LocalizedText, JsonKeepsEveryCodeInCodeOrder) {

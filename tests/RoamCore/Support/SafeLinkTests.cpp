@@ -28,17 +28,17 @@ TEST(SafeLink, ReadsHttpsLinksInOneWrittenForm) {
         Case{"https://FAß.de/", "https://xn--fa-hia.de/", "xn--fa-hia.de"},
         Case{"https://ü.com:8080", "https://xn--tda.com:8080", "xn--tda.com"},
         Case{"https://a.com/é", "https://a.com/%C3%A9", "a.com"},
-        // User information and ports kept; an empty port dropped.
-        Case{"https://user:pw@host.com:8443/a", "https://user:pw@host.com:8443/a", "host.com"},
+        // Ports kept; an empty port dropped.
+        Case{"https://host.com:8443/a", "https://host.com:8443/a", "host.com"},
         Case{"https://host.com:/a", "https://host.com/a", "host.com"},
-        Case{"https://@a.com/", "https://@a.com/", "a.com"},
-        Case{"https://a.com:0/", "https://a.com:0/", "a.com"},
         // Addresses: the host without brackets, in canonical form.
         Case{"https://[::1]:8080/x", "https://[::1]:8080/x", "::1"},
         Case{"https://[FE80::1]/", "https://[fe80::1]/", "fe80::1"},
         Case{"https://127.0.0.1/", "https://127.0.0.1/", "127.0.0.1"},
         Case{"https://exa_mple.com/", "https://exa_mple.com/", "exa_mple.com"},
-        Case{"https://a.com./", "https://a.com./", "a.com."},
+        // The host with its final dot is the same host.
+        Case{"https://a.com./", "https://a.com/", "a.com"},
+        Case{"https://A.com.:8443/", "https://a.com:8443/", "a.com"},
         Case{"https://a.com?x", "https://a.com?x", "a.com"},
         Case{"https://a.com#x", "https://a.com#x", "a.com"},
         Case{"https://a.com/[x]", "https://a.com/[x]", "a.com"},
@@ -49,6 +49,13 @@ TEST(SafeLink, ReadsHttpsLinksInOneWrittenForm) {
         Case{"https:///path", nullptr},
         Case{"https://", nullptr},
         Case{"https://host.com:99999/", nullptr},
+        Case{"https://a.com:0/", nullptr},
+        Case{"https://a.com:00/", nullptr},
+        // A user name or password, even an empty one.
+        Case{"https://user:pw@host.com:8443/a", nullptr},
+        Case{"https://user@host.com/", nullptr},
+        Case{"https://@a.com/", nullptr},
+        Case{"https://a.com../", nullptr},
         Case{"https://host.com:8x/", nullptr},
         Case{"https://[::1::2]/", nullptr},
         Case{"https://ex%41mple.com/", nullptr},
@@ -136,11 +143,15 @@ TEST(SafeLink, HostileLinksNeverPassAsTheEncyclopaedia) {
         Case{"ftp://en.wikipedia.org/", false, false},
         Case{"//en.wikipedia.org/wiki/Lyon", false, false},
         Case{" https://en.wikipedia.org/", false, false},
-        // User information and ports: the host is what follows the "@".
-        Case{"https://en.wikipedia.org@evil.example/", true, false},
-        Case{"https://en.wikipedia.org:443@evil.example/", true, false},
-        Case{"https://evil.example@en.wikipedia.org/", true, true},
+        // User information is refused, wherever the "@" leads; ports are kept, but for port 0.
+        Case{"https://en.wikipedia.org@evil.example/", false, false},
+        Case{"https://en.wikipedia.org:443@evil.example/", false, false},
+        Case{"https://evil.example@en.wikipedia.org/", false, false},
+        Case{"https://user:pass@en.wikipedia.org/wiki/Lyon", false, false},
         Case{"https://en.wikipedia.org:443/", true, true},
+        Case{"https://en.wikipedia.org:0/", false, false},
+        // The host written with its final dot is the encyclopaedia's own.
+        Case{"https://en.wikipedia.org./wiki/Lyon", true, true},
         Case{"https://en.wikipedia.org:99999/", false, false},
         Case{"https://en.wikipedia.org:-1/", false, false},
         Case{"https://a@b@en.wikipedia.org/", false, false},
@@ -156,9 +167,9 @@ TEST(SafeLink, HostileLinksNeverPassAsTheEncyclopaedia) {
         Case{"https://En.WikiPedia.Org/wiki/Lyon", true, true},
         Case{"https://en.wikipedia.org/%2e%2e/%2e%2e/etc", true, true},
         // Look-alikes in other scripts become their own ASCII hosts.
-        Case{"https://en.wikipedi\xd0\xb0.org/", true, false},   // Cyrillic "а"
-        Case{"https://en.w\xc4\xb1kipedia.org/", true, false},   // dotless "ı"
-        Case{"https://en.wikipedia\xe3\x80\x82org/", true, true}, // an ideographic full stop is a dot
+        Case{"https://en.wikipedi\xd0\xb0.org/", true, false},     // Cyrillic "а"
+        Case{"https://en.w\xc4\xb1kipedia.org/", true, false},     // dotless "ı"
+        Case{"https://en.wikipedia\xe3\x80\x82org/", true, true},  // an ideographic full stop is a dot
         // A zero-width space is dropped from a host, as a browser drops it: the very same host.
         Case{"https://en.wikipedia.org\xe2\x80\x8b/", true, true},
         // No host at all.

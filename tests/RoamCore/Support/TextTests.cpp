@@ -1,7 +1,9 @@
 #include "RoamCore/Support/Text.hpp"
 
 #include <gtest/gtest.h>
+#include <unicode/ubidi.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <array>
@@ -455,6 +457,63 @@ TEST(Text, SharedObjectsServeManyThreads) {
         thread.join();
     }
     EXPECT_EQ(failures, (std::array<int, 4>{}));
+}
+
+// Only text that could turn the words around it is wrapped; a name in Latin letters or Chinese is left
+// as it is, so what is stored and compared stays the same. Isolates of the text's own are balanced
+// inside the wrapping.
+TEST(Text, OutsideTextIsIsolatedOnlyWhenItCouldTurnItsNeighboursAround) {
+    struct Case {
+        const char* given;
+        const char* shown;
+    };
+    for (const Case& c : {
+             Case{"Claude", "Claude"},
+             Case{"kilo code 3", "kilo code 3"},
+             Case{"通义灵码", "通义灵码"},
+             Case{"", ""},
+             Case{"evil\u202Eedoc", "\u2068evil\u202Eedoc\u2069"},
+             Case{"a\u202Bb", "\u2068a\u202Bb\u2069"},
+             Case{"\u05E2\u05D1\u05E8\u05D9\u05EA", "\u2068\u05E2\u05D1\u05E8\u05D9\u05EA\u2069"},
+             Case{"\u0627\u0644\u0639\u0631\u0628\u064A\u0629",
+                  "\u2068\u0627\u0644\u0639\u0631\u0628\u064A\u0629\u2069"},
+             // An isolate left open is closed inside ours; a close with nothing open is left out.
+             Case{"\u2067x", "\u2068\u2067x\u2069\u2069"},
+             Case{"\u2066a\u2067b", "\u2068\u2066a\u2067b\u2069\u2069\u2069"},
+             Case{"x\u2069", "\u2068x\u2069"},
+             Case{"\u2069\u202Eevil", "\u2068\u202Eevil\u2069"},
+             Case{"\u2067a\u2069b", "\u2068\u2067a\u2069b\u2069"},
+         }) {
+        SCOPED_TRACE(c.given);
+        EXPECT_EQ(text::isolated(c.given), c.shown);
+        EXPECT_EQ(text::needsIsolation(c.given), std::string_view(c.given) != c.shown);
+    }
+}
+
+// Laid out by the bidirectional algorithm itself (ICU's), an isolated name followed by our words in a
+// left-to-right line leaves those words in their order, to the right of the whole name, whatever the
+// name holds.
+TEST(Text, AnIsolatedNameCannotReorderTheWordsAfterIt) {
+    const std::string ours = " 12 km";
+    for (const char* name :
+         {"evil\u202Eedoc", "\u05E9\u05DC\u05D5\u05DD", "\u0645\u0631\u0627\u0643\u0634", "\u2067x",
+          "\u2067\u05D0", "\u2069\u202Eevil", "a\u202Bb\u202A\u202Ec", "\u2066\u2067\u2068\u05D0"}) {
+        SCOPED_TRACE(name);
+        const icu::UnicodeString line = icu::UnicodeString::fromUTF8(isolated(name) + ours);
+        UErrorCode status = U_ZERO_ERROR;
+        UBiDi* bidi = ubidi_open();
+        ubidi_setPara(bidi, line.getBuffer(), line.length(), UBIDI_LTR, nullptr, &status);
+        ASSERT_TRUE(U_SUCCESS(status));
+        std::vector<int32_t> visual(static_cast<std::size_t>(line.length()));
+        ubidi_getLogicalMap(bidi, visual.data(), &status);
+        ubidi_close(bidi);
+        ASSERT_TRUE(U_SUCCESS(status));
+        const auto first = visual.end() - static_cast<std::ptrdiff_t>(ours.size());
+        // Our words keep their order, each one place to the right of the one before, right of the name.
+        for (auto at = first; at != visual.end(); ++at)
+            EXPECT_EQ(*at, *first + (at - first)) << "character " << (at - visual.begin());
+        EXPECT_EQ(*first, line.length() - static_cast<int32_t>(ours.size()));
+    }
 }
 
 }  // namespace

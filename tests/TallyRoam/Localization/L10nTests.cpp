@@ -207,7 +207,7 @@ TEST(L10n, QuotaResetsCountInEnglishAndStayBareInChinese) {
         Case{Description::hours(1), "Resets in 1 hour", "1 小时后重置"},
         Case{Description::daysHours(2, 1), "Resets in 2 days 1 hour", "2 天 1 小时后重置"},
         Case{Description::daysHours(1, 0), "Resets in 1 day 0 hours", "1 天 0 小时后重置"},
-        Case{Description::date("2025-04-20"), "Resets on Apr 20, 2025", "2025年4月20日 重置"},
+        Case{Description::date("2025-04-20"), "Resets on Apr 20, 2025", "2025年4月20日重置"},
         Case{Description::date("next spring"), "Resets on next spring", "next spring 重置"},
         Case{Description::raw("when %@ ends"), "when %@ ends", "when %@ ends"},
         Case{Description::soon(), "Resets soon", "即将重置"},

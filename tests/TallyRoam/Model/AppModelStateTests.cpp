@@ -291,5 +291,77 @@ TEST(AppModelState, ARecoveryForgetsThePreviousRunsReadsAndPages) {
     EXPECT_TRUE(app.model->scanBook().monthHours.empty());
 }
 
+// The digest counts the mail once per change of the journey, and the clock moves it only when a
+// delivery comes: a stray reply alone counts as unread, as the mailbox counts it.
+TEST(AppModelState, TheDigestCountsTheMailOncePerChangeAndAgainOnlyWhenADeliveryComes) {
+    Opened app;
+    AppModel& model = *app.model;
+    const Instant now = model.now();
+    JourneyState journey = *model.state();
+    Letter read;
+    read.id = 1;
+    read.kind = Letter::Kind::daily;
+    read.date = "2026-03-14";
+    read.deliverAt = now.advanced(-3600);
+    read.read = true;
+    Letter later = read;
+    later.id = 2;
+    later.deliverAt = now.advanced(3600);
+    later.read = false;
+    journey.letters = {read, later};
+    StrayLetter stray = StrayLetter::make("bottle", "2026-03-13", {}, {}, {}, {{"en", "A reply."}});
+    stray.replyDate = "2026-03-13";
+    stray.delivery = StrayLetter::Delivery{
+        .day = {.start = now.advanced(-2 * 86400), .duration = 86400}, .deliverAt = now.advanced(-86400), .read = false};
+    journey.strayLetters = std::vector<StrayLetter>{stray};
+    int announced = 0;
+    QObject::connect(&model, &AppModel::digestChanged, [&] { ++announced; });
+
+    model.setState(journey);
+    const JourneyDigest& digest = model.digest();
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(digest.unreadCount, 1) << "the stray reply, waiting on its own";
+    EXPECT_EQ(digest.listedCount, 2);
+    EXPECT_EQ(digest.nextDelivery, later.deliverAt);
+    EXPECT_EQ(digest.revision, model.revision());
+    const std::uint64_t stamp = digest.stamp;
+
+    // The clock before the next delivery changes nothing; at it, the letter comes.
+    model.setNow(now.advanced(1800));
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(digest.stamp, stamp);
+    model.setNow(later.deliverAt);
+    EXPECT_EQ(announced, 2);
+    EXPECT_EQ(digest.unreadCount, 2);
+    EXPECT_EQ(digest.listedCount, 3);
+    EXPECT_FALSE(digest.nextDelivery);
+    EXPECT_EQ(digest.changedSince(stamp), JourneyDigest::mail | JourneyDigest::unread);
+    const std::uint64_t delivered = digest.stamp;
+
+    // The pet's record changes nothing of the mail; reading changes the count.
+    CareState care = *model.care();
+    care.petName = "Dumpling";
+    model.setCare(care);
+    EXPECT_EQ(digest.changedSince(delivered), JourneyDigest::care);
+    journey.letters[1].read = true;
+    model.setState(journey);
+    EXPECT_EQ(digest.unreadCount, 1);
+    EXPECT_EQ(digest.changedSince(delivered),
+              JourneyDigest::care | JourneyDigest::journey | JourneyDigest::mail | JourneyDigest::unread);
+    EXPECT_EQ(digest.changedSince(digest.stamp), 0U);
+
+    // The clock going back counts again; a stamp too old to tell is told everything changed.
+    model.setNow(now);
+    EXPECT_EQ(digest.unreadCount, 1);
+    EXPECT_EQ(digest.listedCount, 2);
+    EXPECT_EQ(digest.nextDelivery, later.deliverAt);
+    for (int i = 0; i < 70; ++i) {
+        care.petName = "Mochi " + std::to_string(i);
+        model.setCare(care);
+    }
+    EXPECT_EQ(digest.changedSince(delivered), JourneyDigest::everything);
+    EXPECT_EQ(digest.changedSince(digest.stamp - 1), JourneyDigest::care);
+}
+
 }  // namespace
 }  // namespace roam::app

@@ -146,6 +146,10 @@ class RecordingServices final : public ModelServices {
     void refreshTripFootprints() override { calls.push_back("trip footprints"); }
     void enrichLatest() override { calls.push_back("enrich latest"); }
     void beginEncounterWork(const JourneyState&) override { calls.push_back("encounter work"); }
+    void beginTransitEncounterWork() override { calls.push_back("transit encounters"); }
+    void scheduleDashboardRefresh() override { calls.push_back("dashboard refresh"); }
+    bool dashboardVisible = false;
+    bool isDashboardVisible() override { return dashboardVisible; }
     void startRunLoop() override { calls.push_back("start run loop"); }
 
     void setUpdaterLanguage(Language language) override {

@@ -15,6 +15,7 @@
 #include "../PrivateBus.hpp"
 #include "../QtTestSupport.hpp"
 #include "TallyRoam/Platform/SecretServiceTypes.hpp"
+#include "TallyRoam/Services/Hub/HubDeviceKey.hpp"
 
 namespace roam::app {
 
@@ -217,7 +218,7 @@ TEST_F(SecretServiceStoreTest, LockedKeyringIsUnavailableAndNoServiceMeansFiles)
         store.read("key");
         ADD_FAILURE() << "a locked keyring was read";
     } catch (const SecretStoreError& error) {
-        EXPECT_EQ(error.kind(), SecretStoreError::Kind::unavailable);
+        EXPECT_EQ(error.kind(), SecretStoreError::Kind::locked);
     }
     EXPECT_THROW(store.write("key", "other"), SecretStoreError);
 
@@ -265,6 +266,46 @@ TEST_F(SecretServiceStoreTest, ALockedKeyringLeavesTheSecretToThePrivateFilesAnd
     }
     EXPECT_FALSE(store->add("hub-device-key", "second"));
     EXPECT_EQ(store->read("hub-device-key"), "first");
+}
+
+// The device key A sits in the keyring, which the user has locked: the store cannot show it, so no key is
+// made in its place (the hub would see one device as two); the load fails and is tried again, and once
+// the keyring is open it gives A. Likewise while the keyring stops answering.
+TEST_F(SecretServiceStoreTest, NoSecondDeviceKeyIsMadeWhileTheKeyringThatHoldsTheFirstIsLockedOrSilent) {
+    TemporaryFolder folder;
+    const auto store = makeSecretStore(folder.path() / "secrets", bus.connect("client"));
+    const HubRequestSigner::DeviceKey first = HubDeviceKey::loadOrCreate(*store);
+    const auto setLocked = [&](bool locked) {
+        std::lock_guard guard(keyring.lock);
+        keyring.locked = locked;
+    };
+    const auto itemCount = [&] {
+        std::lock_guard guard(keyring.lock);
+        return keyring.items.size();
+    };
+    ASSERT_EQ(itemCount(), 1u);
+
+    setLocked(true);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            HubDeviceKey::loadOrCreate(*store);
+            ADD_FAILURE() << "a key was given while the keyring holding the first was locked";
+        } catch (const SecretStoreError& error) {
+            EXPECT_EQ(error.kind(), SecretStoreError::Kind::locked);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "secrets" / HubDeviceKey::secretName));
+    EXPECT_THROW(store->add(HubDeviceKey::secretName, "another"), SecretStoreError);
+    setLocked(false);
+    EXPECT_EQ(HubDeviceKey::loadOrCreate(*store), first);
+    EXPECT_EQ(itemCount(), 1u);
+
+    // The keyring leaves the bus: it may still hold the key, so none is made in the files either.
+    ASSERT_TRUE(serverConnection.unregisterService("org.freedesktop.secrets"));
+    EXPECT_THROW(HubDeviceKey::loadOrCreate(*store), SecretStoreError);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "secrets" / HubDeviceKey::secretName));
+    ASSERT_TRUE(serverConnection.registerService("org.freedesktop.secrets"));
+    EXPECT_EQ(HubDeviceKey::loadOrCreate(*store), first);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Scanning/RunLoop.hpp"
+#include "TallyRoam/Scanning/UsageError.hpp"
 #include "tests/TallyRoam/Scanning/RunLoopFixture.hpp"
 
 namespace roam::app {
@@ -48,6 +50,39 @@ TEST(DashboardLoading, TheFirstLoadFollowsTheFirstScanAndReadsTheDayListTodayAnd
     EXPECT_EQ(copy.monthHoursReadAt, loopStart());
     EXPECT_EQ(copy.monthDaysReadAt.size(), 29u);
     EXPECT_FALSE(app.loop->dashboardError());
+}
+
+// A report that holds a day no person could have used (2.5 × 10¹⁵ tokens each of input and output) and a
+// day from before any coding assistant: the dashboard shows the other days and says why these are not
+// there; the journey never counts them.
+TEST(DashboardLoading, DaysThatAreNoUsageAreLeftOutAndTheLoadSaysSo) {
+    LoopFixture app;
+    app.appendUsage({{.hour = "2019-05-01T10", .input = 500, .output = 0, .client = "claude"},
+                     {.hour = "2026-03-12T10",
+                      .input = 2'500'000'000'000'000,
+                      .output = 2'500'000'000'000'000,
+                      .client = "claude"},
+                     {.hour = "2026-03-14T07", .input = 1000, .output = 10, .client = "claude"}});
+    app.loop->start();
+    app.settle();
+    ASSERT_TRUE(app.dashboard.days.has_value());
+    std::vector<std::string> shown;
+    for (const DayDetail& day : *app.dashboard.days)
+        shown.push_back(day.date);
+    EXPECT_EQ(shown, std::vector<std::string>{today});
+    ASSERT_TRUE(app.loop->dashboardError());
+    try {
+        std::rethrow_exception(app.loop->dashboardError());
+    } catch (const UsageError& error) {
+        EXPECT_EQ(error.kind(), UsageError::Kind::refusedDays);
+        EXPECT_EQ(error.status(), 2);
+        EXPECT_EQ(error.message(L10n(Language::en)),
+                  L10n(Language::en)("error.refusedUsageDays", std::string("2019-05-01")));
+    } catch (...) {
+        ADD_FAILURE() << "another error";
+    }
+    for (const auto& [day, record] : app.model->state()->days)
+        EXPECT_LT(record.tokens, 1'000'000) << day;
 }
 
 struct StalenessCase {

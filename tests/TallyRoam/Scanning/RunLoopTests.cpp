@@ -451,7 +451,7 @@ class DirectJourney {
         const std::string since = UsageScan::since(state, now, historyDate, calendar);
         const UsageReaders readers = UsageReaders::tool({});
         std::vector<DayUsage> usage;
-        for (const DayDetail& day : readers.daily(since, today))
+        for (const DayDetail& day : readers.daily(since, today).days)
             usage.push_back(day.usage());
         JourneyEngine::HourlyUsage hourly;
         for (const std::string& date : UsageScan::hourlyDates(usage, state, now, calendar))

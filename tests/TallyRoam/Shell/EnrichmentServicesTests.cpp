@@ -357,13 +357,10 @@ TEST_F(LetterServicesTest, TheMailTabAsksForTheShownLettersPlaceInTheReadersLang
     // The reader opens the letter from Boston.
     auto* view = root.findChild<MainWindowView*>();
     ASSERT_NE(view, nullptr);
-    MailRow* row = nullptr;
-    for (MailRow* candidate : view->mailTab()->rows())
-        if (candidate->letterID() == bostonLetter)
-            row = candidate;
-    ASSERT_NE(row, nullptr);
+    MailList* list = view->mailTab()->list();
+    ASSERT_TRUE(list->scrollToLetter(bostonLetter));
     servers.forget();
-    QTest::mouseClick(row, Qt::LeftButton);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(bostonLetter).center());
     ASSERT_TRUE(waitUntil([&] { return boston(*app->model).place.count("en") == 1; }, generous));
     // Showing a letter asks for its place alone: no weather, no photo.
     EXPECT_EQ(boston(*app->model).weatherCode, std::nullopt);

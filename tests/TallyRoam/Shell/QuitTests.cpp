@@ -74,7 +74,8 @@ TEST_F(Quitting, QuitEndsTheApplicationWithTheMainWindowOpen) {
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        Application application({.content = {}, .trayAvailable = [] { return true; }});
+        Application application(
+            {.content = {}, .trayAvailable = [] { return true; }, .sessionBus = testsupport::noSessionBus()});
         ASSERT_EQ(application.start({"tallyroam"}), std::nullopt);
         application.perform(StatusAction::openMain);
         ASSERT_NE(application.mainWindow(), nullptr);
@@ -108,15 +109,6 @@ std::vector<pid_t> childrenOf(pid_t parent) {
     return children;
 }
 
-bool running(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line))
-        return false;
-    const std::size_t close = line.rfind(')');
-    return close != std::string::npos && line.size() > close + 2 && line[close + 2] != 'Z';
-}
-
 // SIGTERM and SIGINT, as a logout or a terminal sends them, quit as the menu does: the process ends
 // normally and takes the usage tool it was running with it, instead of leaving it behind as an orphan.
 TEST_F(Quitting, TerminationSignalsQuitAndEndTheUsageTool) {
@@ -145,7 +137,7 @@ TEST_F(Quitting, TerminationSignalsQuitAndEndTheUsageTool) {
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "it ended by the signal's default action";
         EXPECT_EQ(process.exitCode(), 0);
         for (const pid_t tool : tools)
-            EXPECT_TRUE(waitUntil([&] { return !running(tool); }, 10s))
+            EXPECT_TRUE(waitUntil([&] { return !test::isRunning(tool); }, 10s))
                 << "the usage tool " << tool << " was left running";
     }
 }

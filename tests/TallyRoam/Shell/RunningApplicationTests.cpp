@@ -64,8 +64,8 @@ struct Capability {
     void (*check)(Running&);
 };
 
-// The session bus is the process's from its first use: each row runs in a process of its own, as CTest
-// runs every test.
+// The application is handed the row's own session bus, so the rows run one after another in a process
+// as well as each in its own.
 class Running : public ShellFolders {
   public:
     using ShellFolders::data;
@@ -97,8 +97,8 @@ class Running : public ShellFolders {
                                << fileBytes(*scenes.trusting().certificateAuthority);
         application = std::make_unique<Application>(Application::Options{
             .trayAvailable = [] { return false; },  // the main window opens, as on a desktop without a tray
-            .http =
-                std::make_shared<CurlHttpClient>(CurlHttpClientOptions{.certificateAuthority = trusted})});
+            .http = std::make_shared<CurlHttpClient>(CurlHttpClientOptions{.certificateAuthority = trusted}),
+            .sessionBus = bus.connect("application")});
         ASSERT_EQ(application->start({"tallyroam"}), std::nullopt);
     }
     AppModel& model() const { return *application->model(); }
@@ -126,8 +126,7 @@ class Running : public ShellFolders {
     }
 
     ScopedEnvironment timeZone{"TZ", "UTC"};
-    PrivateBus bus;  // nothing on it answers for secrets
-    ScopedEnvironment sessionBus{"DBUS_SESSION_BUS_ADDRESS", bus.address().c_str()};
+    PrivateBus bus;  // the application's session bus: nothing on it answers for secrets
     TemporaryFolder hubFolder;
     StandInHub hub{hubFolder.path()};
     ScopedEnvironment hubAddress{"TALLY_ROAM_HUB_URL", hub.base().c_str()};
@@ -291,6 +290,7 @@ void strayLetterFoundIsClaimedAndForwarded(Running& run) {
     HomeFlows home(model, model.clock());
     home.showStrayLetter();
     ASSERT_TRUE(home.forwardStrayLetter());
+    model.navigate(MainTab::journey);  // the user leaves the page at once
     ASSERT_TRUE(waitUntil([&] { return run.hub.count("POST /v1/stray-letters/*/forward") == 1; }, generous))
         << "the forward is reported at once, not at the next showing of the window";
     EXPECT_EQ(run.hub.forwardedLetters(), std::set<std::string>{"5B0C3C29-6F0A-4A4E-9E52-0C6B4B7C9A11"});

@@ -15,6 +15,7 @@
 #include "tests/TallyRoam/QtTestSupport.hpp"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QEvent>
 #include <QMetaObject>
 #include <QProcessEnvironment>
@@ -29,6 +30,12 @@ class OnlineMonitor final : public NetworkMonitor {
             QCoreApplication::instance(), [report] { report(true); }, Qt::QueuedConnection);
     }
 };
+
+// A session bus that is not there, whatever the machine runs: an application a test starts keeps its
+// secrets in the data folder and posts no notification to the user's desktop.
+inline QDBusConnection noSessionBus() {
+    return QDBusConnection(QStringLiteral("tallyroam-tests-no-session-bus"));
+}
 
 inline std::unique_ptr<NetworkMonitor> online() {
     return std::make_unique<OnlineMonitor>();

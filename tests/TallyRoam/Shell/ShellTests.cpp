@@ -1,8 +1,11 @@
-#include <algorithm>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <algorithm>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -224,7 +227,8 @@ class RunningShell : public testsupport::ShellFolders {
 };
 
 TEST_F(RunningShell, TheWindowOpensWithoutATrayAndASecondCopyForwardsItsLetterLink) {
-    Application application({.content = {}, .trayAvailable = [] { return false; }});
+    Application application(
+        {.content = {}, .trayAvailable = [] { return false; }, .sessionBus = testsupport::noSessionBus()});
     ASSERT_EQ(application.start({"tallyroam"}), std::nullopt);
     ASSERT_NE(application.mainWindow(), nullptr);
     EXPECT_TRUE(application.mainWindow()->isVisible());
@@ -272,7 +276,9 @@ TEST_F(RunningShell, TheWindowOpensWithoutATrayAndASecondCopyForwardsItsLetterLi
 // and a damaged journey still ends on the recovery screen with the file set aside.
 TEST_F(RunningShell, AStartThatDecodesTheJourneyAheadOpensItsLinkOrTheRecoveryScreen) {
     {
-        Application application({.content = {}, .trayAvailable = [] { return false; }});
+        Application application({.content = {},
+                                 .trayAvailable = [] { return false; },
+                                 .sessionBus = testsupport::noSessionBus()});
         ASSERT_EQ(application.start({"tallyroam", "pikkapak://letter/7"}), std::nullopt);
         ASSERT_NE(application.mainWindow(), nullptr);
         EXPECT_TRUE(application.mainWindow()->isVisible());
@@ -282,7 +288,8 @@ TEST_F(RunningShell, AStartThatDecodesTheJourneyAheadOpensItsLinkOrTheRecoverySc
     }
     const std::string damaged = "{\"version\": 9, \"seed\": ";
     testsupport::writeBytes(data / "journey.json", damaged);
-    Application application({.content = {}, .trayAvailable = [] { return false; }});
+    Application application(
+        {.content = {}, .trayAvailable = [] { return false; }, .sessionBus = testsupport::noSessionBus()});
     ASSERT_EQ(application.start({"tallyroam", "pikkapak://letter/7"}), std::nullopt);
     EXPECT_TRUE(application.model()->isLocked());
     EXPECT_EQ(application.model()->rootScreen(), RootScreen::recovery);
@@ -337,7 +344,8 @@ TEST_F(RunningShell, WhatAKilledCopyLeftIsClearedAtTheNextStart) {
     testsupport::writeBytes(report / "tally-roam-0F6E3A1C-2B4D-4E5F-8A9B-0C1D2E3F4A5B.json", "{\"days\":[");
     fs::last_write_time(report, past);
 
-    Application application({.content = {}, .trayAvailable = [] { return false; }});
+    Application application(
+        {.content = {}, .trayAvailable = [] { return false; }, .sessionBus = testsupport::noSessionBus()});
     ASSERT_EQ(application.start({"tallyroam"}), std::nullopt);
     EXPECT_FALSE(fs::exists(staging));
     EXPECT_FALSE(fs::exists(backupStaging));
@@ -384,8 +392,10 @@ struct Told {
 
 Told startTelling(bool windowsShow) {
     Told told;
-    Application application(
-        {.content = {}, .trayAvailable = [] { return false; }, .notice = told.options(windowsShow)});
+    Application application({.content = {},
+                             .trayAvailable = [] { return false; },
+                             .notice = told.options(windowsShow),
+                             .sessionBus = testsupport::noSessionBus()});
     testing::internal::CaptureStderr();
     told.status = application.start({"tallyroam"});
     told.standardError = testing::internal::GetCapturedStderr();
@@ -597,6 +607,85 @@ TEST_F(RunningShell, TheMorningLetterFromTheRoadIsTitledWithTheCityAhead) {
     const L10n l10n = model.viewEnvironment().l10n();
     EXPECT_EQ(notifier.posted()[0].title, l10n("notification.letterTitleOnRoad", model.petName(),
                                                l10n.cityName(testsupport::shippedCatalog().city("kyoto"))));
+}
+
+}  // namespace
+}  // namespace roam::app
+
+namespace roam::app {
+namespace {
+
+// A snapshot run that could write none of its pictures (a folder it cannot make or write into, a regular
+// file, a link to nothing, a full disk) says so in one line and fails, instead of ending well having
+// written nothing.
+TEST_F(RunningShell, ASnapshotRunThatCannotWriteFailsWithOneLine) {
+    const fs::path place = temporary.path() / "place";
+    const fs::path file = temporary.path() / "a-file";
+    std::ofstream(file) << "not a folder";
+    const fs::path dangling = temporary.path() / "dangling";
+    fs::create_directory_symlink(temporary.path() / "nowhere", dangling);
+    testsupport::HostileFolder hostile(place);
+    struct Case {
+        const char* name;
+        fs::path output;
+        std::function<bool()> prepare;  // false: this machine cannot make the case
+    };
+    const Case cases[] = {
+        {"a regular file", file, [] { return true; }},
+        {"a link to nothing", dangling, [] { return true; }},
+        {"a read-only file system", place / "shots",
+         [&] {
+             hostile.makeReadOnly();
+             return hostile.canFail();
+         }},
+        {"a full disk", place,
+         [&] {
+             hostile.makeWritable();
+             return hostile.fill();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.prepare())
+            continue;
+        QProcess process;
+        QProcessEnvironment variables = environment();
+        variables.insert("LANG", "C");
+        variables.insert("LANGUAGE", "C");
+        process.setProcessEnvironment(variables);
+        process.start(QString::fromUtf8(test::applicationPath()),
+                      {"--snapshot", QString::fromStdString(c.output.string()), "--language", "en"});
+        ASSERT_TRUE(waitUntil([&] { return process.state() == QProcess::NotRunning; }, 60s));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 1);
+        const std::string error = process.readAllStandardError().toStdString();
+        const std::string start = "The snapshots cannot be written into " + c.output.string() + ": ";
+        EXPECT_EQ(error.substr(0, start.size()), start) << error;
+        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    }
+    hostile.empty();
+}
+
+// A quit signal that comes as soon as the start has written anything (its instance lock) ends the
+// program as the menu's quit does, never by the signal's default action.
+TEST_F(RunningShell, AQuitSignalDuringTheStartEndsTheProgramCleanly) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        fs::remove(data / InstanceLock::fileName);
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.start(QString::fromUtf8(test::applicationPath()), {});
+        ASSERT_TRUE(process.waitForStarted(30'000));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return fs::exists(data / InstanceLock::fileName) || process.state() == QProcess::NotRunning;
+            },
+            60s));
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        ASSERT_TRUE(waitUntil([&] { return process.state() == QProcess::NotRunning; }, 60s));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << process.readAllStandardError().toStdString();
+        EXPECT_EQ(process.exitCode(), 0);
+    }
 }
 
 }  // namespace

@@ -87,11 +87,13 @@ TEST(SnapshotMode, ADamagedSaveIsNeitherReadNorTouchedAndTheRunWritesItsSurfaces
     EXPECT_FALSE(fs::exists(folder.path() / "config" / "TallyRoam" / "defaults.json"));  // no setting written
 }
 
-TEST(SnapshotMode, AnOutputFolderThatCannotBeMadeWritesNothingAndStillEndsWell) {
+// A run that can write no picture says so and fails (more such folders in the shell's tests).
+TEST(SnapshotMode, AnOutputFolderThatCannotBeMadeWritesNothingAndFailsWithOneLine) {
     TemporaryFolder folder;
     writeBytes(folder.path() / "a-file", "not a folder");
     const Outcome outcome = snapshot(folder.path(), folder.path() / "a-file" / "shots");
-    EXPECT_EQ(outcome.status, 0) << outcome.standardError;
+    EXPECT_EQ(outcome.status, 1) << outcome.standardError;
+    EXPECT_NE(outcome.standardError.find("a-file/shots: "), std::string::npos) << outcome.standardError;
     EXPECT_EQ(fileBytes(folder.path() / "a-file"), "not a folder");
 }
 

@@ -8,6 +8,7 @@
 
 #include "RoamCore/Records/Encounters/EncounterFallbackStage.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Snapshot/Fixtures/EncounterLetters.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 
@@ -85,7 +86,8 @@ TEST(EncounterLetters, TheEncounterPostcardMeetsASnailOrAStrangerAtTheCitysFirst
         const EncounterPhoto& photo = *letter.encounter;
         EXPECT_EQ(photo.cityId, row.city);
         EXPECT_EQ(photo.partner, (EncounterAppearance{row.partner, "juvenile"}));
-        EXPECT_EQ(photo.own, (EncounterAppearance{"pigeon", "teen"}));
+        EXPECT_EQ(photo.own, (EncounterAppearance{catalog.pets().defaultID()->rawValue, "teen"}))
+            << "the user's own pet";
         EXPECT_EQ(photo.localDate, today());
         EXPECT_EQ(photo.spotIndex, 0);
         EXPECT_FALSE(photo.courier);
@@ -150,22 +152,27 @@ TEST(EncounterLetters, FourCourierPostcardsInTheirOrderWithTheirPetsTiersAndSlot
     struct Row {
         std::int64_t id;
         const char* city;
-        const char* pet;
-        const char* courier;
+        const char* pet;  // nullptr: the second friend by id
         Tier tier;
         const char* tierText;
         const char* set;  // "" for none
         std::int64_t number;
     };
+    const FriendContent::Entry& courierFriend = *friendsByID(catalog.friends())[1];
     const std::array<Row, 4> rows{{
-        {largest - 1, "quanzhou", "suitcase", "fixture-common-suitcase", Tier::common, "common", "", 0},
-        {largest - 2, "tokyo", "letter", "fixture-epic-letter", Tier::epic, "epic", "fixture-epic", 2},
-        {largest - 3, "london", "snail", "fixture-epic-snail", Tier::epic, "epic", "fixture-epic", 7},
-        {largest - 4, "quanzhou", "letter", "fixture-rare-letter", Tier::rare, "rare", "fixture-rare", 1},
+        {largest - 1, "quanzhou", "pigeon", Tier::common, "common", "", 0},
+        {largest - 2, "tokyo", "letter", Tier::epic, "epic", "fixture-epic", 2},
+        {largest - 3, "london", "snail", Tier::epic, "epic", "fixture-epic", 7},
+        {largest - 4, "quanzhou", nullptr, Tier::rare, "rare", "fixture-rare", 1},
     }};
+    const std::string own = catalog.pets().defaultID()->rawValue;
+    std::set<std::string> ids;
+    std::set<std::string> names;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
-        SCOPED_TRACE(row.courier);
+        const std::string courierID =
+            std::string("fixture-") + row.tierText + "-" + (row.pet ? row.pet : courierFriend.id.c_str());
+        SCOPED_TRACE(courierID);
         const Letter& letter = built.letters[i];
         EXPECT_EQ(letter.id, row.id);
         EXPECT_EQ(letter.cityId, row.city);
@@ -175,20 +182,31 @@ TEST(EncounterLetters, FourCourierPostcardsInTheirOrderWithTheirPetsTiersAndSlot
         ASSERT_TRUE(letter.encounter);
         const EncounterPhoto& photo = *letter.encounter;
         EXPECT_EQ(photo.cityId, row.city);
-        EXPECT_EQ(photo.partner, (EncounterAppearance{row.courier, row.tierText}));
-        EXPECT_EQ(photo.own, (EncounterAppearance{"pigeon", "teen"}));
+        EXPECT_EQ(photo.partner, (EncounterAppearance{courierID, row.tierText}));
+        EXPECT_EQ(photo.own, (EncounterAppearance{own, "teen"}));
         EXPECT_EQ(photo.localDate, today());
         EXPECT_FALSE(photo.spotIndex);
         EXPECT_FALSE(photo.scene);
         ASSERT_TRUE(photo.courier);
         const CourierSnapshot& courier = *photo.courier;
-        const PetDefinition* pet = catalog.pets().find(PetID{row.pet});
-        ASSERT_NE(pet, nullptr);
-        EXPECT_EQ(courier.id, row.courier);
+        EXPECT_EQ(courier.id, courierID);
         EXPECT_EQ(courier.tier, row.tier);
-        EXPECT_EQ(courier.names, pet->names);
-        EXPECT_EQ(courier.intro, pet->quirks.front());
-        EXPECT_EQ(courier.sprite, pet->juvenile);
+        if (row.pet != nullptr) {
+            const PetDefinition* pet = catalog.pets().find(PetID{row.pet});
+            ASSERT_NE(pet, nullptr);
+            EXPECT_NE(row.pet, own) << "no courier is the user's own kind of pet";
+            EXPECT_EQ(courier.names, pet->names);
+            EXPECT_EQ(courier.intro, pet->quirks.front());
+            EXPECT_EQ(courier.sprite, pet->juvenile);
+        } else {
+            EXPECT_EQ(courier.names, courierFriend.name);
+            EXPECT_EQ(courier.intro, courierFriend.notes.front());
+            EXPECT_EQ(courier.sprite.size, (std::vector<std::int64_t>{20, 20}));
+        }
+        // Met once each, and none named as the user's pet is.
+        EXPECT_TRUE(ids.insert(courier.id).second);
+        EXPECT_TRUE(names.insert(courier.names.at("en")).second);
+        EXPECT_NE(courier.names, catalog.pets().find(PetID{own})->names);
         EXPECT_FALSE(courier.route);
         EXPECT_EQ(courier.set.has_value(), *row.set != '\0');
         if (courier.set) {
@@ -210,7 +228,10 @@ TEST(EncounterLetters, FourCourierPostcardsInTheirOrderWithTheirPetsTiersAndSlot
     EXPECT_EQ(courierExamples(catalog, fixedNow()).letters, built.letters);
 }
 
-TEST(EncounterLetters, TheCourierSetsTakeTheirNamesFromTheFirstRouteAndTheirThemesFromTheFriendsByID) {
+// Each set is named after the first mail route or its first chapter and has a line of its own, which
+// is no friend's biography; the friend who carries mail for the rare set is the second by id, whatever
+// order the content lists the friends in.
+TEST(EncounterLetters, TheCourierSetsTakeTheirNamesFromTheFirstRouteAndLinesOfTheirOwn) {
     const CityCatalog& shipped = shippedCatalog();
     const MailRouteContent::Route& route = shipped.mailRoutes().routes.front();
     const std::vector<const FriendContent::Entry*> friends = friendsByID(shipped.friends());
@@ -219,6 +240,9 @@ TEST(EncounterLetters, TheCourierSetsTakeTheirNamesFromTheFirstRouteAndTheirThem
     ASSERT_NE(shipped.friends().friends.front().id, friends.front()->id);
     const CityCatalog reversed = shippedWith(
         [](CityContent&, CityCatalog::Modules& modules) { std::ranges::reverse(modules.friends.friends); });
+    const auto tableText = [](std::string_view key) {
+        return LocalizedText{{"en", L10n(Language::en)(key)}, {"zh-Hans", L10n(Language::zhHans)(key)}};
+    };
     for (const CityCatalog* catalog : {&shipped, &reversed}) {
         const BuiltLetters built = courierExamples(*catalog, fixedNow());
         ASSERT_EQ(built.letters.size(), 4u) << built.missing;
@@ -226,12 +250,16 @@ TEST(EncounterLetters, TheCourierSetsTakeTheirNamesFromTheFirstRouteAndTheirThem
             const auto& set = built.letters[i].encounter->courier->set;
             ASSERT_TRUE(set);
             EXPECT_EQ(set->names, route.title);
-            EXPECT_EQ(set->theme, friends[0]->intro);
+            EXPECT_EQ(set->theme, tableText("couriers.fixtureEpicTheme"));
         }
         const auto& rare = built.letters[3].encounter->courier->set;
         ASSERT_TRUE(rare);
         EXPECT_EQ(rare->names, route.chapters.front().title);
-        EXPECT_EQ(rare->theme, friends[1]->intro);
+        EXPECT_EQ(rare->theme, tableText("couriers.fixtureRareTheme"));
+        EXPECT_EQ(built.letters[3].encounter->courier->id, "fixture-rare-" + friends[1]->id);
+        for (const FriendContent::Entry* entry : friends)
+            for (const std::size_t i : {1u, 3u})
+                EXPECT_NE(built.letters[i].encounter->courier->set->theme, entry->intro);
     }
 }
 

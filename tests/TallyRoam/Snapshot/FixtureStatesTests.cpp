@@ -3,6 +3,9 @@
 // The model's fixture first: its core headers must come before Qt's keyword macros.
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 
+#include <algorithm>
+#include <set>
+
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Snapshot/Fixtures/FixtureStates.hpp"
 
@@ -46,6 +49,29 @@ TEST(FixtureStates, TheCollectionRewardsCommonThenUncommonThenRareAndShelvesTheR
     const FixturePair again = collectionExamples(shippedCatalog(), fixedNow(), "Tripp");
     EXPECT_EQ(again.journey, collection.journey);
     EXPECT_EQ(again.care, collection.care);
+}
+
+TEST(FixtureStates, TheHomeLettersTeachOnlyWhatTheStoriesOfTheirOwnCitiesTeachAndEachThingOnce) {
+    const CityCatalog& catalog = shippedCatalog();
+    // Days that find the pet still on its way out of Shanghai and days that find it in Hangzhou.
+    for (int later : {0, 100, 200, 290}) {
+        SCOPED_TRACE(later);
+        const FixturePair home = homeExamples(catalog, fixedNow().advanced(later * 86'400.0), "Tripp");
+        std::set<std::string> taught;
+        for (const Letter& each : home.journey.letters) {
+            if (each.learnedTexts.empty())
+                continue;
+            EXPECT_TRUE(taught.insert(each.learnedTexts.at("en")).second) << each.learnedTexts.at("en");
+            const auto& stories = catalog.stories().all();
+            EXPECT_TRUE(std::ranges::any_of(stories,
+                                            [&](const Story& story) {
+                                                return story.cityId == each.cityId &&
+                                                       story.learned == each.learnedTexts;
+                                            }))
+                << each.learnedTexts.at("en") << " in a letter from " << each.cityId;
+        }
+        EXPECT_FALSE(taught.empty());
+    }
 }
 
 TEST(FixtureStates, EachBoxCaseEndsItsBoxIdAndMovesOnlyWhatItsCaseNeeds) {

@@ -22,12 +22,12 @@ std::string dayBefore(Instant at, int days) {
     return DayKey::string(*Calendar::current().addingDays(-days, at), Calendar::current());
 }
 
-TEST(MailFixtures, TheRouteCouriersAreTheFirstTwoPetsByIDOtherThanTheOwnPigeon) {
+TEST(MailFixtures, TheRouteCouriersAreTheFirstTwoPetsByIDOtherThanTheUsersOwn) {
     const BuiltTransit built = transitExamples(shippedCatalog(), fixedNow());
     ASSERT_TRUE(built.examples) << built.missing;
     const std::vector<CourierSnapshot>& couriers = built.examples->couriers;
     ASSERT_EQ(couriers.size(), 2u);
-    // The shipped pets in id order are letter, pigeon, snail, suitcase: the pigeon sits between the two.
+    // The shipped pets in id order are letter, pigeon, snail, suitcase; the suitcase is the user's own.
     struct Expected {
         const char* id;
         const char* pet;
@@ -35,7 +35,7 @@ TEST(MailFixtures, TheRouteCouriersAreTheFirstTwoPetsByIDOtherThanTheOwnPigeon) 
         std::int64_t number;
     };
     const std::array expected{Expected{"fixture-route-sea", "letter", TransitTerrain::sea, 2},
-                              Expected{"fixture-route-land", "snail", TransitTerrain::land, 5}};
+                              Expected{"fixture-route-land", "pigeon", TransitTerrain::land, 5}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected[i].id);
         const PetDefinition* pet = shippedCatalog().pets().find(PetID{expected[i].pet});

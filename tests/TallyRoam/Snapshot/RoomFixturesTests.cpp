@@ -3,8 +3,10 @@
 // The model's fixture first: its core headers must come before Qt's keyword macros.
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 
+#include <algorithm>
 #include <array>
 
+#include "RoamCore/Records/Pets/StageRules.hpp"
 #include "RoamCore/Rules/Care/RoomDecor.hpp"
 #include "RoamCore/Rules/Usage/JourneyUsageEvents.hpp"
 #include "RoamCore/Support/Calendar.hpp"
@@ -31,22 +33,23 @@ TEST(RoomFixtures, TheNightExampleWearsTheNightcapAtHalfPastElevenOfTheSameDay) 
         nightcapNote(homeExamples(shippedCatalog(), night->at, "Tripp").journey, night->at, calendar));
 }
 
-TEST(RoomFixtures, EachStageGetsExactlyTheDaysThatReachItAndTheTeaTableOnlyWhereItStands) {
+TEST(RoomFixtures, EachStageGetsTheDaysThatReachItAHatchedPetAndTheTeaTableOnlyWhereItStands) {
     const CityCatalog& catalog = shippedCatalog();
     const CareState base = collectionExamples(catalog, fixedNow(), "Tripp").care;
+    ASSERT_TRUE(base.companionDays.empty());
     ASSERT_FALSE(base.souvenirs.empty());
     const std::string first = base.souvenirs.front().id;
     for (std::size_t i = 0; i < PostOfficeStage::allCases.size(); ++i) {
         const PostOfficeStage stage = PostOfficeStage::allCases[i];
-        const std::int64_t days = PostOfficeStagesOverview::days[i];
+        // The first stage begins before the egg hatches; the home shows a pet on the road, a day old.
+        const std::int64_t days = std::max<std::int64_t>(PostOfficeStagesOverview::days[i], 1);
         CareState care = base;
-        stageCareEdit(care, stage, days, catalog);
+        stageCareEdit(care, stage, PostOfficeStagesOverview::days[i], catalog);
         SCOPED_TRACE(stage.rawValue());
         EXPECT_EQ(PostOfficeStage::current(days, false), stage);
         ASSERT_EQ(care.companionDays.size(), static_cast<std::size_t>(days));
-        if (days > 0) {
-            EXPECT_EQ(care.companionDays.back(), "snapshot-" + std::to_string(days - 1));
-        }
+        EXPECT_EQ(care.companionDays.back(), "snapshot-" + std::to_string(days - 1));
+        EXPECT_NE(StageRules::current(days), Stage::egg);
         EXPECT_EQ(care.seenPetStages, (std::vector<std::string>{"egg", "hatchling", "juvenile", "teen",
                                                                 "traveler", "veteran", "legend"}));
         const std::optional<std::string> onTable = RoomDecor::item(RoomSlot::teaTable, care);
@@ -54,6 +57,19 @@ TEST(RoomFixtures, EachStageGetsExactlyTheDaysThatReachItAndTheTeaTableOnlyWhere
             EXPECT_FALSE(onTable);
         } else {
             EXPECT_EQ(onTable, first);
+        }
+    }
+    // The run's own pet, three days together, is shown as it is at its own stage and made over at the others.
+    const CareState own = homeExamples(catalog, fixedNow(), "Tripp").care;
+    ASSERT_EQ(own.companionDays.size(), 3u);
+    for (std::size_t i = 0; i < PostOfficeStage::allCases.size(); ++i) {
+        CareState care = own;
+        stageCareEdit(care, PostOfficeStage::allCases[i], PostOfficeStagesOverview::days[i], catalog);
+        if (i == 0) {
+            EXPECT_EQ(care.companionDays, own.companionDays);
+        } else {
+            EXPECT_EQ(care.companionDays.size(), static_cast<std::size_t>(PostOfficeStagesOverview::days[i]))
+                << i;
         }
     }
     // Without souvenirs nothing is placed, and the rest still changes.

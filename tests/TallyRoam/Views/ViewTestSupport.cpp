@@ -4,6 +4,7 @@
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
 #include "TallyRoam/Views/Paper/PaperText.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPixmap>
 
@@ -40,6 +42,41 @@ QImage render(QWidget* view, QSize size, const ViewEnvironment& environment) {
 
 QColor pixel(const QImage& image, int x, int y) {
     return QColor(image.pixel(x, y));
+}
+
+std::string inTheSystemFont(const std::string& text, int points, QFont::Weight weight) {
+    return "\"" + text + "\" in the system font at " + std::to_string(points) + ", weight " +
+           std::to_string(weight);
+}
+
+std::vector<std::string> textsOutsideThePixelFont(QWidget& root) {
+    std::vector<std::string> outside;
+    for (QWidget* widget : root.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&root))
+            continue;
+        QString text;
+        QFont font;
+        if (auto* paper = dynamic_cast<PaperText*>(widget)) {
+            text = paper->text();
+            font = paper->font();
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            text = label->text();
+            font = label->font();
+        } else {
+            continue;
+        }
+        if (text.isEmpty())
+            continue;
+        const QString family = font.families().value(0, font.family());
+        if (family == QLatin1String(PixelFont::family) && font.weight() == QFont::Normal && !font.bold())
+            continue;
+        if (family == QApplication::font().family())
+            outside.push_back(inTheSystemFont(text.toStdString(), font.pointSize(), font.weight()));
+        else
+            outside.push_back("\"" + text.toStdString() + "\" in " + family.toStdString() + " at " +
+                              std::to_string(font.pointSize()) + ", weight " + std::to_string(font.weight()));
+    }
+    return outside;
 }
 
 std::vector<std::string> cutTexts(QWidget& root) {

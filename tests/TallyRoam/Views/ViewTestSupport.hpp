@@ -12,6 +12,7 @@
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 
 #include <QEvent>
+#include <QFont>
 #include <QImage>
 #include <QWidget>
 
@@ -33,6 +34,11 @@ std::vector<std::string> cutTexts(QWidget& root);
 void expectTextsFit(QWidget* view, QSize size, const ViewEnvironment& environment, const std::string& name,
                     const std::function<void(QWidget& root)>& prepare = {});
 QColor token(const ViewEnvironment& environment, ThemeToken token);
+// The plain-text labels and paper texts on show under `root` drawn in another family than the pixel
+// font, or in a weight it does not have (which the platform makes up or takes from another family),
+// each as `inTheSystemFont` words it when the family is the system font's, or with its family named.
+std::vector<std::string> textsOutsideThePixelFont(QWidget& root);
+std::string inTheSystemFont(const std::string& text, int points, QFont::Weight weight = QFont::Normal);
 
 // Counts the paints a widget (and, when asked, its children of now) receives: a view that rests
 // receives none.

@@ -4,6 +4,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <sstream>
@@ -131,14 +132,16 @@ bool DesktopSession::startWindowManager() {
     // fluxbox's toolbar holds a system tray, so the application keeps running with its window closed as it
     // does on a user's desktop; its defaults close the active window on Alt+F4.
     fs::create_directories(home_ / ".fluxbox");
-    std::ofstream(home_ / ".fluxbox/init") << "session.screen0.toolbar.visible: true\n"
-                                              "session.screen0.toolbar.tools: iconbar, systemtray, clock\n"
-                                              "session.screen0.workspaces: 1\n"
-                                              "session.screen0.focusModel: ClickFocus\n"
-                                           << (options_.topPanel ? "session.screen0.toolbar.placement: TopCenter\n"
-                                                                   "session.screen0.toolbar.maxOver: false\n"
-                                                                   "session.screen0.toolbar.height: 28\n"
-                                                                 : "");
+    std::ofstream(home_ / ".fluxbox/init")
+        << "session.screen0.toolbar.visible: true\n"
+           "session.screen0.toolbar.tools: iconbar, systemtray, clock\n"
+        << "session.screen0.workspaces: " << std::max(1, options_.workspaces)
+        << "\n"
+           "session.screen0.focusModel: ClickFocus\n"
+        << (options_.topPanel ? "session.screen0.toolbar.placement: TopCenter\n"
+                                "session.screen0.toolbar.maxOver: false\n"
+                                "session.screen0.toolbar.height: 28\n"
+                              : "");
     std::ofstream(home_ / ".fluxbox/keys") << "Mod1 F4 :Close\n";
     QProcessEnvironment environment = this->environment();
     environment.insert("HOME", QString::fromStdString(home_.string()));

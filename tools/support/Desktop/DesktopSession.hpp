@@ -45,6 +45,7 @@ class DesktopSession {
         // The window manager's toolbar (with the tray) at the top, its height kept free of other windows,
         // as a desktop's top panel; else at the bottom.
         bool topPanel = false;
+        int workspaces = 1;  // the window manager's, switched with xdotool's set_desktop
     };
     DesktopSession();
     explicit DesktopSession(Options options);

@@ -9,6 +9,8 @@
 #include "RoamCore/Engines/Save/SaveStore.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "bench/SaveStoreOptions.hpp"  // the store's options as the application's model makes them
+#include "RoamCore/Display/Simulation/MailSimulation.hpp"
+#include "RoamCore/Engines/Journey/TravelFuel.hpp"
 #include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
 #include "tools/support/SourceDir.hpp"
 
@@ -73,6 +75,32 @@ LongJourney longJourney(int days) {
                            .weeklyMail = false,
                            .sponsorContentEnabled = false,
                            .deliveryTime = {}});
+    return played;
+}
+
+LongJourney mailedJourney(int days, Instant now) {
+    fixtures::MailSimulationOptions options = fixtures::MailSimulationOptions::inMemory(days);
+    options.journey.startDate = DayKey::string(now.advanced(-86400.0 * days), Calendar::current());
+    fixtures::MailSimulation simulation(catalog(), options);
+    simulation.run();
+    LongJourney played{.journey = simulation.journey(), .care = simulation.care(), .end = now};
+    JourneyState& journey = played.journey;
+    // The departure's wait, or the stay, is over a minute before `now`: the start's first step moves on.
+    switch (journey.phase) {
+        case JourneyPhase::home:
+            journey.phase = JourneyPhase::pending;
+            journey.legFuel = 40'000'000;
+            [[fallthrough]];
+        case JourneyPhase::pending:
+            journey.phaseSince = now.advanced(-JourneyEngine::departureWait - 60);
+            break;
+        case JourneyPhase::staying:
+            journey.phaseSince = now.advanced(-stayLength - 60);
+            break;
+        case JourneyPhase::outbound:
+        case JourneyPhase::returning:
+            break;
+    }
     return played;
 }
 

@@ -35,6 +35,10 @@ struct LongJourney {
     Instant end;  // the moment after the last letter: a start the day after the last run
 };
 LongJourney longJourney(int days);
+// The same made by the mail simulation (the day's scans, the first openings, reading and replies, the
+// mail workflow), over `days` days up to yesterday, and then set on the road: a pet at home or waiting
+// to leave sets off at the next start, one staying moves on, one on the road stays there.
+LongJourney mailedJourney(int days, Instant now);
 // Writes both saves into `folder` with the application's own store.
 void writeSaves(const std::filesystem::path& folder, const JourneyState& journey, const CareState& care);
 

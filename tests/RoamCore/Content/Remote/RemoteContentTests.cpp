@@ -116,6 +116,22 @@ TEST(RemoteContentValidator, AcceptsOnlyEntriesThatPassEveryRule) {
     EXPECT_EQ(again, held);
 }
 
+// An entry's size is judged before it is read: a good souvenir padded out to exactly the largest size is
+// taken, one byte more or ten times as much and it is dropped, however good it is.
+TEST(RemoteContentValidator, AnEntryIsTakenUpToTheLargestSizeAndNotAByteBeyond) {
+    const std::string entry = souvenir("kyoto-moss");
+    for (const std::size_t size :
+         {RemoteContentValidator::maxEntryBytes, RemoteContentValidator::maxEntryBytes + 1,
+          RemoteContentValidator::maxEntryBytes * 10}) {
+        SCOPED_TRACE(size);
+        // Spaces after a JSON document leave what it holds as it was.
+        const std::string padded = entry + std::string(size - entry.size(), ' ');
+        const bool taken = size <= RemoteContentValidator::maxEntryBytes;
+        EXPECT_EQ(validator().accepting({padded}, "kyoto", {}).ids(),
+                  taken ? std::set<std::string>{"kyoto-moss"} : std::set<std::string>{});
+    }
+}
+
 // The first reply of a story the app ships.
 std::string bundledReplyID() {
     for (const Story& story : validator().catalog.stories().all())

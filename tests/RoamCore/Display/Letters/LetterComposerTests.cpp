@@ -112,6 +112,42 @@ TEST(LetterComposerNumber, CompanionLettersAreTakenOutButStraysMemoriesAndPhotos
               "memory.citedCompanion(letter.postcardTitle)");
 }
 
+// The journey's index numbers as the walk over its letters does, also as the list grows, a letter is
+// rewritten with an encounter photo and a step is undone.
+TEST(LetterComposerNumber, TheJourneysIndexNumbersAsTheWalkOverItsLetters) {
+    Letter photo = letter(5, Kind::postcard);
+    photo.encounter = photoIn("q71");
+    JourneyState journey;
+    journey.letters = {letter(1, Kind::departure),
+                       letter(2, Kind::daily),
+                       letter(3, Kind::postcard),
+                       letter(4, Kind::daily),
+                       photo,
+                       letter(6, Kind::stray),
+                       letter(7, Kind::memory),
+                       letter(8, Kind::weekly),
+                       letter(3, Kind::postcard)};
+    const auto agree = [&journey](const char* when) {
+        for (const Letter& each : journey.letters)
+            EXPECT_EQ(LetterComposer::number(each, journey), LetterComposer::number(each, journey.letters))
+                << when << ", letter " << each.id;
+        Letter later = letter(100, Kind::daily);
+        EXPECT_EQ(LetterComposer::number(later, journey), LetterComposer::number(later, journey.letters))
+            << when << ", a letter not in the list";
+    };
+    agree("as read");
+    journey.letters.push_back(letter(9, Kind::daily));
+    journey.letters.push_back(letter(2, Kind::serial));  // an id below the ones already counted
+    journey.letters.push_back(letter(10, Kind::daily));
+    agree("grown");
+    EXPECT_EQ(LetterComposer::number(journey.letters.back(), journey), 7);
+    journey.letters[7].encounter = photoIn("q71");  // the weekly letter: no longer left out
+    journey.letterIndex().rewrote(journey, 7);
+    agree("rewritten with a photo");
+    journey.letters.resize(4);
+    agree("cut back");
+}
+
 struct TitleCase {
     const char* name;
     Letter letter;
@@ -176,6 +212,36 @@ std::vector<TitleCase> companionTitleCases() {
 TEST(LetterComposerTitle, CompanionTitlesByKindAndEnclosure) {
     for (const TitleCase& c : companionTitleCases())
         EXPECT_EQ(compose(c.letter).title, c.title) << c.name;
+}
+
+// The title alone is the composed letter's title, for every kind of title.
+TEST(LetterComposerTitle, TheTitleAloneIsTheComposedLettersTitle) {
+    std::vector<TitleCase> cases = companionTitleCases();
+    Letter onRoad = letter(4, Kind::daily);
+    onRoad.transitTargetId = "q495";
+    Letter gift = letter(4, Kind::daily);
+    gift.friendGift = FriendGiftSettlement{};
+    Letter encounterDaily = letter(4, Kind::daily);
+    encounterDaily.encounter = photoIn("q71");
+    cases.push_back({"daily", letter(4, Kind::daily), ""});
+    cases.push_back({"daily on the road", onRoad, ""});
+    cases.push_back({"daily with a friend's gift", gift, ""});
+    cases.push_back({"daily with an encounter photo", encounterDaily, ""});
+    cases.push_back({"departure", letter(1, Kind::departure), ""});
+    cases.push_back({"logbook", letter(0, Kind::logbook), ""});
+    static const CityCatalog catalog = test::composerCatalog();
+    JourneyState journey;
+    journey.letters = {letter(1, Kind::departure), letter(2, Kind::postcard), letter(3, Kind::weekly)};
+    for (const TitleCase& c : cases)
+        for (const JourneyState* given : std::array<const JourneyState*, 2>{nullptr, &journey}) {
+            const LetterComposer::TextInput input{.l10n = keys,
+                                                  .petName = "Mochi",
+                                                  .catalog = catalog,
+                                                  .letters = journey.letters,
+                                                  .journey = given};
+            EXPECT_EQ(LetterComposer::title(c.letter, input), LetterComposer::text(c.letter, input).title)
+                << c.name << (given ? ", with the journey" : "");
+        }
 }
 
 // The check a list of titles makes instead of comparing letters whole: letters whose titles differ are
@@ -550,7 +616,8 @@ TEST(LetterComposerDaily, TransitTargetShortNotesAndTransitNotes) {
     road.itemEcho = texts("Echo.");
     const LetterText noted = compose(road);
     EXPECT_EQ(noted.title, "letter.transitTitle(2|city.unknown)");
-    EXPECT_EQ(withoutOpeningKey(noted.voice), "letter.transitBody(city.unknown|Fog.) Vines.\n\nA goat.\n\nTexts.\n\nEcho.");
+    EXPECT_EQ(withoutOpeningKey(noted.voice),
+              "letter.transitBody(city.unknown|Fog.) Vines.\n\nA goat.\n\nTexts.\n\nEcho.");
     EXPECT_EQ(noted.itinerary.back(), "letter.transitStamp(Bellegarde)");
 
     road.shortNote = TransitShortNote::cat;

@@ -144,6 +144,11 @@ TEST(ShareCardComposer, APhotoIsCreditedOnlyToASafeEncyclopaediaPage) {
         Case{"Lyon", "https://wikipedia.org.evil.com/wiki/Lyon", false},
         Case{"Lyon", "https://evilwikipedia.org/wiki/Lyon", false},
         Case{"Lyon", "https://en.wikipedia.org@evil.com/wiki/Lyon", false},
+        // A name and password never reach a card, nor does a port that reaches no server.
+        Case{"Lyon", "https://user:pass@en.wikipedia.org/wiki/Lyon", false},
+        Case{"Lyon", "https://en.wikipedia.org:0/wiki/Lyon", false},
+        // The host written with its final dot is the encyclopaedia's own.
+        Case{"Lyon", "https://en.wikipedia.org./wiki/Lyon", true},
         Case{"Lyon", "javascript:alert(1)", false},
         Case{"Lyon", "file:///etc/passwd", false},
         Case{"Lyon", nullptr, false},
@@ -167,6 +172,9 @@ TEST(ShareCardComposer, APhotoIsCreditedOnlyToASafeEncyclopaediaPage) {
     // The link as checked, written the one way, is what the card prints.
     const Letter::Place odd{.title = "Lyon", .summary = "", .url = "HTTPS://EN.Wikipedia.org/wiki/%4cyon"};
     EXPECT_EQ(ShareCardComposer::creditedPhoto(file, &odd, l10n)->source, "https://en.wikipedia.org/wiki/Lyon");
+    const Letter::Place dotted{.title = "Lyon", .summary = "", .url = "https://en.wikipedia.org./wiki/Lyon"};
+    EXPECT_EQ(ShareCardComposer::creditedPhoto(file, &dotted, l10n)->source,
+              "https://en.wikipedia.org/wiki/Lyon");
 }
 
 TEST(ShareCardComposer, UsageNotesLeaveTheStoryInEitherLanguage) {

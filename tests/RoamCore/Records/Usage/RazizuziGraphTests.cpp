@@ -74,7 +74,8 @@ TEST(RazizuziGraph, ParseGivesTheUsageOfEachDay) {
 
 TEST(RazizuziGraph, ADayNoPersonCanMakeIsLeftOutAndEveryOtherDayKept) {
     const std::string huge = std::to_string(std::int64_t{1} << 62);
-    const std::string limit = std::to_string(DayUsage::amountLimit);
+    const std::string absurd = "2500000000000000";  // 2.5 × 10¹⁵ in each field: well inside 64 bits
+    const std::string limit = std::to_string(DayDetail::tokenLimit);
     const std::string report = R"({"contributions": [
         {"date": "2024-03-04", "clients": [{"client": "c", "tokens": {"input": 5}}]},
         {"date": "2024-03-05", "clients": [{"client": "c", "tokens": {"input": )" +
@@ -85,13 +86,42 @@ TEST(RazizuziGraph, ADayNoPersonCanMakeIsLeftOutAndEveryOtherDayKept) {
         {"date": "2024-03-07", "clients": [{"client": "a", "tokens": {"input": )" +
                                limit + R"(}},
                                            {"client": "b", "tokens": {"reasoning": 1}}]},
-        {"date": "2024-03-08", "clients": [{"client": "c", "tokens": {"cacheRead": 7}}]}]})";
+        {"date": "2024-03-08", "clients": [{"client": "c", "tokens": {"cacheRead": 7}}]},
+        {"date": "2024-03-09", "clients": [{"client": "c", "tokens": {"input": )" +
+                               absurd + R"(, "output": )" + absurd + R"(, "cacheRead": )" + absurd +
+                               R"(, "cacheWrite": )" + absurd + R"(, "reasoning": )" + absurd + R"(}}]}]})";
     std::vector<std::string> dates;
-    for (const DayDetail& day : RazizuziGraph::parseDetails(report))
+    RazizuziGraph::Refused refused;
+    for (const DayDetail& day : RazizuziGraph::parseDetails(report, std::nullopt, &refused))
         dates.push_back(day.date);
     // The day at the limit still counts; one token more, from any row of the day, and it is refused.
     EXPECT_EQ(dates, (std::vector<std::string>{"2024-03-04", "2024-03-06", "2024-03-08"}));
+    EXPECT_EQ(refused.days, 3u);
+    EXPECT_EQ(refused.firstDate, "2024-03-05");
     EXPECT_EQ(RazizuziGraph::parse(report).size(), 3u);
+}
+
+// Usage is of days when AI coding tools were about, up to the latest day the reader asks for (the
+// tool's clock may be a day ahead of the user's); a date that is no plain day key is left to the readers
+// of day keys.
+TEST(RazizuziGraph, DaysBeforeAnyCodingAssistantOrAfterTheLatestDayAreNoUsage) {
+    std::string report = R"({"contributions": [)";
+    const std::vector<std::string> given{"1970-01-01", "2021-06-28", "2021-06-29", "2026-03-15",
+                                         "2026-03-16", "9999-12-31", "not a day"};
+    for (std::size_t i = 0; i < given.size(); ++i)
+        report += std::string(i == 0 ? "" : ",") + R"({"date": ")" + given[i] +
+                  R"(", "clients": [{"client": "c", "tokens": {"input": 5}}]})";
+    report += "]}";
+    std::vector<std::string> dates;
+    RazizuziGraph::Refused refused;
+    for (const DayDetail& day : RazizuziGraph::parseDetails(report, "2026-03-15", &refused))
+        dates.push_back(day.date);
+    EXPECT_EQ(dates, (std::vector<std::string>{"2021-06-29", "2026-03-15", "not a day"}));
+    EXPECT_EQ(refused.days, 4u);
+    EXPECT_EQ(refused.firstDate, "1970-01-01");
+    // Without a latest day, or with one past the last a plain key can name, only the start is held to.
+    EXPECT_EQ(RazizuziGraph::parseDetails(report).size(), 5u);
+    EXPECT_EQ(RazizuziGraph::parseDetails(report, "10000-01-01").size(), 5u);
 }
 
 TEST(RazizuziGraph, AnyFaultFailsTheWholeReport) {

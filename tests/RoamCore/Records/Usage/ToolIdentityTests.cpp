@@ -110,6 +110,13 @@ TEST(ToolIdentity, NormalisesAndNamesEveryCase) {
     }
 }
 
+// An unknown tool is named by the usage tool's own text, which is kept from turning the line it stands
+// in around.
+TEST(ToolIdentity, AnUnknownToolsNameIsIsolated) {
+    EXPECT_EQ(Vehicle::toolName("my\u202Eloot"), "\u2068My\u202ELoot\u2069");
+    EXPECT_EQ(Vehicle::toolName("my tool"), "My Tool");
+}
+
 TEST(ToolIdentity, EveryDisplayNameBelongsToACanonicalID) {
     EXPECT_EQ(Vehicle::names().size(), 19u);
     // A name keyed by an ID that normalisation never yields could never be shown.

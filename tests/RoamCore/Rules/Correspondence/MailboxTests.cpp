@@ -204,6 +204,15 @@ TEST(Mailbox, OneEntryAndTheUnreadCountAgreeWithTheWholeList) {
                     return letter.deliverAt.seconds <= now.seconds && Mailbox::isUnreadInMailbox(letter);
                 });
                 EXPECT_EQ(Mailbox::unreadCount(state, now), expected) << day << " " << hours;
+                const auto listed = std::count_if(mailbox.begin(), mailbox.end(), [&](const Letter& letter) {
+                    return letter.deliverAt.seconds <= now.seconds;
+                });
+                EXPECT_EQ(Mailbox::listedCount(state, now), listed) << day << " " << hours;
+                std::optional<Instant> next;
+                for (const Letter& letter : mailbox)
+                    if (letter.deliverAt > now && (!next || letter.deliverAt < *next))
+                        next = letter.deliverAt;
+                EXPECT_EQ(Mailbox::nextDelivery(state, now), next) << day << " " << hours;
             }
     };
     agrees(journey);

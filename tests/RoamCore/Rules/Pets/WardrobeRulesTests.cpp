@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -105,9 +106,10 @@ TEST(WardrobeRules, FestivalAndFriendGiftsFallDueOnTheirDays) {
     f.reconcile("2026-11-02");
     EXPECT_EQ(f.owned(), (std::set<std::string>{"pumpkin-hat"}));
 
-    // A friend's gift needs its item in the content: the shipped friends send no clothes.
+    // Each shipped friend sends clothes; the fox's scarf comes to a friend met two months before.
     f.care.metFriends = std::vector<CareState::MetFriend>{{"fiona-fox", "2026-09-01", std::nullopt, 7}};
-    EXPECT_TRUE(f.reconcile("2026-11-02").empty());
+    EXPECT_EQ(f.reconcile("2026-11-02"), (std::set<std::string>{"fiona-fox"}));
+    EXPECT_EQ(f.owned(), (std::set<std::string>{"pumpkin-hat", "gift-fiona-fox"}));
     EXPECT_EQ(WardrobeRules::friendGiftItemID("fiona-fox"), "gift-fiona-fox");
     EXPECT_EQ(WardrobeRules::friendID("gift-"), "");
     EXPECT_EQ(WardrobeRules::friendID("gift-fiona-fox"), "fiona-fox");
@@ -119,19 +121,7 @@ TEST(WardrobeRules, FestivalAndFriendGiftsFallDueOnTheirDays) {
 }
 
 TEST(WardrobeRules, AFriendsGiftComesThirtyDaysAfterTheMeeting) {
-    const test::ContentDirectory dir;
-    for (const char* folder : {"pets", "sprites"})
-        std::filesystem::copy(shipped / folder, dir.path() / folder,
-                              std::filesystem::copy_options::recursive);
-    // The shipped wardrobe with one more item: the fox's gift, drawn like the beret.
-    Json wardrobe = parseJson(readContentFile(shipped / "wardrobe.json"));
-    Json gift = wardrobe["items"][1];
-    gift["id"] = "gift-fiona-fox";
-    wardrobe["items"].push_back(gift);
-    dir.write("wardrobe.json", wardrobe.dump());
-
     Fixture f;
-    f.catalog = catalogOf(PetCatalog(dir.path()));
     f.care.metFriends = std::vector<CareState::MetFriend>{{"fiona-fox", "2026-03-01", std::nullopt, 7},
                                                           {"gaspar-gull", "not-a-day", std::nullopt, 8}};
     EXPECT_TRUE(f.reconcile("2026-03-30").empty());  // 29 days
@@ -139,6 +129,47 @@ TEST(WardrobeRules, AFriendsGiftComesThirtyDaysAfterTheMeeting) {
     EXPECT_EQ(f.reconcile("2026-03-31"), (std::set<std::string>{"fiona-fox"}));  // 30 days
     EXPECT_EQ(f.owned(), (std::set<std::string>{"gift-fiona-fox"}));
     EXPECT_TRUE(f.reconcile("2026-04-01").empty());
+}
+
+// Every friend of the shipped content sends clothes a pet can wear: an item the player may own, named in
+// both languages, with a picture for every form, and a note in the friend's voice for the days after.
+TEST(WardrobeRules, EveryShippedFriendSendsClothesToWear) {
+    const CityCatalog catalog = CityCatalog::load(shipped, shipped);
+    ASSERT_FALSE(catalog.friends().friends.empty());
+    for (const FriendContent::Entry& entry : catalog.friends().friends) {
+        SCOPED_TRACE(entry.id);
+        const std::string id = WardrobeRules::friendGiftItemID(entry.id);
+        const auto& items = catalog.pets().playerWardrobe();
+        const auto item =
+            std::find_if(items.begin(), items.end(), [&](const WardrobeItem& i) { return i.id == id; });
+        ASSERT_NE(item, items.end());
+        for (const char* language : {"en", "zh-Hans"})
+            EXPECT_FALSE(item->names.at(language).empty()) << language;
+        for (const PetForm form : {PetForm::hatchling, PetForm::juvenile, PetForm::teen})
+            EXPECT_FALSE(item->sprite(form).rows.empty());
+        EXPECT_TRUE(entry.wardrobeGiftNote.has_value());
+    }
+}
+
+// A gift needs its item in the content: the shipped wardrobe without the fox's scarf grants nothing.
+TEST(WardrobeRules, AFriendsGiftThatTheContentLacksIsNeverGranted) {
+    const test::ContentDirectory dir;
+    for (const char* folder : {"pets", "sprites"})
+        std::filesystem::copy(shipped / folder, dir.path() / folder,
+                              std::filesystem::copy_options::recursive);
+    Json wardrobe = parseJson(readContentFile(shipped / "wardrobe.json"));
+    Json kept = Json::array();
+    for (const Json& item : wardrobe["items"])
+        if (item["id"] != "gift-fiona-fox")
+            kept.push_back(item);
+    wardrobe["items"] = kept;
+    dir.write("wardrobe.json", wardrobe.dump());
+
+    Fixture f;
+    f.catalog = catalogOf(PetCatalog(dir.path()));
+    f.care.metFriends = std::vector<CareState::MetFriend>{{"fiona-fox", "2026-03-01", std::nullopt, 7}};
+    EXPECT_TRUE(f.reconcile("2026-05-01").empty());
+    EXPECT_FALSE(f.care.wardrobe);
 }
 
 TEST(WardrobeRules, RewardLettersCarryTheHatTheBackpackAndTheRegionalItems) {

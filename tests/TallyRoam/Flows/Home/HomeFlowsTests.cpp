@@ -179,8 +179,8 @@ TEST(HomeFlows, TheRememberedSouvenirIsOneOnDisplayWithWordsForWhereItCameFrom) 
             remembered = true;
             EXPECT_NE(std::find(world.souvenirs.begin(), world.souvenirs.end(), memory->first.id),
                       world.souvenirs.end());
-            EXPECT_EQ(memory->second,
-                      L10n(Language::en)("home.memory.box", L10n(Language::en).itemName(memory->first)));
+            EXPECT_EQ(memory->second, L10n(Language::en)("home.memory.box",
+                                                         L10n(Language::en).itemRunningName(memory->first)));
         }
     }
     EXPECT_TRUE(remembered);

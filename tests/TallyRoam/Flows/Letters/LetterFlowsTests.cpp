@@ -266,7 +266,8 @@ TEST(LetterFlows, TheNotificationServiceDecidesOnACopyAtTheClocksTime) {
     std::vector<NotificationCheck> checks;
     world.letters->checkNotifications([&](const NotificationCheck& check) { checks.push_back(check); });
     ASSERT_EQ(checks.size(), 1u);
-    EXPECT_EQ(checks[0].journey, *world.model->state());
+    ASSERT_TRUE(checks[0].journey);
+    EXPECT_EQ(*checks[0].journey, *world.model->state());
     EXPECT_EQ(checks[0].now, world.time);
     EXPECT_EQ(checks[0].language, Language::zhHans);
     EXPECT_EQ(checks[0].petName, "Mochi");

@@ -48,6 +48,42 @@ TEST(PresenceFlows, TheRoomRunsTheMailOnlyWhenItIsReallyOnScreen) {
     EXPECT_EQ(presence.processCompanionMail(), FlowOutcome::done);  // nothing had run it yet
 }
 
+// Showing the window starts the transit-encounter work unless a usage read runs, and refreshes the
+// dashboard when it is the page on screen and the run loop has started; hiding it starts neither.
+TEST(PresenceFlows, ShowingTheWindowStartsTheTransitWorkAndRefreshesAShownDashboard) {
+    struct Case {
+        const char* name;
+        std::optional<ScanOwner> reading;
+        bool started;
+        bool dashboardShown;
+        bool transit;
+        bool refresh;
+    };
+    for (const Case& c : {Case{"idle, dashboard shown", std::nullopt, true, true, true, true},
+                          Case{"a scan reads usage", ScanOwner::journey, true, true, false, true},
+                          Case{"the dashboard reads usage", ScanOwner::dashboard, true, false, false, false},
+                          Case{"before the run loop starts", std::nullopt, false, true, true, false}}) {
+        SCOPED_TRACE(c.name);
+        FlowWorld world(3);
+        world.model->updateScanBook([&](ScanBook& book) {
+            book.scanOwner = c.reading;
+            book.hasStarted = c.started;
+        });
+        world.services->dashboardVisible = c.dashboardShown;
+        world.services->calls.clear();
+        PresenceFlows presence(*world.model, world.clock);
+        presence.setMainWindowPresented(true);
+        const std::vector<std::string>& calls = world.services->calls;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "transit encounters"), c.transit ? 1 : 0);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "dashboard refresh"), c.refresh ? 1 : 0);
+        world.services->calls.clear();
+        presence.setMainWindowPresented(false);
+        EXPECT_TRUE(std::none_of(calls.begin(), calls.end(), [](const std::string& call) {
+            return call == "transit encounters" || call == "dashboard refresh";
+        }));
+    }
+}
+
 // A user's week: the window opened on Thursday, three days away, back on Monday to a reunion letter;
 // a letter read every evening to Thursday, the box those evenings earned opened and its item packed,
 // and a wish for where the pet goes next.

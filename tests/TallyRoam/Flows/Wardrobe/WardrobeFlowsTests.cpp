@@ -8,6 +8,9 @@
 #include "RoamCore/Records/Letters/LetterLocalization.hpp"
 #include "RoamCore/Rules/Pets/WardrobeRules.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
+#include "TallyRoam/Flows/Journey/JourneyFlows.hpp"
+#include "TallyRoam/Flows/Letters/LetterFlows.hpp"
 #include "TallyRoam/Flows/Wardrobe/WardrobeFlows.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
@@ -109,29 +112,13 @@ TEST(WardrobeFlows, DressingThePetGivesItsBondPointOnceADayAndSavesBoth) {
 }
 
 // The shipped content with a gift from its first friend in the player's wardrobe.
-fs::path contentWithAFriendsGift(const fs::path& folder, std::string& friendID) {
-    const fs::path content = folder / "Content";
-    fs::copy(shippedContent(), content, fs::copy_options::recursive);
-    friendID = shippedCatalog().friends().friends.front().id;
-    Json wardrobe = Json::parse(fileBytes(content / "wardrobe.json"));
-    for (const Json& item : wardrobe["items"])
-        if (item["id"] == "beret") {
-            Json gift = item;
-            gift["id"] = WardrobeRules::friendGiftItemID(friendID);
-            wardrobe["items"].push_back(gift);
-            break;
-        }
-    writeBytes(content / "wardrobe.json", wardrobe.dump());
-    return content;
-}
-
 // A friend met forty days ago brings a gift; the start that settles it dates the friend's note too, as
 // the tick would.
 TEST(WardrobeFlows, AFriendsGiftSettledAtLaunchDatesTheFriendsNote) {
     ensureApplication();
     TemporaryFolder folder;
-    std::string friendID;
-    const fs::path content = contentWithAFriendsGift(folder.path(), friendID);
+    // Every shipped friend sends clothes.
+    const std::string friendID = shippedCatalog().friends().friends.front().id;
     const Calendar calendar = Calendar::current();
     MemoryUserDefaults defaults;
     CareState care = petRecord("snail");
@@ -144,12 +131,68 @@ TEST(WardrobeFlows, AFriendsGiftSettledAtLaunchDatesTheFriendsNote) {
     AppModel model({.defaults = &defaults,
                     .directory = folder.path() / "data",
                     .now = fixedNow,
-                    .applicationContent = content});
+                    .applicationContent = shippedContent()});
     ASSERT_TRUE(model.catalog().has_value());
     ASSERT_TRUE(model.care()->wardrobe);
     ASSERT_TRUE(model.care()->wardrobe->owned.contains(WardrobeRules::friendGiftItemID(friendID)));
     EXPECT_EQ(WardrobeFlows(model).friendGiftDays(*model.state(), *model.care()),
               (std::map<std::string, std::string>{{friendID, DayKey::string(fixedNow(), calendar)}}));
+}
+
+// A friend met twenty-nine days ago brings its gift tomorrow. Whichever step settles it then, the letters
+// of a departure or packing the bag, dates the friend's note that day.
+TEST(WardrobeFlows, AFriendsGiftSettledByADepartureOrByPackingTheBagDatesTheFriendsNote) {
+    ensureApplication();
+    struct Case {
+        const char* name;
+        FlowOutcome (*act)(AppModel&, const AppModel::Clock&, const std::string& bagItem);
+    };
+    const Case cases[] = {
+        {"departing now",
+         [](AppModel& model, const AppModel::Clock& clock, const std::string&) {
+             LetterFlows letters(model, clock);
+             return JourneyFlows(model, clock, letters).departNow();
+         }},
+        {"packing the bag",
+         [](AppModel& model, const AppModel::Clock& clock, const std::string& item) {
+             return InventoryFlows(model, clock).setTodayItem(item);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        std::string friendID;
+        const fs::path content = contentWithAFriendsGift(folder.path(), friendID);
+        const Calendar calendar = Calendar::current();
+        CareState care = petRecord("snail");
+        care.metFriends = std::vector<CareState::MetFriend>{
+            {.id = friendID,
+             .date = DayKey::string(fixedNow().advanced(-29 * 86400), calendar),
+             .cityId = std::nullopt,
+             .letterId = 0}};
+        const std::string bagItem = shippedCatalog().items().all().front().id;
+        care.bag.owned.push_back(bagItem);
+        JourneyState journey = journeyFrom("kyoto");
+        journey.phase = JourneyState::Phase::pending;  // home, ready to leave
+        writeSaves(folder.path() / "data", journey, care);
+        MemoryUserDefaults defaults;
+        Instant time = fixedNow();
+        const AppModel::Clock clock = [&] { return time; };
+        AppModel model({.defaults = &defaults,
+                        .directory = folder.path() / "data",
+                        .now = clock,
+                        .applicationContent = content});
+        ASSERT_EQ(model.state()->phase, JourneyState::Phase::pending);
+        const std::string gift = WardrobeRules::friendGiftItemID(friendID);
+        ASSERT_FALSE(model.care()->wardrobe && model.care()->wardrobe->owned.contains(gift));
+
+        time = fixedNow().advanced(86400);
+        EXPECT_EQ(c.act(model, clock, bagItem), FlowOutcome::done);
+        settleSaves(model);
+        ASSERT_TRUE(model.care()->wardrobe && model.care()->wardrobe->owned.contains(gift));
+        EXPECT_EQ(WardrobeFlows(model).friendGiftDays(*model.state(), *model.care()),
+                  (std::map<std::string, std::string>{{friendID, DayKey::string(time, calendar)}}));
+    }
 }
 
 TEST(WardrobeFlows, AnItemNotOwnedChangesNothingAndSavesNothing) {

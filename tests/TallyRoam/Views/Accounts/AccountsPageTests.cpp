@@ -88,7 +88,7 @@ TEST(AccountsPage, EachCardShowsItsLinkItsActionItsStatusAndWhatLinkingReads) {
           "Linked",
           Action::disconnect,
           "Disconnect",
-          "The Other coding tools login has expired. Sign in again in that tool, then link it again.",
+          "The sign-in for your other coding tools has expired. Sign in again in that tool, then link it again.",
           std::nullopt,
           {}}},
     }};
@@ -117,7 +117,7 @@ TEST(QuotaTexts, StatusesReadAsSentencesInBothLanguages) {
         EXPECT_EQ(QuotaTexts::status(l10n, QuotaStatus::stale(at), QuotaSource::claude),
                   l10n("quota.stale", QuotaTexts::timestamp(l10n, at)));
         EXPECT_EQ(QuotaTexts::status(l10n, QuotaStatus::expired(), QuotaSource::otherTools),
-                  l10n("quota.expired", l10n("accounts.otherTools")));
+                  l10n("quota.expired", l10n("accounts.otherToolsRunning")));
         // Every reason and window has words of its own, not its key.
         for (QuotaUnavailable reason :
              {QuotaUnavailable::missingLogin, QuotaUnavailable::invalidResponse, QuotaUnavailable::network,

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PixelKit/PixelFont.hpp"
 #include "RoamCore/Records/Usage/RazizuziGraph.hpp"
 #include "TallyRoam/Platform/ApplicationResources.hpp"
 #include "TallyRoam/Services/Dashboard/DashboardStore.hpp"
@@ -28,6 +29,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTextLayout>
 
 namespace roam::app {
 namespace {
@@ -97,6 +99,25 @@ TEST(DashboardDisplay, ChangeLinesRoundHalvesAwayAndNeedAPreviousPeriod) {
             previous = UsageTotals{.input = *c.before};
         EXPECT_EQ(metricDelta(statsWith({.input = c.now}, previous), DashboardMetric::total, l10n), c.line)
             << c.now;
+    }
+}
+
+// A client or model named with a right-to-left override by the usage tool stays inside its own name: the
+// figures drawn after it on the same line still read left to right.
+TEST(DashboardDisplay, AToolOrModelNameCannotTurnTheFiguresAfterItAround) {
+    testsupport::ensureApplication();
+    const L10n l10n(Language::en);
+    for (const std::string& name :
+         {seriesName(l10n, "evil\u202Eedoc"), modelName(l10n, "gpt\u202E-x"), seriesName(l10n, "claude")}) {
+        const QString line = QString::fromStdString(name + " 12 tokens");
+        QTextLayout layout(line, pixel::PixelFont::font(12));
+        layout.beginLayout();
+        QTextLine drawn = layout.createLine();
+        drawn.setLineWidth(100000);
+        layout.endLayout();
+        const int one = static_cast<int>(line.lastIndexOf(QStringLiteral("12")));
+        EXPECT_LT(drawn.cursorToX(one), drawn.cursorToX(one + 1)) << name;
+        EXPECT_LT(drawn.cursorToX(one + 1), drawn.cursorToX(line.size() - 1)) << name;
     }
 }
 

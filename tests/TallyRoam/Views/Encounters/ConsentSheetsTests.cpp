@@ -8,7 +8,7 @@
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
 #include "TallyRoam/Views/Encounters/ConsentSheets.hpp"
-#include "TallyRoam/Views/Pixel/PixelControls.hpp"
+#include "TallyRoam/Views/Pixel/HomeCard.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 
 #include <QAbstractButton>
@@ -74,7 +74,7 @@ void expectNothingCut(Shown& shown) {
         EXPECT_LE(end.x(), sheet.width() - 24) << label->shownText().toStdString();
         EXPECT_LE(end.y(), sheet.height() - 24) << label->shownText().toStdString();
     }
-    for (const PixelButton* button : all<PixelButton>(sheet)) {
+    for (const HomeButton* button : all<HomeButton>(sheet)) {
         EXPECT_GE(button->width(), button->sizeHint().width()) << button->objectName().toStdString();
         EXPECT_GE(button->height(), button->sizeHint().height()) << button->objectName().toStdString();
         EXPECT_LE(button->mapTo(&sheet, QPoint(button->width(), button->height())).y(), sheet.height() - 24);
@@ -91,6 +91,22 @@ void expectThemed(Shown& shown, const ViewEnvironment& environment) {
         for (int x = 24; x < image.width() - 24 && !textSeen; ++x)
             textSeen = pixel(image, x, y) == text;
     EXPECT_TRUE(textSeen) << "the title in the theme's text colour";
+}
+
+// The way back reads as plain text on the sheet, the way forward as the filled action inside its border.
+void expectAnswers(Shown& shown, const ViewEnvironment& environment, const char* back, const char* forward) {
+    const QImage image = shown.image();
+    QAbstractButton* plain = named(*shown.sheet, back);
+    QAbstractButton* filled = named(*shown.sheet, forward);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(filled, nullptr);
+    const QPoint plainCorner = plain->mapTo(&shown.root, QPoint(0, 0));
+    EXPECT_EQ(pixel(image, plainCorner.x(), plainCorner.y()), token(environment, ThemeToken::surfaceRaised));
+    const QPoint filledCorner = filled->mapTo(&shown.root, QPoint(0, 0));
+    EXPECT_EQ(pixel(image, filledCorner.x(), filledCorner.y()), token(environment, ThemeToken::border));
+    EXPECT_EQ(pixel(image, filledCorner.x() + 3, filledCorner.y() + 3),
+              token(environment, ThemeToken::actionFill));
+    EXPECT_LT(plain->x(), filled->x()) << "the way forward comes last";
 }
 
 void lookAt(Shown& shown, const std::string& name) {
@@ -126,8 +142,10 @@ TEST(ConsentSheets, TheEncounterSheetShowsItsDisclosuresAndAnswersReturnAndEscap
                                          l10n, [&] { ++confirmed; }, [&] { ++cancelled; }));
             QWidget& sheet = *shown.sheet;
             EXPECT_EQ(sheet.width(), 480);
+            EXPECT_LE(sheet.height(), 520) << "the whole sheet fits the frame it is pictured in";
             expectNothingCut(shown);
             expectThemed(shown, environment);
+            expectAnswers(shown, environment, "encounter.cancel", "encounter.confirmConsent");
 
             // Registered, not sent, kept in step: the first value holds three texts on three lines.
             const std::vector<std::string> texts = shown.texts();
@@ -150,8 +168,6 @@ TEST(ConsentSheets, TheEncounterSheetShowsItsDisclosuresAndAnswersReturnAndEscap
             EXPECT_EQ(confirmed, 1);
             QAbstractButton* confirm = named(sheet, "encounter.confirmConsent");
             ASSERT_NE(confirm, nullptr);
-            EXPECT_NE(dynamic_cast<PixelButton*>(confirm), nullptr)
-                << "the sheet's answers are pixel buttons";
             confirm->click();
             EXPECT_EQ(confirmed, 2);
             ASSERT_NE(named(sheet, "encounter.cancel"), nullptr);
@@ -175,6 +191,7 @@ TEST(ConsentSheets, TheStrayLetterSheetClosesOnlyThroughItsButtons) {
             EXPECT_EQ(sheet.width(), 480);
             expectNothingCut(shown);
             expectThemed(shown, environment);
+            expectAnswers(shown, environment, "stray.consentDecline", "stray.consentJoin");
             EXPECT_EQ(shown.texts().front(), L10n(language)("stray.consentTitle"));
             press(sheet, Qt::Key_Escape);
             press(sheet, Qt::Key_Return);

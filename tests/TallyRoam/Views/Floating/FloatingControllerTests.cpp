@@ -10,7 +10,7 @@
 #include "tests/TallyRoam/QtTestSupport.hpp"
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names.
 #include "TallyRoam/Platform/SessionEvents.hpp"
-#include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
+#include "TallyRoam/Views/Panels/FloatingInteraction.hpp"
 #include "TallyRoam/Views/Floating/FloatingView.hpp"
 #include "TallyRoam/Views/Panels/PanelHostView.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
@@ -81,7 +81,12 @@ TEST(FloatingController, TheCardSitsAtTheTopRightFirstAndWhereItWasDraggedAfter)
     EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowDoesNotAcceptFocus));
     EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
-    EXPECT_EQ(desktop.frame(), QRect(1280 - 166 - 24, 24, 166, 48));
+    // The normal card, or taller for a status of two lines, 24 points in from the corner and below the
+    // notifications there.
+    const QSize card = desktop.controller->card()->surfaceSize().toSize();
+    EXPECT_EQ(card.width(), 166);
+    EXPECT_GE(card.height(), 48);
+    EXPECT_EQ(desktop.frame(), QRect(QPoint(1280 - card.width() - 24, 24 + 128), card));
 
     // Dragged onto the right screen: remembered there, the left screen's place kept.
     QTest::mousePress(&desktop.host(), Qt::LeftButton, {}, QPoint(10, 10));
@@ -100,7 +105,7 @@ TEST(FloatingController, TheCardSitsAtTheTopRightFirstAndWhereItWasDraggedAfter)
     // The right screen goes away: the card moves to the left screen's corner.
     desktop.screens.attached.pop_back();
     desktop.controller->screensChanged();
-    EXPECT_EQ(desktop.frame(), QRect(1280 - 166 - 24, 24, 166, 48));
+    EXPECT_EQ(desktop.frame(), QRect(QPoint(1280 - card.width() - 24, 24 + 128), card));
     EXPECT_EQ(desktop.storedDisplay(), "right") << "only a drag rewrites the place";
 }
 
@@ -167,7 +172,9 @@ TEST(FloatingController, TheContextMenuChangesTheSizeTheStyleAndHidesThePet) {
     EXPECT_TRUE(sizes->actions().at(0)->isChecked());
     sizes->actions().at(2)->trigger();
     EXPECT_EQ(desktop.world.model->floatingScale(), FloatingScale::large);
-    EXPECT_EQ(desktop.frame().size(), QSize(332, 96));
+    EXPECT_EQ(desktop.frame().size(), desktop.controller->card()->surfaceSize().toSize());
+    EXPECT_EQ(desktop.frame().width(), 332);
+    EXPECT_GE(desktop.frame().height(), 96);
     desktop.controller->selectScale("3");  // not a size
     EXPECT_EQ(desktop.world.model->floatingScale(), FloatingScale::large);
 

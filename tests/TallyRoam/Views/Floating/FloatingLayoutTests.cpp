@@ -3,7 +3,7 @@
 #include <array>
 
 #include "TallyRoam/Views/Floating/FloatingAbsence.hpp"
-#include "TallyRoam/Views/Floating/FloatingLayout.hpp"
+#include "TallyRoam/Views/Panels/FloatingLayout.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 
 namespace roam::app {
@@ -82,6 +82,7 @@ TEST(FloatingLayout, TheNormalCardReturnsWhereTheSpeechCardWasDragged) {
 const FloatingPlacement::Display left{"left", QRectF(0, 0, 1280, 800)};
 const FloatingPlacement::Display right{"right", QRectF(1280, 0, 1024, 768)};
 
+// A screen the card has not been on: near its top-right corner, below the notifications stacked there.
 TEST(FloatingPlacement, TheCardGoesToItsScreensOwnPlaceOrItsTopRightCorner) {
     const QSizeF size(166, 48);
     struct Case {
@@ -91,15 +92,22 @@ TEST(FloatingPlacement, TheCardGoesToItsScreensOwnPlaceOrItsTopRightCorner) {
         QRectF frame;
     };
     const std::array cases{
-        Case{"nothing remembered", {}, {left, right}, {1280 - 166 - 24, 24, 166, 48}},
+        Case{"nothing remembered",
+             {},
+             {left, right},
+             {1280 - 166 - 24, 24 + FloatingPlacement::notificationClearance, 166, 48}},
         Case{"on the right screen", {"right", {{"right", {10, 20}}}}, {left, right}, {1290, 20, 166, 48}},
         Case{"its screen is gone: the first screen's own place",
              {"right", {{"right", {10, 20}}, {"left", {100, 200}}}},
              {left},
              {100, 200, 166, 48}},
-        Case{"its screen is gone, the first never held it", {"right", {{"right", {10, 20}}}}, {left},
-             {1280 - 166 - 24, 24, 166, 48}},
-        Case{"past the edges: pulled back", {"left", {{"left", {5000, 5000}}}}, {left, right},
+        Case{"its screen is gone, the first never held it",
+             {"right", {{"right", {10, 20}}}},
+             {left},
+             {1280 - 166 - 24, 24 + FloatingPlacement::notificationClearance, 166, 48}},
+        Case{"past the edges: pulled back",
+             {"left", {{"left", {5000, 5000}}}},
+             {left, right},
              {1280 - 166, 800 - 48, 166, 48}},
     };
     for (const Case& c : cases) {

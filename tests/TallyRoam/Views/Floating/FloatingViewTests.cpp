@@ -12,10 +12,10 @@
 #include "TallyRoam/Flows/Presence/FloatingReactions.hpp"
 #include "TallyRoam/Flows/Presence/FloatingSpeech.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
-#include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
-#include "TallyRoam/Views/Floating/FloatingLayout.hpp"
 #include "TallyRoam/Views/Floating/FloatingView.hpp"
-#include "TallyRoam/Views/Journey/JourneyStatus.hpp"
+#include "TallyRoam/Views/Panels/FloatingInteraction.hpp"
+#include "TallyRoam/Views/Panels/FloatingLayout.hpp"
+#include "TallyRoam/Views/Panels/NotchDisplay.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
@@ -142,10 +142,8 @@ TEST(FloatingView, EveryStateDrawsThePetAndItsTextInBothLanguages) {
                     Card card(state, language, scale);
                     const QSizeF size = card.view->surfaceSize();
                     const QSizeF normal = FloatingLayout::normalSize(petForm(*card.world.model), scale);
-                    if (state == State::reacting)
-                        EXPECT_GE(size.width(), normal.width());
-                    else
-                        EXPECT_EQ(size, normal);
+                    EXPECT_GE(size.width(), normal.width());
+                    EXPECT_GE(size.height(), normal.height());
                     const double f = FloatingLayout::factor(scale);
                     const QImage image = render(card.view, size.toSize(), environment(scheme, language));
                     EXPECT_TRUE(drawsIn(
@@ -330,66 +328,106 @@ TEST(FloatingView, TheOlderFormsAreDrawnWholeOnceTheCardStandsInItsRoot) {
     }
 }
 
-// The trip's detail fits the second row beside the unread mark at every size, in both languages: the
-// row leaves the mark only the room the mark takes.
-TEST(FloatingView, TheDetailFitsBesideTheUnreadMark) {
-    for (const Language language : {Language::en, Language::zhHans})
-        for (const FloatingScale scale :
-             {FloatingScale::standard, FloatingScale::medium, FloatingScale::large}) {
-            SCOPED_TRACE(::testing::Message() << rawValue(language) << " " << rawValue(scale));
-            Card card(State::walking, language, scale);
-            AppModel& model = *card.world.model;
-            JourneyState journey = *model.state();
-            journey.legFuel = journey.legCost * 2 / 5;
-            model.setState(journey);
-            restOnText(card);
-            const auto root = shownAtItsSize(card, ThemeScheme::dark, language);
-            const L10n l10n(language);
-            const std::string detail =
-                journeyStatus(*model.state(), model.now(), *model.catalog(), l10n).detail;
-            ASSERT_TRUE(std::any_of(
-                model.state()->letters.begin(), model.state()->letters.end(),
-                [&](const Letter& letter) { return !letter.read && letter.deliverAt <= model.now(); }))
-                << "unread mail shows its mark";
-            EXPECT_EQ(card.view->statusLine().toStdString(), detail);
+// The city of the catalog whose name in `language` is the widest in the pixel font: the longest
+// status a journey can have.
+std::string widestCity(const CityCatalog& catalog, Language language) {
+    const L10n l10n(language);
+    const QFontMetricsF metrics(PixelFont::font(12));
+    std::string widest;
+    double width = 0;
+    for (const City& city : catalog.active()) {
+        const double advance =
+            metrics.horizontalAdvance(PixelFont::drawnText(QString::fromStdString(l10n.cityName(city))));
+        if (advance > width) {
+            width = advance;
+            widest = city.id;
         }
+    }
+    return widest;
 }
 
-// A stay names its city at every size and in both languages: the "Staying in …" line, measured in the
-// pixel font it is drawn in, shows whole where the row holds it and is cut short with an ellipsis only
-// after the city's name has begun.
-TEST(FloatingView, AStayNamesItsCityInTheStatusRow) {
-    for (const Language language : {Language::en, Language::zhHans})
-        for (const FloatingScale scale :
-             {FloatingScale::standard, FloatingScale::medium, FloatingScale::large}) {
-            SCOPED_TRACE(::testing::Message() << rawValue(language) << " " << rawValue(scale));
-            Card card(State::home, language, scale);
-            AppModel& model = *card.world.model;
-            JourneyState journey = *model.state();
-            journey.phase = JourneyPhase::staying;
-            journey.currentCityId = "hangzhou";
-            model.setState(journey);
-            const auto root = shownAtItsSize(card, ThemeScheme::light, language);
-            const L10n l10n(language);
-            const QString city = QString::fromStdString(l10n.cityName(model.catalog()->city("hangzhou")));
-            const QString line = QString::fromStdString(l10n("journey.status.staying", city.toStdString()));
-            const QString shown = card.view->statusLine();
-            QWidget* row = nullptr;
-            for (QWidget* child : card.view->findChildren<QWidget*>())
-                if (child->accessibleName() == line)
-                    row = child;
-            ASSERT_NE(row, nullptr);
-            const QFontMetricsF metrics(
-                PixelFont::font(static_cast<int>(12 * FloatingLayout::factor(scale))));
-            EXPECT_LE(metrics.horizontalAdvance(shown), row->width()) << shown.toStdString();
-            if (metrics.horizontalAdvance(line) <= row->width()) {
-                EXPECT_EQ(shown, line);
-            } else {
-                ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
-                EXPECT_TRUE(line.startsWith(shown.chopped(1))) << shown.toStdString();
-                EXPECT_GT(shown.size() - 1, line.indexOf(city)) << "the city begins: " << shown.toStdString();
-            }
-        }
+// The second row says what the journey at a glance says, whole, in every phase, with and without the
+// pointer's detail, in both languages and at every size, for the widest city name there is: it wraps
+// onto a second line, and the card grows only where two lines cannot hold it. Its lines, the unread
+// mark after them and both rows stay inside the card's border. With TALLYROAM_FLOATING_SHOTS set the
+// cards are kept there, one picture per phase, language, scheme and size, to be looked at.
+TEST(FloatingView, TheSecondRowShowsTheWholeStatusInEveryPhase) {
+    const char* shots = std::getenv("TALLYROAM_FLOATING_SHOTS");
+    struct Phase {
+        const char* name;
+        JourneyPhase phase;
+        double sinceSeconds;  // the phase began this long before now (negative: ahead of now)
+        bool nearTarget;
+    };
+    const std::array phases{Phase{"home", JourneyPhase::home, 3600, false},
+                            Phase{"pending", JourneyPhase::pending, 600, false},
+                            Phase{"pending-hours", JourneyPhase::pending, -39420, false},
+                            Phase{"outbound", JourneyPhase::outbound, 3600, false},
+                            Phase{"outbound-near", JourneyPhase::outbound, 3600, true},
+                            Phase{"staying", JourneyPhase::staying, 600, false},
+                            Phase{"returning", JourneyPhase::returning, 3600, false}};
+    for (const Phase& phase : phases)
+        for (const Language language : {Language::en, Language::zhHans})
+            for (const FloatingScale scale :
+                 {FloatingScale::standard, FloatingScale::medium, FloatingScale::large})
+                for (const bool detail : {false, true}) {
+                    SCOPED_TRACE(::testing::Message() << phase.name << " " << rawValue(language) << " "
+                                                      << rawValue(scale) << (detail ? " detail" : ""));
+                    Card card(State::walking, language, scale);
+                    AppModel& model = *card.world.model;
+                    JourneyState journey = *model.state();
+                    const std::string city = widestCity(*model.catalog(), language);
+                    journey.phase = phase.phase;
+                    journey.phaseSince = model.now().advanced(-phase.sinceSeconds);
+                    journey.targetCityId = city;
+                    journey.currentCityId = city;
+                    journey.outboundSegments.reset();
+                    journey.legCost = 1'000'000'000;
+                    journey.legFuel = phase.nearTarget ? journey.legCost - 1 : journey.legCost / 3;
+                    model.setState(journey);
+                    if (detail)
+                        restOnText(card);
+                    ASSERT_GT(model.digest().unreadCount, 0) << "unread mail shows its mark";
+                    const NotchDisplay display = NotchDisplay::make(*model.state(), model.care(), model.now(),
+                                                                    *model.catalog(), L10n(language));
+                    for (const ThemeScheme scheme : {ThemeScheme::light, ThemeScheme::dark}) {
+                        const auto root = shownAtItsSize(card, scheme, language);
+                        const std::string expected =
+                            detail && display.detail ? *display.detail : display.status;
+                        EXPECT_EQ(card.view->statusLine().toStdString(),
+                                  PixelFont::drawnText(QString::fromStdString(expected)).toStdString());
+                        const QSizeF size = card.view->surfaceSize();
+                        const QSizeF normal = FloatingLayout::normalSize(petForm(model), scale);
+                        EXPECT_GE(size.width(), normal.width());
+                        EXPECT_GE(size.height(), normal.height());
+                        const double f = FloatingLayout::factor(scale);
+                        const QRectF inside =
+                            QRectF(QPointF(0, 0), size).adjusted(2 * f, 2 * f, -2 * f, -2 * f);
+                        const QWidget* row =
+                            card.view->findChild<QWidget*>(QStringLiteral("floatingStatusLine"));
+                        ASSERT_NE(row, nullptr);
+                        EXPECT_TRUE(inside.contains(QRectF(row->geometry()))) << "the second row";
+                        ASSERT_FALSE(card.view->statusLines().empty());
+                        EXPECT_LE(card.view->statusLines().size(), 2u);
+                        for (const WrappedText::Line& line : card.view->statusLines())
+                            EXPECT_LE(line.width, row->width()) << line.text.toStdString();
+                        const std::optional<QRectF> mark = card.interaction.mailMarkFrame();
+                        ASSERT_TRUE(mark) << "the unread mark was drawn";
+                        EXPECT_TRUE(inside.contains(QRectF(mark->topLeft() * f, mark->size() * f)))
+                            << "the unread mark";
+                        if (shots != nullptr) {
+                            std::filesystem::create_directories(shots);
+                            root->grab().toImage().save(QString::fromStdString(
+                                std::string(shots) + "/card-" + phase.name + (detail ? "-detail-" : "-") +
+                                std::string(rawValue(language)) + "-" +
+                                (scheme == ThemeScheme::light ? "light" : "dark") + "-" +
+                                std::string(rawValue(scale)) + ".png"));
+                        }
+                        root->layout();
+                        card.view->setParent(nullptr);  // the next scheme's root takes the card
+                    }
+                    delete card.view;
+                }
 }
 
 // A letter reaching its delivery time while the card shows: the pet cheers once and the card settles.
@@ -429,6 +467,29 @@ TEST(FloatingView, ALetterArrivingCheersOnceAndTheCardSettles) {
     QTest::qWait(50);
     EXPECT_LE(counter.paints, 2) << "a change paints the card again, once";
     DisplaySleepMonitor::shared().setReducesMotion(false);
+}
+
+// A second line of a stray character or two (a city's last syllable beside the gift in the corner)
+// reads badly: the card grows a little to hold the status on one line instead.
+TEST(FloatingView, TheSecondRowLeavesNoStrayFragmentOnASecondLine) {
+    for (const FloatingScale scale : {FloatingScale::standard, FloatingScale::medium}) {
+        SCOPED_TRACE(rawValue(scale));
+        Card card(State::walking, Language::zhHans, scale);
+        AppModel& model = *card.world.model;
+        JourneyState journey = *model.state();
+        journey.targetCityId = "hangzhou";
+        model.setState(journey);
+        offerGift(model, card.world.time);
+        ASSERT_TRUE(model.workBreak().gift());
+        const auto root = shownAtItsSize(card, ThemeScheme::light, Language::zhHans);
+        card.view->refresh();
+        const std::vector<WrappedText::Line>& lines = card.view->statusLines();
+        ASSERT_FALSE(lines.empty());
+        if (lines.size() == 2) {
+            EXPECT_GE(lines[1].width * 3, lines[0].width) << lines[1].text.toStdString();
+        }
+        EXPECT_EQ(card.view->statusLine(), PixelFont::drawnText(QString::fromUtf8("正前往杭州")));
+    }
 }
 
 // The gift's mark is named for the accessibility tree with the pet's line about the break, in the
@@ -489,8 +550,10 @@ TEST(FloatingView, OnATrainTheStatusRowGivesWayToTheTrainAndWhereItGoes) {
                                          std::nullopt, std::nullopt, std::string("G1234"))};
                 journey.segmentIndex = 0;
                 model.setState(journey);
-                EXPECT_EQ(floatingTrainNumber(journey, *model.catalog(), model.now()),
-                          onTrain ? std::optional<std::string>("G1234") : std::nullopt);
+                const L10n l10n(language);
+                const NotchDisplay display =
+                    NotchDisplay::make(journey, model.care(), model.now(), *model.catalog(), l10n);
+                EXPECT_EQ(display.trainNumber, onTrain ? std::optional<std::string>("G1234") : std::nullopt);
                 LocalizedRoot root(environment(ThemeScheme::light, language), card.view);  // owns the card
                 root.setAttribute(Qt::WA_DontShowOnScreen);
                 root.resize(card.view->surfaceSize().toSize());
@@ -503,28 +566,27 @@ TEST(FloatingView, OnATrainTheStatusRowGivesWayToTheTrainAndWhereItGoes) {
                                                         std::string(rawValue(language)) + "-" +
                                                         std::string(rawValue(scale)) + ".png"));
                 }
-                const L10n l10n(language);
-                const QString status =
-                    QString::fromStdString(journeyStatus(journey, model.now(), *model.catalog(), l10n).title);
-                const QString towards = QString::fromStdString(
-                    l10n("compact.destination", l10n.cityName(model.catalog()->city(journey.targetCityId))));
+                const QString status = PixelFont::drawnText(QString::fromStdString(display.status));
+                const QString towards = PixelFont::drawnText(
+                    QString::fromStdString(l10n("compact.destination", display.destination)));
                 const QWidget* row = card.view->findChild<QWidget*>(QStringLiteral("floatingStatusLine"));
                 ASSERT_NE(row, nullptr);
-                EXPECT_EQ(row->accessibleName(), status);
+                EXPECT_EQ(row->accessibleName(), QString::fromStdString(display.status));
                 const QString shown = card.view->statusLine();
+                const std::vector<WrappedText::Line>& lines = card.view->statusLines();
                 if (onTrain) {
-                    EXPECT_EQ(row->toolTip(), status);
-                    QString start = shown;
-                    start.remove(QChar(0x2026));
-                    EXPECT_TRUE(shown == status || shown == QStringLiteral("G1234 ") + towards ||
-                                (!start.isEmpty() && towards.startsWith(start)))
-                        << shown.toStdString();
+                    EXPECT_EQ(row->toolTip(), QString::fromStdString(display.status));
+                    // The whole status on one line, else the train and where it goes on one, else where
+                    // it goes, whole.
+                    if (shown == status || shown == QStringLiteral("G1234 ") + towards)
+                        EXPECT_EQ(lines.size(), 1u) << shown.toStdString();
+                    else
+                        EXPECT_EQ(shown, towards);
                 } else {
-                    EXPECT_FALSE(shown.contains(QStringLiteral("G1234")));
-                    QString start = shown;
-                    start.remove(QChar(0x2026));
-                    EXPECT_TRUE(status.startsWith(start)) << shown.toStdString();
+                    EXPECT_EQ(shown, status) << "no train: the status, whole";
                 }
+                for (const WrappedText::Line& line : lines)
+                    EXPECT_LE(line.width, row->width()) << line.text.toStdString();
             }
 }
 

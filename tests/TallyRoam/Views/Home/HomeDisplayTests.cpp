@@ -84,6 +84,11 @@ TEST(PetBubble, UnreadPostWinsThenTheNewestQuestionThenAnEmptyBag) {
     packed.bag.todayItem = "sketchbook";
     CareState empty;
     empty.bag.todayItem.reset();
+    const Instant now = Instant{1000};
+    Letter later = letter(4, false);
+    later.deliverAt = now.advanced(60);
+    Letter laterQuestion = letter(6, true, Letter::Kind::daily, true);
+    laterQuestion.deliverAt = now.advanced(60);
     struct Case {
         const char* name;
         std::vector<Letter> letters;
@@ -107,10 +112,17 @@ TEST(PetBubble, UnreadPostWinsThenTheNewestQuestionThenAnEmptyBag) {
          {letter(2, true, Letter::Kind::daily, true), letter(5, true, Letter::Kind::memory)},
          &packed,
          PetBubble{PetBubble::Reply{2}}},
+        {"letters still on their way count for nothing",
+         {letter(2, true, Letter::Kind::daily, true), later, laterQuestion},
+         &packed,
+         PetBubble{PetBubble::Reply{2}}},
         {"nothing packed today", {letter(1, true)}, &empty, PetBubble{PetBubble::Bag{}}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(PetBubble::current(c.letters, *c.care), c.expected) << c.name;
+    for (const Case& c : cases) {
+        JourneyState journey;
+        journey.letters = c.letters;
+        EXPECT_EQ(PetBubble::current(journey, now, *c.care), c.expected) << c.name;
+    }
 }
 
 TEST(HomeStatusDisplay, EachPhaseSaysWhereThePetIsAndHowLongIsLeft) {
@@ -133,6 +145,9 @@ TEST(HomeStatusDisplay, EachPhaseSaysWhereThePetIsAndHowLongIsLeft) {
     EXPECT_NE(pending.detail.find("20 min"), std::string::npos) << pending.detail;
     EXPECT_FALSE(pending.fundLine);
     EXPECT_NE(status(JourneyState::Phase::pending, 31 * 60).detail.find("0 min"), std::string::npos);
+    // A departure set for later in the day: past the first hour, hours and minutes.
+    const std::string later = status(JourneyState::Phase::pending, 1800 - 687 * 60).detail;
+    EXPECT_EQ(later.rfind("Leaves in 11 h 27 min, taking ", 0), 0u) << later;
 
     const HomeStatusDisplay staying = status(JourneyState::Phase::staying, 1);
     EXPECT_NE(staying.headline.find("6 h 0 min"), std::string::npos) << staying.headline;

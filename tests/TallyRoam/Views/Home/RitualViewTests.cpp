@@ -154,7 +154,8 @@ TEST(RitualView, TheMarkedItemIsTheOneThePostOfficeSaysThePetCarries) {
                                      .l10n = l10n,
                                      .heldGiftIDs = InventoryFlows(*world.model, world.clock).heldGifts()},
                                     Calendar::current());
-        EXPECT_NE(postOffice.detail.find(l10n.itemName(*carried)), std::string::npos) << postOffice.detail;
+        EXPECT_NE(postOffice.detail.find(l10n.itemRunningName(*carried)), std::string::npos)
+            << postOffice.detail;
 
         ASSERT_TRUE(world.view->ending());
         EXPECT_EQ(world.view->ending()->detail, postOffice.detail);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "RoamCore/Display/Letters/LetterComposer.hpp"
+#include "RoamCore/Display/Simulation/MailSimulation.hpp"
 #include "TallyRoam/Views/Items/ItemDisplay.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 
@@ -78,6 +82,25 @@ TEST(BroughtItems, WhatALetterBroughtFollowsItsRewards) {
     ASSERT_TRUE(fromCombo);
     EXPECT_EQ(names(fromCombo), std::vector<std::string>{"combo-rain-chime:-"});  // its own rarity: common
 
+    // A friend's gift and a festival's souvenir come with their letters, in their own rarity.
+    Letter gift = letter({});
+    gift.kind = Letter::Kind::adventure;
+    gift.friendGift = FriendGiftSettlement{.friendId = "fiona-fox", .giftId = "gift-tartan-ribbon"};
+    const auto fromFriend = broughtItems(gift, nullptr, catalog, english);
+    ASSERT_TRUE(fromFriend);
+    EXPECT_EQ(names(fromFriend), std::vector<std::string>{"gift-tartan-ribbon:-"});
+    EXPECT_EQ(fromFriend->heading, english("letter.broughtItems"));
+    Letter festival = letter({});
+    festival.kind = Letter::Kind::festival;
+    festival.festivalSettlement = FestivalSettlement{.festivalId = "new-year",
+                                                     .year = 2026,
+                                                     .names = {},
+                                                     .souvenirId = "festival-desk-calendar",
+                                                     .first = true};
+    const auto fromFestival = broughtItems(festival, nullptr, catalog, english);
+    ASSERT_TRUE(fromFestival);
+    EXPECT_EQ(names(fromFestival), std::vector<std::string>{"festival-desk-calendar:-"});
+
     EXPECT_FALSE(broughtItems(letter({.itemIds = {}, .menuIds = {"shanghai-xiaolongbao"}, .dropRarity = std::nullopt,
                                       .duplicateClueCityId = std::nullopt}),
                               nullptr, catalog, english));
@@ -92,6 +115,35 @@ TEST(BroughtItems, WhatALetterBroughtFollowsItsRewards) {
     EXPECT_FALSE(onTheRoad->duplicateMessage);  // nothing to name
     ASSERT_EQ(onTheRoad->menus.size(), 1u);
     EXPECT_EQ(onTheRoad->menus[0].name, "Xiaolongbao");
+}
+
+// What a letter says it encloses, it encloses: over a season of the mail simulation, every letter whose
+// words (in either language) hand something over with the letter shows that something under its text.
+TEST(BroughtItems, EveryLetterThatSaysItEnclosesSomethingBringsIt) {
+    const CityCatalog& catalog = shippedCatalog();
+    fixtures::MailSimulation simulation(catalog, fixtures::MailSimulationOptions::inMemory(150));
+    simulation.run();
+    const JourneyState& journey = simulation.journey();
+    const std::vector<std::pair<Language, std::vector<std::string>>> claims{
+        {Language::en, {"enclosed is", "tucked in the envelope", "sending you a"}},
+        {Language::zhHans, {"随信附上", "塞进了信封", "信封里有", "给你寄一"}}};
+    int claimed = 0;
+    for (const Letter& each : journey.letters)
+        for (const auto& [language, phrases] : claims) {
+            const L10n l10n(language);
+            const LetterText text = LetterComposer::text(
+                each, {.l10n = l10n, .petName = "Mochi", .catalog = catalog, .letters = journey.letters});
+            const auto said = std::ranges::find_if(phrases, [&](const std::string& phrase) {
+                return text.voice.find(phrase) != std::string::npos;
+            });
+            if (said == phrases.end())
+                continue;
+            ++claimed;
+            const std::optional<BroughtItems> brought = broughtItems(each, &simulation.care(), catalog, l10n);
+            EXPECT_TRUE(brought && !brought->items.empty())
+                << "letter " << each.id << " says \"" << *said << "\" and shows nothing: " << text.voice;
+        }
+    EXPECT_GT(claimed, 0) << "a season of mail with no enclosure told shows nothing";
 }
 
 TEST(MenuGroups, GroupByCityWithTheUnplacedFirstAndSortByItemId) {

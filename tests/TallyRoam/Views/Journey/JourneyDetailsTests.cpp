@@ -12,6 +12,7 @@
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
+#include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
 #include <QTest>
 
@@ -99,6 +100,12 @@ TEST(JourneyTabFootprints, ThePassportLinkOpensTheCollectionOnThePassport) {
     ASSERT_TRUE(card->isVisible());
     ASSERT_EQ(card->tiles().size(), 3u);
     EXPECT_EQ(card->tiles()[0].place, "Kyoto");
+    // The places alone stand in the system font, semibold; titles, details and the link in the pixel font.
+    std::vector<std::string> places;
+    for (const FootprintTile& tile : card->tiles())
+        if (!tile.place.empty())
+            places.push_back(inTheSystemFont(tile.place, 16, QFont::DemiBold));
+    EXPECT_EQ(textsOutsideThePixelFont(*card), places);
     EXPECT_EQ(card->passportLink()->accessibleName(), "Open the passport");
     QTest::mouseClick(card->passportLink(), Qt::LeftButton);
     EXPECT_EQ(model.tab(), MainTab::collection);

@@ -46,6 +46,9 @@ TEST(JourneyStatus, EachPhaseHasItsLinesAndOnlyTravelHasProgress) {
     EXPECT_EQ(atHome.progress, std::nullopt);
     EXPECT_EQ(status(JourneyPhase::pending, 600).progress, std::nullopt);
     EXPECT_NE(status(JourneyPhase::pending, 600).detail.find("20"), std::string::npos);
+    EXPECT_NE(status(JourneyPhase::pending, 1800 - 687 * 60).detail.find("leaves in 11 h 27 min"),
+              std::string::npos)
+        << "past the first hour, hours and minutes";
     const JourneyStatusDisplay staying = status(JourneyPhase::staying, 7170);
     EXPECT_EQ(staying.detail, l10n("journey.status.stayTime", std::int64_t{4}, std::int64_t{0}));
     EXPECT_EQ(staying.progress, std::nullopt);

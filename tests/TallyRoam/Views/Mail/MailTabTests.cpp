@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "RoamCore/Engines/Save/SaveStore.hpp"
+#include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 #include "TallyRoam/Flows/Letters/LetterFlows.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Shell/Application.hpp"
@@ -19,12 +20,15 @@
 #include "TallyRoam/Views/Mail/MailTab.hpp"
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
 #include "TallyRoam/Views/Pixel/NavButton.hpp"
+#include "TallyRoam/Views/Pixel/PixelControls.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -78,17 +82,16 @@ struct Mail {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    std::vector<std::int64_t> ids() const {
-        std::vector<std::int64_t> found;
-        for (MailRow* row : tab->rows())
-            found.push_back(row->letterID());
-        return found;
-    }
-    MailRow* row(std::int64_t id) const {
-        for (MailRow* row : tab->rows())
-            if (row->letterID() == id)
-                return row;
-        return nullptr;
+    std::vector<std::int64_t> ids() const { return tab->listedIDs(); }
+    MailListModel& rows() const { return *tab->list()->rows(); }
+    // What the letter's row shows: its unread mark, and whether it is the shown letter's row.
+    bool rowUnread(std::int64_t id) const { return rows().entryAt(rows().rowOf(id)).unread; }
+    bool rowShown(std::int64_t id) const { return rows().isShown(rows().rowOf(id)); }
+    // A click on the letter's row, brought into view first, as the user's.
+    void click(std::int64_t id) const {
+        MailList* list = tab->list();
+        ASSERT_TRUE(list->scrollToLetter(id)) << "letter " << id << " is not listed";
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(id).center());
     }
     // Whether the letter is read in the files, once the save worker is done.
     bool readOnDisk(std::int64_t id) const {
@@ -119,78 +122,201 @@ Letter ownLetter(const JourneyState& journey, std::int64_t id, Letter::Kind kind
     return letter;
 }
 
-// A row in a column narrower than its hint takes the height its title needs there: a title on one line
-// at the hint's width and on two in the column kept the day line below it in view.
-TEST(MailRow, ARowTakesTheHeightItsTitleWrapsToInItsColumn) {
+// What the list's model tells its view: rows inserted, changed, or the whole list again.
+struct RowSignals {
+    explicit RowSignals(MailListModel& rows)
+        : inserted(&rows, &QAbstractItemModel::rowsInserted),
+          changed(&rows, &QAbstractItemModel::dataChanged),
+          reset(&rows, &QAbstractItemModel::modelReset) {}
+    // The rows that changed, in the order told.
+    std::vector<int> changedRows() const {
+        std::vector<int> found;
+        for (const QList<QVariant>& each : changed)
+            for (int row = each.at(0).toModelIndex().row(); row <= each.at(1).toModelIndex().row(); ++row)
+                found.push_back(row);
+        return found;
+    }
+    QSignalSpy inserted;
+    QSignalSpy changed;
+    QSignalSpy reset;
+};
+
+// A row in a column narrower than its title's one line takes the height its title wraps to there, so
+// the day line under the title always shows.
+TEST(MailList, ARowTakesTheHeightItsTitleWrapsToInItsColumn) {
     testsupport::ensureApplication();
     const QString title = QStringLiteral("A festival letter: Christmas");
-    MailRow probe(1, title, QStringLiteral("Dec 25, 2027"), true, false);
-    int width = probe.sizeHint().width();
-    while (width > 100 && probe.heightForWidth(width) == probe.sizeHint().height())
+    int width = 240;
+    const int oneLine = MailRowLayout::height(title, width);
+    while (width > 100 && MailRowLayout::height(title, width) == oneLine)
         --width;
-    ASSERT_GT(probe.heightForWidth(width), probe.sizeHint().height());
-    QWidget column;
-    auto* layout = new QVBoxLayout(&column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* row = new MailRow(1, title, QStringLiteral("Dec 25, 2027"), true, false);
-    layout->addWidget(row);
-    layout->addStretch(1);
-    column.resize(width, 400);
-    column.show();
+    ASSERT_GT(MailRowLayout::height(title, width), oneLine);
+    Letter letter;
+    letter.id = 1;
+    MailListModel rows({.title = [&](const Letter&) { return title; },
+                        .day = [](const std::string&) { return QStringLiteral("Dec 25, 2027"); }});
+    rows.list({{.id = 1, .letter = &letter, .unread = true}}, nullptr);
+    MailList list(&rows);
+    list.setAttribute(Qt::WA_DontShowOnScreen);
+    list.resize(width + 2 * MailRowLayout::margin, 400);
+    list.show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(row->width(), width);
-    EXPECT_EQ(row->height(), row->heightForWidth(width));
+    EXPECT_EQ(list.rowRect(1).width(), width);
+    EXPECT_EQ(list.rowRect(1).height(), MailRowLayout::height(title, width));
 }
 
 TEST(MailTab, TheClockKeepsTheRowsAndAnArrivalAddsOnlyItsOwn) {
     Mail mail;
     ASSERT_EQ(mail.ids(), (std::vector<std::int64_t>{103, 102, 101}));
-    const std::vector<MailRow*> before = mail.tab->rows();
+    RowSignals told(mail.rows());
 
     mail.model->setNow(fixedNow().advanced(30));
     Mail::settle();
-    EXPECT_EQ(mail.tab->rows(), before) << "a tick that delivers nothing touches no row";
+    EXPECT_EQ(told.inserted.count() + told.changed.count() + told.reset.count(), 0)
+        << "a tick that delivers nothing touches no row";
 
     mail.model->setNow(fixedNow().advanced(2 * 3600));
     Mail::settle();
     ASSERT_EQ(mail.ids(), (std::vector<std::int64_t>{104, 103, 102, 101}));
-    const std::vector<MailRow*> after = mail.tab->rows();
-    EXPECT_EQ(std::vector<MailRow*>(after.begin() + 1, after.end()), before) << "the older rows stay";
+    ASSERT_EQ(told.inserted.count(), 1) << "the arrival is inserted on top";
+    EXPECT_EQ(told.inserted.front().at(1).toInt(), 0);
+    EXPECT_EQ(told.inserted.front().at(2).toInt(), 0);
+    EXPECT_EQ(told.reset.count(), 0) << "the older rows stay";
 }
 
-TEST(MailTab, ReadingALetterRepaintsItsRowInPlace) {
+TEST(MailTab, ReadingALetterChangesItsRowAndTheOneItTakesTheHighlightFrom) {
     Mail mail;
-    MailRow* second = mail.row(102);
-    ASSERT_NE(second, nullptr);
-    ASSERT_TRUE(second->isUnread());
-    const std::vector<MailRow*> before = mail.tab->rows();
+    ASSERT_TRUE(mail.rowUnread(102));
+    RowSignals told(mail.rows());
 
     // Selecting it opens it in the pane, which reads it.
     mail.model->setSelectedLetterID(102);
     Mail::settle();
-    EXPECT_EQ(mail.tab->rows(), before);
-    EXPECT_FALSE(second->isUnread());
-    EXPECT_TRUE(second->isShown());
-    EXPECT_FALSE(mail.row(103)->isShown());
+    EXPECT_EQ(told.reset.count() + told.inserted.count(), 0);
+    std::vector<int> changed = told.changedRows();
+    std::ranges::sort(changed);
+    changed.erase(std::ranges::unique(changed).begin(), changed.end());
+    EXPECT_EQ(changed, (std::vector<int>{0, 1})) << "the rows of 103 and 102 only";
+    EXPECT_FALSE(mail.rowUnread(102));
+    EXPECT_TRUE(mail.rowShown(102));
+    EXPECT_FALSE(mail.rowShown(103));
     EXPECT_EQ(mail.tab->shownLetterID(), 102);
 }
 
 TEST(MailTab, AHiddenTabDoesNothingUntilItShowsAndThenCatchesUp) {
     Mail mail;
-    const std::vector<MailRow*> before = mail.tab->rows();
     mail.tab->hide();
+    RowSignals told(mail.rows());
 
     mail.model->setNow(fixedNow().advanced(2 * 3600));
     ASSERT_EQ(LetterFlows(*mail.model, fixedNow).markRead(101, /*opened=*/true), FlowOutcome::done);
     Mail::settle();
-    EXPECT_EQ(mail.tab->rows(), before) << "no row is made or changed while hidden";
-    EXPECT_TRUE(mail.row(101)->isUnread());
+    EXPECT_EQ(told.inserted.count() + told.changed.count() + told.reset.count(), 0)
+        << "no row is made or changed while hidden";
+    EXPECT_TRUE(mail.rowUnread(101));
 
     mail.tab->show();
     Mail::settle();
     EXPECT_EQ(mail.ids(), (std::vector<std::int64_t>{104, 103, 102, 101}));
-    EXPECT_EQ(mail.row(101), before[2]);
-    EXPECT_FALSE(mail.row(101)->isUnread());
+    EXPECT_EQ(told.reset.count(), 0);
+    EXPECT_FALSE(mail.rowUnread(101));
+}
+
+// A long life's mailbox: letters 1–400, an hour apart, the newest an hour before the fixed moment, each
+// with a body long enough to scroll the pane.
+void longMailbox(JourneyState& journey) {
+    std::string body;
+    for (int paragraph = 0; paragraph < 30; ++paragraph)
+        body += "A long day on the road, and every mile of it written down for you.\n\n";
+    std::vector<Letter> letters;
+    for (std::int64_t id = 1; id <= 400; ++id) {
+        Letter letter = fullLetter(journey, id);
+        letter.kind = Letter::Kind::daily;
+        letter.deliverAt = fixedNow().advanced(-static_cast<double>(401 - id) * 3600);
+        letter.texts = letterfixture::both(body, body);
+        letters.push_back(letter);
+    }
+    journey.letters = letters;
+}
+
+// The main window over the long mailbox, shown on its mail tab.
+struct LongMail {
+    LongMail() : mail(longMailbox) {
+        // The window's own tab, in place of the fixture's.
+        mail.root.reset();
+        window = new MainWindowView(mail.model.get());
+        root = std::make_unique<LocalizedRoot>(mail.model.get(), window);
+        root->setAttribute(Qt::WA_DontShowOnScreen);
+        root->resize(MainWindowView::openingSize);
+        root->show();
+        Mail::settle();
+        mail.model->navigate(MainTab::mail);
+        Mail::settle();
+        mail.tab = window->mailTab();
+    }
+    MailTab* tab() const { return window->mailTab(); }
+    // Whether the letter's row lies wholly inside the list's view.
+    bool rowInView(std::int64_t id) const {
+        MailList* list = tab()->list();
+        return list->viewport()->rect().contains(list->rowRect(id));
+    }
+    Mail mail;
+    MainWindowView* window = nullptr;
+    std::unique_ptr<LocalizedRoot> root;
+};
+
+TEST(MailTab, OpeningTheTabComposesOnlyTheRowsInView) {
+    LongMail long_;
+    ASSERT_NE(long_.tab(), nullptr);
+    MailListModel& rows = *long_.tab()->list()->rows();
+    ASSERT_EQ(rows.rowCount(), 400);
+    EXPECT_GT(rows.composedRows(), 0);
+    EXPECT_LT(rows.composedRows(), 60) << "a column shows a few dozen rows, not four hundred";
+    EXPECT_TRUE(long_.rowInView(400));
+
+    // Rows far down are composed once they come into view, with their own titles.
+    MailList* list = long_.tab()->list();
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    Mail::settle();
+    EXPECT_TRUE(long_.rowInView(1));
+    EXPECT_EQ(rows.title(rows.rowOf(1)), rows.data(rows.index(rows.rowOf(1)), Qt::DisplayRole).toString());
+    EXPECT_FALSE(rows.title(rows.rowOf(1)).isEmpty());
+    EXPECT_LT(rows.composedRows(), 120);
+}
+
+TEST(MailTab, ALetterNewlyShownOpensAtItsTop) {
+    LongMail long_;
+    QScrollBar* pane = long_.tab()->findChild<PixelScrollArea*>()->verticalScrollBar();
+    ASSERT_GT(pane->maximum(), 0) << "the letter is longer than the pane";
+    pane->setValue(pane->maximum() / 2);
+    long_.mail.click(399);
+    Mail::settle();
+    ASSERT_EQ(long_.tab()->shownLetterID(), 399);
+    EXPECT_EQ(pane->value(), 0);
+}
+
+// A link to a letter far down the list selects it and brings its row into view.
+TEST(MailTab, ALetterLinkOrAMemoryBookLinkSelectsAndScrollsToItsRow) {
+    const std::vector<std::pair<const char*, std::function<void(AppModel&, std::int64_t)>>> links{
+        {"a letter link",
+         [](AppModel& model, std::int64_t id) {
+             openWidgetDestination(model,
+                                   *WidgetDestination::fromURL("pikkapak://letter/" + std::to_string(id)));
+         }},
+        {"a memory-book link",
+         [](AppModel& model, std::int64_t id) {
+             ASSERT_TRUE(LetterFlows(model, fixedNow).openCollectionLetter(id));
+         }},
+    };
+    for (const auto& [name, open] : links) {
+        LongMail long_;
+        ASSERT_FALSE(long_.rowInView(20)) << name;
+        open(*long_.mail.model, 20);
+        Mail::settle();
+        EXPECT_EQ(long_.tab()->shownLetterID(), 20) << name;
+        EXPECT_TRUE(long_.mail.rowShown(20)) << name;
+        EXPECT_TRUE(long_.rowInView(20)) << name;
+    }
 }
 
 TEST(MailTab, TheReadingPaneShowsTheLetterInTheLetterViewAndReadingItSavesIt) {
@@ -206,17 +332,17 @@ TEST(MailTab, TheReadingPaneShowsTheLetterInTheLetterViewAndReadingItSavesIt) {
 
     // An unread letter chosen in the list: the same page shows it, and reading it is saved.
     ASSERT_FALSE(mail.readInModel(101));
-    QTest::mouseClick(mail.row(101), Qt::LeftButton);
+    mail.click(101);
     Mail::settle();
     EXPECT_EQ(mail.tab->letterView(), page) << "one page for every letter";
     EXPECT_EQ(page->letterID(), 101);
     EXPECT_TRUE(page->isVisibleTo(mail.root.get()));
     EXPECT_TRUE(mail.readInModel(101));
-    EXPECT_FALSE(mail.row(101)->isUnread());
+    EXPECT_FALSE(mail.rowUnread(101));
     EXPECT_TRUE(mail.readOnDisk(101));
 
     // A letter read already shows its page again, whole: the body is there, not only title and day.
-    QTest::mouseClick(mail.row(103), Qt::LeftButton);
+    mail.click(103);
     Mail::settle();
     EXPECT_EQ(page->letterID(), 103);
     ASSERT_TRUE(page->page());
@@ -231,7 +357,7 @@ TEST(MailTab, APageHandedTheSameLetterKeepsItsWidgets) {
     mail.model->setNow(fixedNow().advanced(30));
     Mail::settle();
     EXPECT_EQ(page->builds(), builds) << "a tick rebuilds nothing";
-    QTest::mouseClick(mail.row(102), Qt::LeftButton);
+    mail.click(102);
     Mail::settle();
     EXPECT_EQ(page->builds(), builds + 1) << "reading the letter it shows does not build the page again";
 }
@@ -291,7 +417,7 @@ TEST(MailTab, AStrayLetterShowsItsPostmarkInItsHeader) {
     const std::vector<std::int64_t> ids = mail.ids();
     const auto stray = std::ranges::find_if(ids, [](std::int64_t id) { return id < 0; });
     ASSERT_NE(stray, ids.end()) << "the stray reply stands alone in the list";
-    QTest::mouseClick(mail.row(*stray), Qt::LeftButton);
+    mail.click(*stray);
     Mail::settle();
     LetterView* page = mail.tab->letterView();
     ASSERT_EQ(page->letterID(), *stray);
@@ -301,9 +427,26 @@ TEST(MailTab, AStrayLetterShowsItsPostmarkInItsHeader) {
     EXPECT_TRUE(postmark->isVisibleTo(page));
 
     // An ordinary letter has none.
-    QTest::mouseClick(mail.row(103), Qt::LeftButton);
+    mail.click(103);
     Mail::settle();
     EXPECT_EQ(page->findChild<StrayTravelerPostmarkView*>("stray-postmark"), nullptr);
+}
+
+// A transit encounter card with no letter of its day to ride with stands alone in the list, also when
+// the hub brought nothing else.
+TEST(MailTab, ATransitCardAloneIsListedWithoutOtherHubMail) {
+    Mail mail([](JourneyState& journey) {
+        TransitEncounterCard card;
+        card.id = Uuid::random();
+        card.passageDay = "2026-03-01";  // no letter of the journey is of that day
+        card.texts = letterfixture::both("We shared a carriage.", "我们同坐一节车厢。");
+        const Instant at = fixedNow().advanced(-4 * 86400);
+        card.delivery = StrayLetter::Delivery{
+            .day = {.start = at.advanced(-3600), .duration = 86400}, .deliverAt = at, .read = false};
+        journey.transitEncounterCards = std::vector<TransitEncounterCard>{card};
+    });
+    EXPECT_EQ(mail.ids(), (std::vector<std::int64_t>{103, 102, 101, Mailbox::firstTransitCardId}));
+    EXPECT_TRUE(mail.rowUnread(Mailbox::firstTransitCardId));
 }
 
 TEST(MailTab, AnArrivalLetterShowsItsItineraryAndItsSightsUnderTheirHeadings) {
@@ -320,7 +463,7 @@ TEST(MailTab, AnArrivalLetterShowsItsItineraryAndItsSightsUnderTheirHeadings) {
         journey.letters.push_back(logbook);
     });
     const L10n en(Language::en);
-    QTest::mouseClick(mail.row(150), Qt::LeftButton);
+    mail.click(150);
     Mail::settle();
     LetterView* page = mail.tab->letterView();
     ASSERT_EQ(page->letterID(), 150);
@@ -339,7 +482,7 @@ TEST(MailTab, AnArrivalLetterShowsItsItineraryAndItsSightsUnderTheirHeadings) {
     EXPECT_GT(itinerary->mapTo(page, QPoint()).y(), sights->mapTo(page, QPoint()).y())
         << "the itinerary follows the place facts";
 
-    QTest::mouseClick(mail.row(151), Qt::LeftButton);
+    mail.click(151);
     Mail::settle();
     ASSERT_EQ(page->letterID(), 151);
     EXPECT_EQ(page->findChild<PaperText*>("letter-itinerary"), nullptr) << "a logbook needs no heading";

@@ -260,15 +260,16 @@ TEST(MainWindowView, TheMailTabFiltersItsListAndOpensTheLetterClicked) {
     QSignalSpy opened(mail, &MailTab::letterOpened);
 
     // With nothing chosen the newest letter is shown and opened, and the selection stays empty.
-    const std::vector<MailRow*> all = mail->rows();
+    const std::vector<std::int64_t> all = mail->listedIDs();
     ASSERT_EQ(all.size(), window.model->state()->letters.size());
-    EXPECT_TRUE(all.front()->isShown());
-    EXPECT_EQ(mail->shownLetterID(), all.front()->letterID());
+    EXPECT_TRUE(mail->list()->rows()->isShown(0));
+    EXPECT_EQ(mail->shownLetterID(), all.front());
     EXPECT_EQ(window.model->selectedLetterID(), std::nullopt);
     ASSERT_EQ(opened.count(), 0);  // it was opened when the tab was built
 
-    const std::int64_t older = all.back()->letterID();
-    QTest::mouseClick(all.back(), Qt::LeftButton);
+    const std::int64_t older = all.back();
+    ASSERT_TRUE(mail->list()->scrollToLetter(older));
+    QTest::mouseClick(mail->list()->viewport(), Qt::LeftButton, {}, mail->list()->rowRect(older).center());
     EXPECT_EQ(window.model->selectedLetterID(), older);
     EXPECT_EQ(mail->shownLetterID(), older);
     ASSERT_EQ(opened.count(), 1);
@@ -282,13 +283,13 @@ TEST(MainWindowView, TheMailTabFiltersItsListAndOpensTheLetterClicked) {
     QTest::mouseClick(chip(MailFilter::postcards), Qt::LeftButton);
     EXPECT_EQ(window.model->mailFilter(), MailFilter::postcards);
     QCoreApplication::processEvents();
-    ASSERT_EQ(mail->rows().size(), 1U);
+    ASSERT_EQ(mail->listedIDs().size(), 1U);
     EXPECT_TRUE(chip(MailFilter::postcards)->isSelected());
     EXPECT_FALSE(chip(MailFilter::all)->isSelected());
 
     QTest::mouseClick(chip(MailFilter::weekly), Qt::LeftButton);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(mail->rows().empty());
+    EXPECT_TRUE(mail->listedIDs().empty());
     EXPECT_EQ(mail->paneText()->text().toStdString(), L10n(Language::en)("mail.weeklyEmpty"));
 }
 

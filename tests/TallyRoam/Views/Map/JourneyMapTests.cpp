@@ -36,6 +36,32 @@ TEST(MapLayout, FitsATripIntoAWindowOfWholeScale) {
     EXPECT_EQ(MapViewport::fit({0, 0}, {}), MapViewport::world());
 }
 
+// The trip's window holds both of its ends: home and, while a departure waits, the destination it waits
+// for (not where the trip before ended); at home, where the last trip went.
+TEST(MapLayout, TheTripWindowHoldsHomeAndWhereTheTripGoes) {
+    const CityCatalog& catalog = shippedCatalog();
+    JourneyState journey = journeyFrom("shanghai");
+    journey.route = {"hangzhou"};
+    journey.targetCityId = "tokyo";
+    const auto inside = [](const MapViewport& viewport, const Coordinate& at) {
+        const MapPoint point = viewport.point(at);
+        return point.x >= 1 && point.x + 1 < mapColumns && point.y >= 1 && point.y + 1 < mapRows;
+    };
+    journey.phase = JourneyPhase::pending;
+    const MapViewport pending = MapViewport::trip(journey, catalog);
+    EXPECT_TRUE(inside(pending, journey.homeCoordinate));
+    EXPECT_TRUE(inside(pending, catalog.city("tokyo").coordinate())) << "the destination it waits for";
+    EXPECT_EQ(pending, MapViewport::fit(journey.homeCoordinate, {catalog.city("tokyo").coordinate()}));
+    journey.phase = JourneyPhase::home;
+    EXPECT_EQ(MapViewport::trip(journey, catalog),
+              MapViewport::fit(journey.homeCoordinate, {catalog.city("hangzhou").coordinate()}));
+    journey.phase = JourneyPhase::pending;
+    journey.targetCityId = "no-such-city";
+    EXPECT_EQ(MapViewport::trip(journey, catalog),
+              MapViewport::fit(journey.homeCoordinate, {catalog.city("hangzhou").coordinate()}))
+        << "an unknown destination: the trip before, as at home";
+}
+
 TEST(MapLayout, PlacesPointsWrappingOnlyInTheWorld) {
     struct Case {
         Coordinate at;

@@ -21,6 +21,7 @@
 #include "tests/TallyRoam/Views/ManualTimers.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
+#include <QApplication>
 #include <QTest>
 
 namespace roam::app {
@@ -77,6 +78,16 @@ TEST(PetMomentView, AGrowthCardPinsAndRecordsItsMomentOnScreenAndGoesWhenDismiss
               (std::vector<std::string>{world.model->petName(), *LetterComposer::localized(content.title, en),
                                         en("stage.juvenile"), *LetterComposer::localized(content.body, en)}));
     EXPECT_EQ(card.view->portraitLabel().toStdString(), en("stage.juvenile"));
+    // The body reads in the system font at 15 (and is read out as it reads); the name, title and
+    // caption are in the pixel font.
+    EXPECT_EQ(textsOutsideThePixelFont(*card.view), std::vector<std::string>{});
+    const QString body = QString::fromStdString(card.view->texts().back());
+    const auto shown = card.view->findChildren<QWidget*>();
+    const auto bodyText =
+        std::ranges::find_if(shown, [&](QWidget* w) { return w->accessibleName() == body; });
+    ASSERT_NE(bodyText, shown.end());
+    EXPECT_EQ((*bodyText)->font().family(), QApplication::font().family());
+    EXPECT_EQ((*bodyText)->font().pointSize(), 15);
     const QImage juvenile = Sprites::image({.pet = world.model->state()->pet, .form = PetForm::juvenile},
                                            shippedCatalog().pets());
     EXPECT_EQ(card.view->portrait(), juvenile);

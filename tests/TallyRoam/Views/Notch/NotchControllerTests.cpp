@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "TallyRoam/Platform/WorkspaceEvents.hpp"
 #include "TallyRoam/Snapshot/Snapshots.hpp"
 #include "TallyRoam/Views/Notch/NotchCollapsedViews.hpp"
 #include "TallyRoam/Views/Notch/NotchController.hpp"
@@ -35,9 +36,21 @@ struct Notch {
                                                    .timers = &timers,
                                                    .screens = [this] { return screens; },
                                                    .pointerLocation = [this] { return pointer; },
-                                                   .clock = [this] { return seconds; }});
+                                                   .clock = [this] { return seconds; },
+                                                   .workspaces = &workspaces});
+    }
+    // Opens the panel on `index`'s screen under a resting pointer.
+    NotchSurface& open(std::size_t index) {
+        NotchSurface& surface = *controller->surfaces().at(index);
+        pointer = QRectF(surface.panel()->geometry()).center();
+        surface.host()->onHover(true);
+        for (ManualTimers::Timer* timer : timers.made)
+            if (timer->isActive() && timer->schedule().interval == std::chrono::milliseconds(500))
+                timer->fire();
+        return surface;
     }
     FlowWorld world{6};
+    WorkspaceEvents workspaces;
     ManualTimers timers;
     std::vector<Screen> screens;
     QPointF pointer{-10, -10};
@@ -133,6 +146,35 @@ TEST(NotchController, HoveringOpensThePanelAndARebuildBringsEveryPanelBackCollap
         EXPECT_FALSE(QRectF(1920, 0, 1280, 800).contains(QRectF(each->panel()->geometry()).center()));
 }
 
+// A switch of workspace collapses an open panel at once, on every screen, with no animation left to
+// run; a hidden notch hears of no switch.
+TEST(NotchController, AWorkspaceSwitchCollapsesEveryOpenPanelAtOnce) {
+    Notch notch;
+    notch.controller->show();
+    NotchSurface& first = notch.open(0);
+    ASSERT_TRUE(first.presentation().expanded());
+    emit notch.workspaces.workspaceChanged();
+    for (const auto& each : notch.controller->surfaces()) {
+        EXPECT_FALSE(each->presentation().expanded());
+        EXPECT_FALSE(each->presentation().opening());
+        EXPECT_FALSE(each->presentation().isAnimating()) << "collapsed at once";
+        EXPECT_EQ(QRectF(each->panel()->geometry()),
+                  each->presentation().metrics().frame(each->presentation().area(), false));
+    }
+    // Resting on a panel that has not opened yet: the switch cancels the wait too.
+    NotchSurface& second = *notch.controller->surfaces()[1];
+    notch.pointer = QRectF(second.panel()->geometry()).center();
+    second.host()->onHover(true);
+    ASSERT_TRUE(second.presentation().opening());
+    emit notch.workspaces.workspaceChanged();
+    EXPECT_FALSE(second.presentation().opening());
+    EXPECT_FALSE(second.presentation().expanded());
+
+    notch.controller->hide();
+    emit notch.workspaces.workspaceChanged();  // nothing to collapse, nothing breaks
+    EXPECT_TRUE(notch.controller->surfaces().empty());
+}
+
 TEST(NotchController, TheChipsFollowTheUnreadLetters) {
     Notch notch;
     notch.controller->show();
@@ -176,8 +218,18 @@ TEST(NotchViews, CollapsedAndExpandedPanelsDrawEveryPhaseInBothLanguages) {
                 const QSize collapsedSize = collapsed->sizeHint();
                 const QImage picture = render(collapsed, collapsedSize, environment(scheme, language));
                 EXPECT_EQ(picture.size(), collapsedSize);
-                // The chip's pet sits on its paper square.
-                EXPECT_NE(pixel(picture, 12, 12), QColor(Qt::black));
+                // The chip's pet stands straight on the black: no square of paper around it.
+                const QColor paper = token(environment(scheme, language), ThemeToken::paper);
+                int paperPixels = 0;
+                for (int y = 0; y < picture.height(); ++y)
+                    for (int x = 0; x < 40; ++x)
+                        paperPixels += pixel(picture, x, y) == paper ? 1 : 0;
+                EXPECT_EQ(paperPixels, 0);
+                const int chipTop =
+                    static_cast<int>(std::round((metrics.menuBarHeight - metrics.chipHeight()) / 2));
+                EXPECT_EQ(pixel(picture, static_cast<int>(NotchMetrics::chipPadding), chipTop + 3),
+                          QColor(Qt::black))
+                    << "beside the pet's head";
 
                 const int height = NotchExpandedView::fittedHeight(model, metrics);
                 EXPECT_GT(height, 120);

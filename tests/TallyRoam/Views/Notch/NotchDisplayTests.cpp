@@ -83,6 +83,42 @@ TEST(NotchDisplay, APendingDepartureCountsWholeMinutesUpAndPreviewsTheTrip) {
     EXPECT_FALSE(display.pending->carriedItemID);
 }
 
+// A departure later in the day counts down in minutes up to an hour, then in hours and minutes, in the
+// title, the detail and the preview alike.
+TEST(NotchDisplay, ALongWaitCountsDownInHoursAndMinutes) {
+    struct Case {
+        double secondsLeft;
+        std::int64_t minutes;
+        const char* english;
+    };
+    for (const Case& c : {Case{59 * 60, 59, "Leaves in 59 min"}, Case{60 * 60, 60, "Leaves in 1 h 0 min"},
+                          Case{687 * 60 - 30, 687, "Leaves in 11 h 27 min"}})
+        for (const Language language : {Language::en, Language::zhHans}) {
+            SCOPED_TRACE(::testing::Message() << c.minutes << " " << rawValue(language));
+            Journey j;
+            const L10n l10n(language);
+            j.journey.phase = JourneyPhase::pending;
+            j.journey.phaseSince = j.world.time.advanced(c.secondsLeft - NotchDisplay::pendingWait);
+            const NotchDisplay display = j.display(language);
+            const std::string destination = j.city(j.journey.targetCityId, l10n);
+            const std::int64_t h = c.minutes / 60, m = c.minutes % 60;
+            ASSERT_TRUE(display.detail && display.pending);
+            if (c.minutes < 60) {
+                EXPECT_EQ(display.title, l10n("notch.pending", destination, c.minutes));
+                EXPECT_EQ(*display.detail, l10n("floating.leavesIn", c.minutes));
+                EXPECT_EQ(display.pending->countdown, l10n("notch.departureCountdown", c.minutes));
+            } else {
+                EXPECT_EQ(display.title, l10n("notch.pendingHours", destination, h, m));
+                EXPECT_EQ(*display.detail, l10n("floating.leavesInHours", h, m));
+                EXPECT_EQ(display.pending->countdown, l10n("notch.departureCountdownHours", h, m));
+            }
+            if (language == Language::en)
+                EXPECT_EQ(*display.detail, c.english);
+            else
+                EXPECT_EQ(display.detail->find("687"), std::string::npos) << *display.detail;
+        }
+}
+
 TEST(NotchDisplay, OutboundItIsNearTheDestinationFrom50KmLeft) {
     const L10n l10n(Language::en);
     struct Case {

@@ -5,9 +5,12 @@
 #include <array>
 
 #include "RoamCore/Rules/Correspondence/Mailbox.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Views/Notch/NotchCollapsedViews.hpp"
 #include "TallyRoam/Views/Notch/NotchMetrics.hpp"
 #include "TallyRoam/Views/Panels/NotchDisplay.hpp"
+#include "TallyRoam/Views/Panels/VehicleIcon.hpp"
 
 namespace roam::app {
 namespace {
@@ -119,6 +122,42 @@ TEST(NotchMetrics, TheChipsFitTheJourneyAndTheUnreadLetters) {
     const double progress = NotchCollapsedProgress::width(
         L10n(model.language())("compact.destination", pending.pending->destination));
     EXPECT_EQ(measured.fitting(model).leftChipWidth, 16 + 6 + progress + 20);
+}
+
+// Riding a vehicle with an icon, the left chip takes the icon's width exactly, after one more gap: the
+// icon stands whole in the chip, and a point less would cut its last column.
+TEST(NotchMetrics, TheLeftChipHoldsTheVehiclesIconToTheLastPoint) {
+    FlowWorld world(6);
+    AppModel& model = *world.model;
+    const NotchMetrics measured = metricsOf({185, 32}, 24);
+    const CityCatalog& catalog = *model.catalog();
+    int vehicles = 0;
+    for (const RideVehicle& vehicle : catalog.vehicles().all()) {
+        const QImage icon = VehicleIcon::image(vehicle.id, catalog);
+        if (icon.isNull())
+            continue;
+        SCOPED_TRACE(vehicle.id);
+        ++vehicles;
+        JourneyState journey = *model.state();
+        journey.phase = JourneyPhase::outbound;
+        journey.outboundSegments.reset();
+        journey.legCost = 1'000'000'000;
+        journey.legFuel = 0;  // far from the destination: no flag
+        journey.currentRide = CurrentRide{.vehicle = vehicle,
+                                          .boardedOn = model.now(),
+                                          .day = DayKey::string(model.now(), Calendar::current()),
+                                          .direct = false,
+                                          .spentTokens = 0};
+        model.setState(journey);
+        const NotchDisplay display =
+            NotchDisplay::make(journey, model.care(), model.now(), catalog, L10n(model.language()));
+        ASSERT_EQ(display.vehicleID, vehicle.id);
+        ASSERT_FALSE(display.nearDestination);
+        EXPECT_EQ(measured.fitting(model).leftChipWidth,
+                  16 + NotchMetrics::chipContentGap + NotchCollapsedProgress::blocksWidth +
+                      NotchMetrics::chipContentGap + icon.width() + 2 * NotchMetrics::chipPadding);
+    }
+    EXPECT_GT(vehicles, 0) << "the roster has vehicles with icons";
 }
 
 TEST(NotchMetrics, WithoutAJourneyTheLeftChipKeepsItsWidth) {

@@ -93,6 +93,15 @@ TEST(OnboardingView, TheFirstRunFromTheEggsToTheDepartureWritesBothSaves) {
     OnboardingFlow* flow = view->flow();
     ASSERT_NE(flow, nullptr);
     EXPECT_TRUE(flow->isReading() || flow->isReadOver());  // the 30-day read is under way
+    // Every page's hints are in the system font at 14, and all its other texts in the pixel font.
+    const auto expectFonts = [&](std::vector<std::string> hintKeys) {
+        QCoreApplication::processEvents();
+        std::vector<std::string> hints;
+        for (const std::string& key : hintKeys)
+            hints.push_back(inTheSystemFont(L10n(Language::en)(key), 14));
+        EXPECT_EQ(textsOutsideThePixelFont(root), hints) << static_cast<int>(flow->step());
+    };
+    expectFonts({"onboarding.eggHint"});
 
     // Eggs: nothing to go on with until an egg is chosen.
     EXPECT_FALSE(view->continueButton()->isEnabled());
@@ -100,6 +109,7 @@ TEST(OnboardingView, TheFirstRunFromTheEggsToTheDepartureWritesBothSaves) {
     click(view->choice(species.rawValue));
     click(view->continueButton());
     ASSERT_EQ(flow->step(), Step::home);
+    expectFonts({"onboarding.homeHint"});
 
     // Home: the catalog's city search within the browsed country, in Chinese as well as English.
     ASSERT_NE(view->cities(), nullptr);
@@ -109,13 +119,15 @@ TEST(OnboardingView, TheFirstRunFromTheEggsToTheDepartureWritesBothSaves) {
     EXPECT_NE(view->choice("kyoto"), nullptr);
     view->searchField()->selectAll();
     QTest::keyClick(view->searchField(), Qt::Key_Backspace);
-    QTest::sendKeyEvent(QTest::Click, view->searchField(), Qt::Key_unknown, QStringLiteral("京都"), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, view->searchField(), Qt::Key_unknown, QStringLiteral("京都"),
+                        Qt::NoModifier);
     EXPECT_EQ(flow->search(), "京都");
     ASSERT_NE(view->choice("kyoto"), nullptr);
     click(view->choice("kyoto"));
     EXPECT_EQ(flow->homeCityId(), "kyoto");
     click(view->continueButton());
     ASSERT_EQ(flow->step(), Step::hatch);
+    expectFonts({"onboarding.nameHint"});
 
     // Hatch: the egg skips the animation; a name too long or empty is refused with its hint.
     click(view->hatchButton());
@@ -131,12 +143,15 @@ TEST(OnboardingView, TheFirstRunFromTheEggsToTheDepartureWritesBothSaves) {
     EXPECT_TRUE(view->nameProblemText().isEmpty());
     click(view->continueButton());
     ASSERT_EQ(flow->step(), Step::logbook);
+    expectFonts(flow->isReading() ? std::vector<std::string>{"onboarding.reading"}
+                                  : std::vector<std::string>{});
 
     // Logbook: the read of the double's log gives the letter its logbook.
     ASSERT_TRUE(waitUntil([&] { return flow->isReadOver(); }, 60s));
     EXPECT_TRUE(flow->logbook().has_value());
     click(view->continueButton());
     ASSERT_EQ(flow->step(), Step::depart);
+    expectFonts({"item.randomHint"});
     EXPECT_TRUE(flow->historyMedianKm().has_value());
 
     // Departure: the item of the day, then off it goes.
@@ -204,10 +219,11 @@ TEST(OnboardingView, EveryPageDrawsOnTheThemesBackgroundInEveryLanguageAndScheme
                             flow->setSpecies(shippedCatalog().pets().defaultID());
                         if (raw == 5)
                             flow->toggleItem("raincoat");
-                        // The renderer lets the page settle, as the map takes its scale from the page's height.
-                        const QImage image =
-                            PngExport::capture(new OnboardingView(flow.get(), [] {}), size, env, {.settle = 30ms})
-                                .convertToFormat(QImage::Format_RGB32);
+                        // The renderer lets the page settle, as the map takes its scale from the page's
+                        // height.
+                        const QImage image = PngExport::capture(new OnboardingView(flow.get(), [] {}), size,
+                                                                env, {.settle = 30ms})
+                                                 .convertToFormat(QImage::Format_RGB32);
                         ASSERT_EQ(image.size(), size);
                         EXPECT_EQ(pixel(image, 2, 2), token(env, ThemeToken::background));
                         if (keep != nullptr) {

@@ -198,7 +198,7 @@ TEST(PassportTab, StampsFilterTheCityPanelAndThickenTheirBorder) {
     Passport passport(travelled());
     PassportTab* tab = passport.tab;
     ASSERT_EQ(tab->stampTiles().size(), 3u);
-    EXPECT_EQ(tab->countsLine()->text(), "Stamps 3 · Cities 3");
+    EXPECT_EQ(tab->countsLine()->text(), "Stamps 3 · Cities stayed in 3");
     EXPECT_EQ(passport.rows(), (std::vector<std::string>{"city.kyoto", "city.shanghai", "city.tokyo"}));
     EXPECT_EQ(tab->allCountriesButton(), nullptr);
 
@@ -209,7 +209,7 @@ TEST(PassportTab, StampsFilterTheCityPanelAndThickenTheirBorder) {
     EXPECT_EQ(tab->stampTiles()[0]->borderToken(), ThemeToken::text);
     EXPECT_TRUE(tab->stampTiles()[0]->isChecked());
     EXPECT_EQ(tab->stampTiles()[1]->borderWidth(), 2);
-    EXPECT_EQ(tab->countsLine()->text(), "Stamps 3 · Cities 3");  // the counts ignore the filter
+    EXPECT_EQ(tab->countsLine()->text(), "Stamps 3 · Cities stayed in 3");  // the counts ignore the filter
     EXPECT_EQ(tab->stampTiles()[0]->accessibleName(), "Show the cities of Japan");
 
     passport.click(tab->stampTiles()[1]);  // another stamp moves the filter
@@ -251,7 +251,7 @@ TEST(PassportTab, AFreshJourneyShowsZeroCountsAndNoPanel) {
     JourneyState fresh = journeyFrom("shanghai");
     fresh.stamps.clear();  // not even the home country's
     Passport passport(fresh);
-    EXPECT_EQ(passport.tab->countsLine()->text(), "Stamps 0 · Cities 0");
+    EXPECT_EQ(passport.tab->countsLine()->text(), "Stamps 0 · Cities stayed in 0");
     EXPECT_TRUE(passport.tab->summaryLine()->text().contains("0.00"));
     EXPECT_TRUE(passport.tab->stampTiles().empty());
     EXPECT_EQ(passport.tab->cityPanel(), nullptr);

@@ -17,11 +17,13 @@
 #include "TallyRoam/Views/Pixel/PixelImage.hpp"
 #include "TallyRoam/Views/Pixel/PlainText.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
+#include "TallyRoam/Views/Pixel/WrappedText.hpp"
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLayout>
 #include <QRawFont>
+#include <QTextLayout>
 #include "TallyRoam/Views/Pixel/UpdateBadgeIcon.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
@@ -216,6 +218,53 @@ TEST(PixelFonts, BundledTextNeedsNoUnifont) {
         list += QString::fromUcs4(&c, 1).toStdString() + " (U+" +
                 QString::number(c, 16).toUpper().toStdString() + ", " + file + ")\n";
     EXPECT_TRUE(missing.empty()) << "fall back to Unifont:\n" << list;
+}
+
+// A Chinese paragraph never ends on one character alone where the line before can spare it another: the
+// line before hands down its last character, and with it punctuation that may not start or end a line.
+// Latin text, a last line of two, a line before that would keep only one, and a paragraph that goes on
+// after a line break keep the breaks the width gives.
+TEST(WrappedText, AChineseParagraphEndsOnTwoCharactersWhereTheLineBeforeCanSpareOne) {
+    ensureApplication();
+    struct Case {
+        const char* text;
+        int columns;  // the width, in Chinese characters
+        std::vector<std::string> lines;
+    };
+    const std::array cases{
+        Case{"苏堤上有六座桥", 6, {"苏堤上有六", "座桥"}},
+        Case{"请大家尝糖葫芦。", 6, {"请大家尝糖", "葫芦。"}},
+        Case{"我们走吧，路", 5, {"我们走", "吧，路"}},  // never a comma at a line's start
+        Case{"看见《长安》", 5, {"看见", "《长安》"}},  // never an opening mark at a line's end
+        Case{"湖边有两座桥", 4, {"湖边有两", "座桥"}},  // two already
+        Case{"一二三", 2, {"一二", "三"}},              // the line before would keep one
+        Case{"Tea at the inn", 5, {}},                  // Latin text: whatever the width gives
+        Case{"苏堤上有六座桥\n好", 6, {"苏堤上有六", "座桥\u2028", "好"}},
+    };
+    const QFont font = PixelFont::font(12);
+    const int cell = QFontMetrics(font).horizontalAdvance(QStringLiteral("桥"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QString text = QString::fromUtf8(c.text);
+        text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        QTextLayout layout(text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        const double below = WrappedText::placeLines(layout, c.columns * cell, {3, 5}, 2);
+        std::vector<std::string> lines;
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            lines.push_back(text.mid(line.textStart(), line.textLength()).toStdString());
+            EXPECT_LE(line.naturalTextWidth(), c.columns * cell + 0.5) << lines.back();
+            EXPECT_EQ(line.position().x(), 3);
+        }
+        if (!c.lines.empty()) {
+            EXPECT_EQ(lines, c.lines);
+        }
+        const QTextLine last = layout.lineAt(layout.lineCount() - 1);
+        EXPECT_DOUBLE_EQ(below, last.position().y() + last.height() + 2);
+    }
 }
 
 // Latin text gets the narrow quotes and middle dot; Chinese text, and a pair of quotes either of which

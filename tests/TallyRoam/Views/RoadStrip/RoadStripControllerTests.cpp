@@ -6,7 +6,7 @@
 #include "tests/TallyRoam/QtTestSupport.hpp"
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names.
 #include "TallyRoam/Platform/SessionEvents.hpp"
-#include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
+#include "TallyRoam/Views/Panels/FloatingInteraction.hpp"
 #include "TallyRoam/Views/Panels/PanelHostView.hpp"
 #include "TallyRoam/Views/RoadStrip/RoadStripController.hpp"
 #include "TallyRoam/Views/RoadStrip/RoadStripViews.hpp"
@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QTest>
 
@@ -27,7 +28,9 @@ using namespace testsupport;
 // The floating pet as the shell runs it, over a travelled journey, with screens, timers and pointer in
 // the test's hands; the shell's display callback shows or hides it by the settings.
 struct StripDesktop {
-    StripDesktop() {
+    // `desktopPointer`: the strip follows the pointer as its panel and the desktop tell it, not the
+    // test's cursor.
+    explicit StripDesktop(bool desktopPointer = false) {
         AppModel& model = *world.model;
         model.setFloatingEnabled(true);
         JourneyState journey = *model.state();
@@ -42,13 +45,16 @@ struct StripDesktop {
                                             .clock = world.clock,
                                             .displays = [this] { return screens; },
                                             .monotonic = [] { return 1000.0; }};
-        options.makeRoadStrip = [this](const RoadStripSurface::Context& context, const std::string& display) {
-            return std::make_unique<RoadStripController>(
-                context, RoadStripController::Options{.displays = [this] { return screens; },
-                                                      .display = display,
-                                                      .timers = &stripTimers,
-                                                      .cursor = [this] { return cursor; },
-                                                      .buttonsHeld = [this] { return held; }});
+        options.makeRoadStrip = [this, desktopPointer](const RoadStripSurface::Context& context,
+                                                       const std::string& display) {
+            RoadStripController::Options strip{.displays = [this] { return screens; },
+                                               .display = display,
+                                               .timers = &stripTimers,
+                                               .cursor = [this] { return cursor; },
+                                               .buttonsHeld = [this] { return held; }};
+            if (desktopPointer)
+                strip.cursor = {};
+            return std::make_unique<RoadStripController>(context, std::move(strip));
         };
         controller = std::make_unique<FloatingController>(model, std::move(options));
         model.onDisplayChange = [this] {
@@ -173,6 +179,60 @@ TEST(RoadStrip, TheBandLiesAlongTheWorkAreaAndThePetWalksOnlyWhileItCanBeSeen) {
     EXPECT_FALSE(strip->walks());
     const RoadStripLayout& layout = strip->layout();
     EXPECT_EQ(strip->pet()->geometry().left(), 320 + layout.petFrame(petForm(model), std::nullopt).left());
+}
+
+// A step of the walk reads nothing of the model: what the band shows of it is read when the model
+// changes. The pet waits under the pointer its panel hears come and go, and while its menu is open.
+TEST(RoadStrip, TheBandFollowsTheModelBetweenStepsAndThePetWaitsUnderThePointerAndItsMenu) {
+    StripDesktop desktop(true);
+    AppModel& model = *desktop.world.model;
+    model.setFloatingStyle(FloatingStyle::roadStrip);
+    StripDesktop::settle();
+    RoadStripController* strip = desktop.strip();
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(strip->walks());
+    EXPECT_FALSE(strip->backdropView()->band().heart) << "the bond is not full";
+    CareState care = *model.care();
+    care.bond = BondState{.points = 1000, .earnedByDay = {}};
+    model.setCare(care);
+    EXPECT_TRUE(strip->backdropView()->band().heart) << "the full bond's heart comes without a step";
+    strip->step();
+    EXPECT_TRUE(strip->backdropView()->band().heart) << "and stays on the next";
+    const QColor lightPaper = strip->backdropView()->band().paper;
+    model.setAppearancePreference({.kind = AppearancePreference::Kind::dark, .themeID = {}});
+    EXPECT_NE(strip->backdropView()->band().paper, lightPaper) << "the theme's paper follows at once";
+
+    PanelHostView* host = strip->petHost();
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));  // a corner of the pet's box
+    QApplication::sendEvent(host, &enter);
+    std::int64_t walked = strip->walkingPixel();
+    strip->step();
+    EXPECT_EQ(strip->walkingPixel(), walked) << "the pointer rests on the pet";
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(host, &leave);
+    strip->step();
+    EXPECT_EQ(strip->walkingPixel(), ++walked);
+
+    // The pet's menu open: the pet waits, though the menu took the pointer; closed with the pointer back
+    // over the pet, it still waits, and walks on once the pointer is elsewhere.
+    QApplication::sendEvent(host, &enter);
+    QContextMenuEvent asked(QContextMenuEvent::Mouse, QPoint(1, 1), strip->pet()->geometry().topLeft());
+    QApplication::sendEvent(host, &asked);
+    QMenu* menu = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<QMenu*>(widget); found != nullptr && found->isVisible())
+            menu = found;
+    ASSERT_NE(menu, nullptr);
+    QApplication::sendEvent(host, &leave);
+    strip->step();
+    EXPECT_EQ(strip->walkingPixel(), walked) << "its menu is open";
+    QCursor::setPos(strip->pet()->geometry().center());
+    menu->close();
+    strip->step();
+    EXPECT_EQ(strip->walkingPixel(), walked) << "the pointer came back over it";
+    QApplication::sendEvent(host, &leave);
+    strip->step();
+    EXPECT_EQ(strip->walkingPixel(), walked + 1);
 }
 
 TEST(RoadStrip, AScreenThatGoesTakesTheBandToTheFirstAndBackWhenItReturns) {

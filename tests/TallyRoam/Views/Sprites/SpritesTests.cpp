@@ -45,8 +45,10 @@ TEST(Sprites, EveryFieldOfTheKeyTellsFramesApart) {
     frame.frame = PetFrame::stepLeft;
     nightcap.nightcap = true;
     form.form = PetForm::hatchling;
+    Sprites::CacheKey dark = pigeon();
+    dark.scheme = ThemeScheme::dark;
     const std::array cases{Case{"raincoat", raincoat}, Case{"identity", identity}, Case{"frame", frame},
-                           Case{"nightcap", nightcap}, Case{"form", form}};
+                           Case{"nightcap", nightcap}, Case{"form", form},         Case{"scheme", dark}};
     const QImage base = Sprites::image(pigeon(), pets());
     for (const Case& test : cases)
         EXPECT_NE(Sprites::image(test.key, pets()).cacheKey(), base.cacheKey()) << test.name;
@@ -57,6 +59,44 @@ TEST(Sprites, EveryFieldOfTheKeyTellsFramesApart) {
     sameWorn.wearing[WardrobeSlot::head] = "beret";  // built in the other order
     sameWorn.wearing[WardrobeSlot::neck] = "scarf";
     EXPECT_EQ(Sprites::image(worn, pets()).cacheKey(), Sprites::image(sameWorn, pets()).cacheKey());
+}
+
+// On dark surfaces the outline ink at a picture's edge, and around the holes in it (the suitcase's
+// handle), turns dark grey; ink inside (the eyes) and every other colour stay. Light surfaces keep the
+// picture as drawn.
+TEST(Sprites, InTheDarkSchemeTheOutlineAtThePicturesEdgeTurnsGreyAndInnerInkStays) {
+    const QRgb ink = 0xFF000000u | *pets().palette().color("k");
+    const QRgb grey = 0xFF000000u | *pets().palette().color("d");
+    const QImage light = Sprites::image({.pet = PetID{"suitcase"}}, pets());
+    const QImage dark = Sprites::image({.pet = PetID{"suitcase"}, .scheme = ThemeScheme::dark}, pets());
+    ASSERT_EQ(light.size(), dark.size());
+    struct Case {
+        const char* what;
+        int x;
+        int y;  // in the suitcase's rows, one row of headroom above them
+        QRgb light;
+        QRgb dark;
+    };
+    const std::array cases{
+        Case{"the handle's top", 7, 4, ink, grey},
+        Case{"the handle's side", 5, 5, ink, grey},
+        Case{"the lid's edge", 3, 6, ink, grey},
+        Case{"the left side", 2, 7, ink, grey},
+        Case{"an eye", 5, 8, ink, ink},
+        Case{"the mouth", 8, 11, ink, ink},
+        Case{"a foot's ink", 4, 16, ink, grey},
+        Case{"the body", 6, 8, light.pixel(6, 8), light.pixel(6, 8)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(light.pixel(c.x, c.y), c.light) << c.what;
+        EXPECT_EQ(dark.pixel(c.x, c.y), c.dark) << c.what;
+    }
+    for (int y = 0; y < light.height(); ++y)
+        for (int x = 0; x < light.width(); ++x)
+            if (light.pixel(x, y) != ink)
+                EXPECT_EQ(dark.pixel(x, y), light.pixel(x, y)) << x << "," << y;
+    EXPECT_EQ(Sprites::readable(light, ThemeScheme::light, pets()).cacheKey(), light.cacheKey());
+    EXPECT_EQ(Sprites::readable(dark, ThemeScheme::dark, pets()), dark) << "lifting twice changes nothing";
 }
 
 TEST(Sprites, AnotherLoadOfTheContentEmptiesTheCacheAndOtherPicturesAreNeverKept) {

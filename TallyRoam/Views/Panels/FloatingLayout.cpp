@@ -1,9 +1,10 @@
-#include "TallyRoam/Views/Floating/FloatingLayout.hpp"
+#include "TallyRoam/Views/Panels/FloatingLayout.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include <QApplication>
+#include "TallyRoam/Views/Pixel/SystemFont.hpp"
+
 #include <QFont>
 #include <QFontMetricsF>
 
@@ -22,12 +23,6 @@ FormFigures figures(PetForm form) {
     if (form == PetForm::hatchling)
         return {FloatingLayout::sceneWidth + 150, 48, 22, 32};
     return {FloatingLayout::sceneWidth + 158, 56, 26, 40};
-}
-
-QFont systemFont(double points) {
-    QFont font = QApplication::font();
-    font.setPointSizeF(points);
-    return font;
 }
 
 double oneLineWidth(const std::string& text, double points) {
@@ -82,13 +77,18 @@ double FloatingLayout::readingFactor(const std::string& text) {
     return std::clamp(oneLineWidth(text, 12) / 240 + 0.5, 1.0, maximumReadingFactor);
 }
 
+QSizeF FloatingLayout::maximumReactionSize(FloatingScale scale) {
+    return QSizeF(300, 128) * factor(scale);
+}
+
 QSizeF FloatingLayout::reactionSize(const std::string& text, const std::vector<std::string>& sponsorTags,
                                     std::optional<QSizeF> maximum, PetForm form, FloatingScale scale) {
     const double f = factor(scale);
     const QSizeF normal = normalSize(form, scale);
     const double inset = textInset(form, scale);
-    const double maxWidth = maximum ? maximum->width() : 300 * f;
-    const double maxHeight = maximum ? maximum->height() : 128 * f;
+    const QSizeF limit = maximum.value_or(maximumReactionSize(scale));
+    const double maxWidth = limit.width();
+    const double maxHeight = limit.height();
     double widest = 0;
     for (const std::string& tag : sponsorTags)
         widest = std::max(widest, std::ceil(oneLineWidth(tag, 11 * f)) + 12 * f + inset);
@@ -103,8 +103,9 @@ QSizeF FloatingLayout::reactionSize(const std::string& text, const std::vector<s
 }
 
 QSizeF FloatingLayout::availableReactionSize(const QRectF& normal, const QRectF& visible, FloatingScale scale) {
-    const double f = factor(scale);
-    return {std::min(visible.right() - normal.left(), 300 * f), std::min(visible.bottom() - normal.top(), 128 * f)};
+    const QSizeF limit = maximumReactionSize(scale);
+    return {std::min(visible.right() - normal.left(), limit.width()),
+            std::min(visible.bottom() - normal.top(), limit.height())};
 }
 
 QRectF clampedInto(const QRectF& frame, const QRectF& visible) {
@@ -148,7 +149,8 @@ QRectF FloatingPlacement::frame(const QSizeF& size, const std::vector<Display>& 
         std::find_if(displays.begin(), displays.end(), [&](const Display& each) { return each.id == display; });
     const Display& chosen = remembered != displays.end() ? *remembered : fallback;
     const QRectF& visible = chosen.visibleFrame;
-    QRectF frame(visible.right() - size.width() - margin, visible.top() + margin, size.width(), size.height());
+    QRectF frame(visible.right() - size.width() - margin, visible.top() + margin + notificationClearance,
+                 size.width(), size.height());
     if (const auto entry = offsets.find(chosen.id); entry != offsets.end())
         frame.moveTopLeft({visible.left() + entry->second.x, visible.top() + entry->second.top});
     return clampedInto(frame, visible);

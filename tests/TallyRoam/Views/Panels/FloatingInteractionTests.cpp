@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
+#include "TallyRoam/Views/Panels/FloatingInteraction.hpp"
 #include "tests/TallyRoam/Views/ManualTimers.hpp"
 
 namespace roam::app {

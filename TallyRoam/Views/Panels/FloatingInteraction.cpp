@@ -1,10 +1,10 @@
-#include "TallyRoam/Views/Floating/FloatingInteraction.hpp"
+#include "TallyRoam/Views/Panels/FloatingInteraction.hpp"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
-#include "TallyRoam/Views/Floating/FloatingLayout.hpp"
+#include "TallyRoam/Views/Panels/FloatingLayout.hpp"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -40,8 +40,10 @@ bool facesLeft(double pointerX, PetForm form, std::optional<bool> current);
 // How much longer than the base a line stays up: its one-line width in the 12-point system font over
 // 240, plus a half, between 1 and 8/3.
 double readingFactor(const std::string& text);
+// The largest speech card where the screen sets no tighter limit: 300 × 128 at scale 1.
+QSizeF maximumReactionSize(FloatingScale scale);
 // The speech card for a line and its tags: never smaller than the normal card, never larger than the
-// maximum (by default 300 × 128 at scale 1).
+// maximum (by default `maximumReactionSize`).
 QSizeF reactionSize(const std::string& text, const std::vector<std::string>& sponsorTags,
                     std::optional<QSizeF> maximum, PetForm form, FloatingScale scale);
 // The largest speech card that keeps the card's top-left corner on its screen.
@@ -55,6 +57,9 @@ QRectF restoredFrame(const QRectF& normal, const QRectF& speech, const QRectF& c
 // The card's remembered place, one per screen it has been on, kept as JSON under "floatingPlacement".
 struct FloatingPlacement {
     static constexpr double margin = 24;  // from the top-right corner of a screen the card has not been on
+    // Below that corner, the room the desktop's notifications take there (most desktops stack them in
+    // the top-right corner, a few lines high): a card on a screen it has not been on starts below them.
+    static constexpr double notificationClearance = 128;
 
     struct Offset {
         double x = 0;    // from the left edge of the screen's available area

@@ -104,6 +104,8 @@ class FloatingInteraction final : public QObject, public ReactionStage {
     bool showsEnvelope() const { return showsEnvelope_; }
     bool asleep() const { return asleep_; }
     void setAsleep(bool asleep) { asleep_ = asleep; }
+    // Where the card drew the unread mark, in its coordinates at scale 1; none: it shows none.
+    const std::optional<QRectF>& mailMarkFrame() const { return mailMarkFrame_; }
     void setMailMarkFrame(std::optional<QRectF> frame) { mailMarkFrame_ = frame; }
     // The detail and the mail count shown without the pointer's gestures (pictures of the card).
     void showDisplay(bool showsDetail, bool mailFocused);

@@ -1,0 +1,350 @@
+// What the user of a pet of any age feels in the mail tab: the application's own main window (its host,
+// root and tabs, offscreen) over the saves the mail simulation leaves after 90 days, 1, 3 and 10 years
+// of scans, reading and replies, in a data folder on disk, with the run loop and the save worker. Each
+// round loads the saves into a new model, opens a new window on the post office and measures the main
+// thread's CPU time for
+//   - the first opening of the mail tab (the tab is made, lists its letters and opens the newest),
+//   - a later opening (the post office, then the mail tab again),
+//   - reading an unread letter by a click on its row (its page, the read mark and its save),
+//   - the longest main-thread stall of a same-day usage scan with the mail tab shown (the longest single
+//     event the main thread handled from the scan's start until its saves are written).
+// Every figure is printed as min / median / max of the rounds, with its median's ratio to the 90-day
+// journey's and to the goal at ten years (the anchor: < 150 ms, < 50 ms, < 20 ms, ≤ 50 ms).
+//
+//     bench_mail_tab [--rounds N] [--ages DAYS,DAYS,...]   (5 rounds; 90, 365, 1095 and 3650 days)
+//     bench_mail_tab --benchmark_min_time=X                the test run's brief pass: one round, 90
+//                                                          and 365 days (TALLYROAM_BENCH_TEN_YEARS=1
+//                                                          adds ten years)
+//
+// The journeys are made once and kept (tools/support/Letters/AgedJourney.hpp); a ten-year one takes
+// some minutes the first time.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Rules/Correspondence/Mailbox.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Scanning/RunLoop.hpp"
+#include "TallyRoam/Services/Quota/QuotaLink.hpp"
+#include "TallyRoam/Shell/MainWindowHost.hpp"
+#include "TallyRoam/Shell/RootContent.hpp"
+#include "TallyRoam/Views/Mail/MailTab.hpp"
+#include "TallyRoam/Views/Main/MainWindowView.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "bench/BenchSupport.hpp"
+#include "bench/MainThreadTime.hpp"
+#include "tools/support/Letters/AgedJourney.hpp"
+#include "tools/support/SourceDir.hpp"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace roam;
+using namespace roam::app;
+using bench::mainThreadSecondsSettled;
+using bench::settle;
+using bench::Spread;
+using bench::StillClock;
+
+fs::path content() {
+    return fs::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
+}
+
+// The application that times every event the main thread handles from the outermost call in: the
+// longest is the longest the window could not answer its user.
+class TimedApplication final : public QApplication {
+  public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (depth_++ > 0) {
+            const bool handled = QApplication::notify(receiver, event);
+            --depth_;
+            return handled;
+        }
+        const double start = bench::threadSeconds();
+        const bool handled = QApplication::notify(receiver, event);
+        --depth_;
+        longest_ = std::max(longest_, bench::threadSeconds() - start);
+        return handled;
+    }
+    // The longest event since the last call.
+    double takeLongest() { return std::exchange(longest_, 0.0); }
+
+  private:
+    int depth_ = 0;
+    double longest_ = 0;
+};
+
+struct Figures {
+    int days = 0;
+    std::size_t letters = 0;
+    std::uintmax_t fileBytes = 0;
+    std::vector<double> cold, warm, read, stall;
+};
+
+// A copy of an aged journey's saves in a data folder of its own, with the model, the run loop and the
+// quota link over it, as the application makes them; the window is made by each round.
+class Journey {
+  public:
+    explicit Journey(const test::AgedJourney& aged) : calendar_(Calendar::current()) {
+        std::string pattern = (fs::temp_directory_path() / "mail-tab-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            std::exit(1);
+        folder_ = pattern;
+        for (const char* name : {"journey.json", "care.json"})
+            fs::copy_file(aged.saves / name, folder_ / name);
+        days = aged.days;
+        fileBytes = fs::file_size(folder_ / "journey.json");
+        clock_ = std::make_unique<StillClock>(Instant::now());
+        model_ = std::make_unique<AppModel>(AppModel::Options{.defaults = &defaults_,
+                                                              .directory = folder_,
+                                                              .now = [this] { return clock_->now(); },
+                                                              .applicationContent = content()});
+        if (!model_->state() || model_->isLocked())
+            std::exit(1);
+        // The evening of the journey's open day, after every letter so far arrived.
+        const JourneyState& journey = *model_->state();
+        Instant at = DayKey::date(journey.openDate, calendar_)->advanced(20 * 3600);
+        for (const Letter& letter : journey.letters)
+            at = std::max(at, letter.deliverAt.advanced(60));
+        clock_->now_ = at;
+        model_->setNow(at);
+        letters = journey.letters.size();
+        loop_ = std::make_unique<RunLoop>(RunLoop::Options{
+            .model = model_.get(),
+            .clock = clock_.get(),
+            .readers = {
+                .daily =
+                    [this](const std::optional<std::string>&, const std::string& until) {
+                        DayDetail day{.date = until, .rows = {}, .activeMs = 0};
+                        day.rows.push_back({.client = "claude",
+                                            .model = "model-a",
+                                            .tokens = {.input = tokens_, .output = tokens_ / 10}});
+                        return std::vector<DayDetail>{day};
+                    },
+                .hours = [](const std::string&, const std::string&) { return std::vector<HourUsage>{}; }}});
+        quota_ = std::make_unique<QuotaLink>(*model_);
+        waitIdle();
+    }
+    ~Journey() {
+        closeWindow();
+        loop_->stop();
+        waitIdle();
+        loop_.reset();
+        quota_.reset();
+        model_.reset();
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    // A new main window, as the application makes it, shown on the post office.
+    void openWindow() {
+        model_->navigate(MainTab::home);
+        window_ = std::make_unique<MainWindowHost>(
+            *model_, [this](AppModel& model) { return rootContent(model, {.quota = quota_.get()}); });
+        window_->present();
+        settle();
+        waitIdle();
+        view_ = window_->findChild<MainWindowView*>();
+        if (view_ == nullptr)
+            std::exit(1);
+    }
+    void closeWindow() {
+        window_.reset();
+        view_ = nullptr;
+        settle();
+    }
+
+    double openMail() {
+        return mainThreadSecondsSettled(*loop_, *model_, [&] { model_->navigate(MainTab::mail); });
+    }
+    double openMailAgain() {
+        model_->navigate(MainTab::home);
+        settle();
+        waitIdle();
+        return openMail();
+    }
+    // A click on the row of the newest listed letter not read yet; none when every listed one is read.
+    std::optional<double> readByClick() {
+        MailTab* tab = view_->mailTab();
+        const std::optional<std::int64_t> id = unreadListed(tab->shownLetterID());
+        if (!id)
+            return std::nullopt;
+        const std::optional<std::function<void()>> click = clickOnRow(*tab, *id);
+        if (!click)
+            return std::nullopt;
+        const double took = mainThreadSecondsSettled(*loop_, *model_, *click);
+        if (tab->shownLetterID() != id)
+            std::printf("  (the click on letter %lld did not open it)\n", static_cast<long long>(*id));
+        return took;
+    }
+    // The longest event of one same-day scan that moves the journey, with the mail tab shown.
+    double scanStall(TimedApplication& application) {
+        model_->navigate(MainTab::mail);
+        settle();
+        waitIdle();
+        tokens_ += 2'000'000;
+        clock_->now_ = clock_->now_.advanced(60);
+        model_->setNow(clock_->now_);
+        settle();
+        application.takeLongest();
+        const double call = bench::mainThreadSeconds([&] { loop_->scan(); });
+        mainThreadSecondsSettled(*loop_, *model_, [] {});
+        return std::max({call, application.takeLongest(), loop_->lastScanTimings().longestMain()});
+    }
+
+    int days = 0;
+    std::size_t letters = 0;
+    std::uintmax_t fileBytes = 0;
+
+  private:
+    void waitIdle() {
+        mainThreadSecondsSettled(*loop_, *model_, [] {});
+    }
+    std::optional<std::int64_t> unreadListed(std::optional<std::int64_t> shown) const {
+        const JourneyState& journey = *model_->state();
+        const Letter* newest = nullptr;
+        for (const Letter& letter : journey.letters) {
+            if (!Mailbox::isUnreadInMailbox(letter) || model_->now() < letter.deliverAt || letter.id == shown)
+                continue;
+            if (newest == nullptr || newest->deliverAt < letter.deliverAt ||
+                (newest->deliverAt == letter.deliverAt && newest->id < letter.id))
+                newest = &letter;
+        }
+        return newest ? std::optional(newest->id) : std::nullopt;
+    }
+    // The row brought into the list's view (not measured), and the click on it as the user's.
+    static std::optional<std::function<void()>> clickOnRow(MailTab& tab, std::int64_t id) {
+        MailList* list = tab.list();
+        if (!list->scrollToLetter(id))
+            return std::nullopt;
+        settle();
+        const QPoint at = list->rowRect(id).center();
+        return [list, at] { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at); };
+    }
+
+    Calendar calendar_;
+    fs::path folder_;
+    std::unique_ptr<StillClock> clock_;
+    MemoryUserDefaults defaults_;
+    std::unique_ptr<AppModel> model_;
+    std::int64_t tokens_ = 1'000'000;
+    std::unique_ptr<RunLoop> loop_;
+    std::unique_ptr<QuotaLink> quota_;
+    std::unique_ptr<MainWindowHost> window_;
+    MainWindowView* view_ = nullptr;
+};
+
+// Each round starts afresh, as the application does: the saves copied and loaded by a new model, a new
+// window on the post office, the mail tab opened for the first time, then again, two letters read, and
+// a scan.
+Figures measure(TimedApplication& application, const test::AgedJourney& aged, int rounds) {
+    Figures figures;
+    for (int round = 0; round < rounds; ++round) {
+        Journey journey(aged);
+        journey.openWindow();
+        figures.cold.push_back(journey.openMail());
+        for (int again = 0; again < 3; ++again)
+            figures.warm.push_back(journey.openMailAgain());
+        for (int click = 0; click < 2; ++click)
+            if (const std::optional<double> took = journey.readByClick())
+                figures.read.push_back(*took);
+        figures.stall.push_back(journey.scanStall(application));
+        journey.closeWindow();
+        figures.days = journey.days;
+        figures.letters = journey.letters;
+        figures.fileBytes = journey.fileBytes;
+    }
+    return figures;
+}
+
+void print(const char* name, const std::vector<Figures>& all, std::vector<double> Figures::*series,
+           double goal) {
+    const Spread first = bench::spread(all.front().*series);
+    for (const Figures& figures : all) {
+        const Spread at = bench::spread(figures.*series);
+        if (!at.measured()) {
+            std::printf("  %-22s %-9s not measured\n", name, test::ageInWords(figures.days).c_str());
+            continue;
+        }
+        std::printf("  %-22s %-9s %8.1f / %8.1f / %8.1f ms   ×%5.2f the %s   %5.2f of the goal\n", name,
+                    test::ageInWords(figures.days).c_str(), at.min * 1e3, at.median * 1e3, at.max * 1e3,
+                    first.measured() ? at.median / first.median : 0.0,
+                    test::ageInWords(all.front().days).c_str(), at.median / goal);
+    }
+}
+
+std::vector<int> agesFrom(const std::string& list) {
+    std::vector<int> ages;
+    std::stringstream in(list);
+    for (std::string item; std::getline(in, item, ',');)
+        if (const int days = std::atoi(item.c_str()); days > 0)
+            ages.push_back(days);
+    return ages;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("TZ", "Asia/Shanghai", 1);  // the simulation's zone
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    int rounds = 5;
+    std::vector<int> ages{90, 365, 3 * 365, 10 * 365};
+    bool quick = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+            rounds = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--ages") == 0 && i + 1 < argc) {
+            ages = agesFrom(argv[++i]);
+        } else if (std::strncmp(argv[i], "--benchmark_min_time", 20) == 0) {
+            quick = true;
+        } else {
+            std::fprintf(stderr, "usage: bench_mail_tab [--rounds N] [--ages DAYS,DAYS,...]\n");
+            return 2;
+        }
+    }
+    if (quick) {
+        // The test run checks that every step still works; the long journeys cost it minutes.
+        rounds = 1;
+        ages = {90, 365};
+        if (const char* ten = std::getenv("TALLYROAM_BENCH_TEN_YEARS"); ten != nullptr && *ten == '1')
+            ages.push_back(10 * 365);
+    }
+    if (ages.empty())
+        return 2;
+    TimedApplication application(argc, argv);
+    Theme::registerFonts();
+    std::vector<Figures> all;
+    for (const int days : ages) {
+        const test::AgedJourney aged = test::agedJourney(days, test::agedJourneyCache());
+        all.push_back(measure(application, aged, rounds));
+        const Figures& figures = all.back();
+        std::printf("%s: %zu letters, journey.json %.1f MB%s\n", test::ageInWords(days).c_str(),
+                    figures.letters, static_cast<double>(figures.fileBytes) / 1e6,
+                    aged.made ? " (made now)" : "");
+        std::fflush(stdout);
+    }
+    std::printf("main-thread CPU time, min / median / max of %d rounds:\n", rounds);
+    print("mail tab, first open", all, &Figures::cold, 0.150);
+    print("mail tab, later open", all, &Figures::warm, 0.050);
+    print("read a letter by click", all, &Figures::read, 0.020);
+    print("same-day scan stall", all, &Figures::stall, 0.050);
+    return 0;
+}

@@ -1,0 +1,61 @@
+#include "tools/support/Letters/AgedJourney.hpp"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <system_error>
+
+#include "RoamCore/Display/Simulation/MailSimulation.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/Instant.hpp"
+#include "tools/support/Letters/MailFixture.hpp"
+
+namespace roam::test {
+
+namespace fs = std::filesystem;
+
+fs::path agedJourneyCache() {
+    if (const char* set = std::getenv("TALLYROAM_AGED_JOURNEYS"); set != nullptr && *set != '\0')
+        return set;
+    return fs::temp_directory_path() / "tallyroam-aged-journeys";
+}
+
+AgedJourney agedJourney(int days, const fs::path& cache) {
+    const fs::path folder = cache / ("mail-" + std::to_string(days) + "-days");
+    AgedJourney aged{.days = days, .saves = folder, .made = false};
+    std::error_code error;
+    if (fs::exists(folder / "journey.json", error) && fs::exists(folder / "care.json", error))
+        return aged;
+
+    fixtures::MailSimulationOptions options = fixtures::MailSimulationOptions::inMemory(days);
+    const Calendar calendar = Calendar::gregorian(options.journey.timeZone);
+    options.journey.startDate = DayKey::string(Instant::now().advanced(-86400.0 * days), calendar);
+    fixtures::MailSimulation simulation(bundledCatalog(), options);
+    simulation.run();
+
+    // Written beside the folder and moved in whole, so that a run cut short leaves nothing to reuse.
+    fs::create_directories(cache);
+    const fs::path making = cache / (folder.filename().string() + ".making-" + std::to_string(::getpid()));
+    fs::remove_all(making, error);
+    fs::create_directories(making);
+    {
+        const std::unique_ptr<SaveStore> store = fixtures::makeSaveStore(making, bundledCatalog());
+        store->load();
+        store->save(simulation.journey());
+        store->save(simulation.care());
+    }
+    fs::remove_all(folder, error);
+    fs::rename(making, folder);
+    aged.made = true;
+    return aged;
+}
+
+std::string ageInWords(int days) {
+    if (days % 365 == 0)
+        return std::to_string(days / 365) + (days == 365 ? " year" : " years");
+    return std::to_string(days) + " days";
+}
+
+}  // namespace roam::test

@@ -1,0 +1,35 @@
+#pragma once
+
+// The saves of a pet of a given age, for the benchmarks that measure what a user feels at that age: the
+// journey and the pet's record that the mail simulation ends with after `days` days of scans, first
+// openings, reading and replies, written with the application's own store. A ten-year run takes minutes,
+// so each age is made once into a folder of its own under `cache` and read from there by later runs
+// (and by the application started on a copy of it); remove the folder to make it again.
+//
+//     const AgedJourney aged = agedJourney(3650, cacheFolder());
+//     copyInto(aged.saves, dataFolder);
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace roam::test {
+
+struct AgedJourney {
+    int days = 0;
+    std::filesystem::path saves;  // holds "journey.json" and "care.json"
+    bool made = false;            // made by this call, not found in the cache
+};
+
+// The folder the benchmarks keep aged saves in: "TALLYROAM_AGED_JOURNEYS" when set, else
+// "tallyroam-aged-journeys" in the temporary folder.
+std::filesystem::path agedJourneyCache();
+
+// The saves of a journey of `days` days that ends the day before the one it was made on (UTC), so a
+// start soon after finds a pet whose last run was yesterday. Made into `cache` when not there yet.
+AgedJourney agedJourney(int days, const std::filesystem::path& cache);
+
+// The age in words for a benchmark's table: "90 days", "1 year", "10 years".
+std::string ageInWords(int days);
+
+}  // namespace roam::test
