@@ -76,7 +76,7 @@ struct Figures {
     int arrivalDetailed = 0;                      // with a specific detail of the city
     int replyOffers = 0;                          // letters that offer the reader replies
     int replies = 0;                              // letters the reader answered
-    int memories = 0;                             // the pet's memories of kept promises
+    int memories = 0;                             // the pet's memories of answers and kept promises
     std::map<std::string, int> undetailedCauses;  // arrival letters without a detail, by cause
     std::map<std::string, int> barrenArrivals;    // arrivals in cities without any content, by city id
 
@@ -460,7 +460,7 @@ void run(const CityCatalog& catalog, const Options& options, std::ostream& out) 
         [](const Figures& f) { return share(f.paragraphsRepeated, f.paragraphs); });
     row("letters offering replies", [](const Figures& f) { return std::to_string(f.replyOffers); });
     row("letters answered", [](const Figures& f) { return std::to_string(f.replies); });
-    row("memories of kept promises", [](const Figures& f) { return std::to_string(f.memories); });
+    row("memories of answers and kept promises", [](const Figures& f) { return std::to_string(f.memories); });
     row("arrival letters with a city detail",
         [](const Figures& f) { return share(f.arrivalDetailed, f.arrivalLetters); });
     std::set<std::string> causes;
