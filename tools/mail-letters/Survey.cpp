@@ -74,6 +74,9 @@ struct Figures {
     std::map<std::string, int> repeatsBySource;
     std::map<std::pair<std::string, std::string>, int> repeatsByText;
     int arrivalDetailed = 0;                      // with a specific detail of the city
+    int replyOffers = 0;                          // letters that offer the reader replies
+    int replies = 0;                              // letters the reader answered
+    int memories = 0;                             // the pet's memories of answers and kept promises
     std::map<std::string, int> undetailedCauses;  // arrival letters without a detail, by cause
     std::map<std::string, int> barrenArrivals;    // arrivals in cities without any content, by city id
 
@@ -95,6 +98,9 @@ struct Figures {
         paragraphsRepeated += other.paragraphsRepeated;
         arrivalLetters += other.arrivalLetters;
         arrivalDetailed += other.arrivalDetailed;
+        replyOffers += other.replyOffers;
+        replies += other.replies;
+        memories += other.memories;
         for (const auto& [source, count] : other.repeatsBySource)
             repeatsBySource[source] += count;
         for (const auto& [text, count] : other.repeatsByText)
@@ -278,6 +284,11 @@ Figures measure(const CityCatalog& catalog, const Home& home, const Usage& usage
             ++worked;
         }
     figures.tokensPerDay = worked == 0 ? 0 : tokens / worked;
+    for (const Letter& letter : journey.letters) {
+        figures.replyOffers += letter.replyOptions.empty() ? 0 : 1;
+        figures.replies += letter.selectedReplyId ? 1 : 0;
+    }
+    figures.memories = static_cast<int>(simulation.care().memories.size());
 
     std::map<std::string, const Story*> stories;
     for (const Story& story : catalog.stories().all())
@@ -447,6 +458,9 @@ void run(const CityCatalog& catalog, const Options& options, std::ostream& out) 
     });
     row("paragraphs repeated within 60 days",
         [](const Figures& f) { return share(f.paragraphsRepeated, f.paragraphs); });
+    row("letters offering replies", [](const Figures& f) { return std::to_string(f.replyOffers); });
+    row("letters answered", [](const Figures& f) { return std::to_string(f.replies); });
+    row("memories of answers and kept promises", [](const Figures& f) { return std::to_string(f.memories); });
     row("arrival letters with a city detail",
         [](const Figures& f) { return share(f.arrivalDetailed, f.arrivalLetters); });
     std::set<std::string> causes;

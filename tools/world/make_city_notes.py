@@ -540,6 +540,37 @@ FRAMES = [
 ]
 
 
+# What a reader may answer a note of the sun: a question the pet keeps in mind (observant) or a word it
+# remembers (talkative). Only a city's first note asks, so answers and the letters that keep them stay rare.
+REPLIES = {
+    "overhead": (("没有影子的正午是什么样子的？", "What does a noon without shadows look like?"),
+                 ("真想哪天和你一起站在那样的正午太阳底下。", "I’d like to stand in that noon sun with you one day.")),
+    "daylight": (("那里的人拿那么长的白天做什么？", "What do people there do with all that daylight?"),
+                 ("那么长的白天，正合我意！", "Days that long would suit me fine!")),
+    "tropical": (("那里是不是每天天黑得都差不多早？", "Does it get dark at about the same time every day there?"),
+                 ("每天都是十二个小时上下，听着真整齐。", "About twelve hours every day sounds very tidy.")),
+    "polar": (("太阳一直不落的时候，大家怎么睡觉？", "How does anyone sleep when the sun never sets?"),
+              ("要是太阳一直不落，我大概一整夜都舍不得睡。", "If the sun never set, I would never want to sleep.")),
+}
+
+
+def replies_for(city, kind, en):
+    if kind == "overhead":
+        key = "overhead"
+    elif kind != "daylight":
+        return []
+    elif "does not set" in en:
+        key = "polar"
+    elif abs(city["lat"]) < OBLIQUITY:
+        key = "tropical"
+    else:
+        key = "daylight"
+    (ask_zh, ask_en), (say_zh, say_en) = REPLIES[key]
+    base = "arrival-%s-note-atlas-%s" % (city["id"].lower(), kind)
+    return [{"id": base + "-ask", "habit": "observant", "text": {"zh-Hans": ask_zh, "en": ask_en}},
+            {"id": base + "-say", "habit": "talkative", "text": {"zh-Hans": say_zh, "en": say_en}}]
+
+
 def story(city, kind, en, zh, at):
     frame_en, frame_zh = FRAMES[(at + sum(map(ord, city["id"]))) % len(FRAMES)]
     return {
@@ -552,7 +583,7 @@ def story(city, kind, en, zh, at):
         "requires": {},
         "fulfills": [],
         "text": {"zh-Hans": frame_zh + zh, "en": frame_en + en},
-        "replies": [],
+        "replies": replies_for(city, kind, en) if at == 0 else [],
         "rewards": {"itemIds": [], "menuIds": []},
     }
 

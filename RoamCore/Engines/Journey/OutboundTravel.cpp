@@ -235,6 +235,13 @@ std::optional<std::int64_t> advanceByTokens(JourneyState& journey, std::int64_t 
 
 void arriveOutbound(JourneyState& journey, Instant at, const std::string& day, std::int64_t surplus) {
     const std::int64_t trip = checkedAdd(journey.tripCount, 1, "trip count");
+    // A plan that ends at an airport or a station of the city, or one a short way out, has no walk
+    // from it: arriving puts the pet in the city itself.
+    if (journey.outboundSegments) {
+        if (const std::optional<Coordinate> city = journey.outboundDestination()) {
+            travelHop(journey, journey.legTo(), *city, day);
+        }
+    }
     journey.currentCityId = journey.targetCityId;
     journey.route.push_back(journey.targetCityId);
 

@@ -204,6 +204,12 @@ void departNow(JourneyState& journey, Instant now, const Surroundings& surroundi
     journey.homecoming.reset();
     journey.homecomingRevisitCities.reset();
     journey.didRedrawForWish.reset();
+    // A plan that sets out from an airport or a station of the home city, or one a short way out,
+    // has no walk to it: leaving home puts the pet there.
+    if (journey.outboundSegments && journey.segmentIndex == 0) {
+        travelHop(journey, journey.homeCoordinate, journey.legFrom(),
+                  DayKey::string(now, surroundings.calendar));
+    }
     advance(journey, buffered, now, surroundings, TokenSource::pendingDeparture);
 }
 
@@ -224,6 +230,15 @@ void recordTravel(JourneyState& journey, const std::string& day, double km) {
     }
     DayRecord& record = journey.days[day];
     record.travelledKm = record.travelledKm.value_or(0) + km;
+}
+
+void travelHop(JourneyState& journey, const Coordinate& from, const Coordinate& to, const std::string& day) {
+    const double km = from.distanceKm(to);
+    if (!(km > 0)) {
+        return;
+    }
+    addDistanceTokens(journey, std::llround(km * static_cast<double>(distanceTokensPerKm)));
+    recordTravel(journey, day, km);
 }
 
 std::optional<std::int64_t> travelOnLeg(JourneyState& journey, std::int64_t tokens,

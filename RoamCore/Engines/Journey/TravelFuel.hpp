@@ -61,6 +61,9 @@ void saveFund(JourneyState& journey, std::int64_t tokens, std::string_view day);
 
 // Books `km` the pet moved on `day` in the day's travelled km; nothing for no movement.
 void recordTravel(JourneyState& journey, const std::string& day, double km);
+// The hop between a city and the hub a plan starts or ends at, which no segment walks: the pet is
+// at the city before it sets out and once it has arrived, so the hop is road it covered on `day`.
+void travelHop(JourneyState& journey, const Coordinate& from, const Coordinate& to, const std::string& day);
 // `advanceByTokens` on the current leg, booking the km the leg moved (fund and tokens) on `day`.
 std::optional<std::int64_t> travelOnLeg(JourneyState& journey, std::int64_t tokens,
                                         std::optional<double> trainMultiplier, const std::string& day);

@@ -49,6 +49,29 @@ TEST(CareHistorySimulation, TheRegularsOfALettersDayAreThoseOfTheWholeHistory) {
     EXPECT_GT(announced, 3);
 }
 
+// A reader who answers now and then finds letters to answer all through a long life, and each answer is
+// remembered and, in a later letter, kept: the cities that have only their notebook notes offer replies
+// too, so a life spent mostly among them is not left without anything to answer.
+TEST(CareHistorySimulation, ALongLifeOffersRepliesAndKeepsTheirMemories) {
+    const fixtures::MailSimulation& life = simulatedLife();
+    int offered = 0;
+    int answered = 0;
+    for (const Letter& letter : life.journey().letters) {
+        offered += letter.replyOptions.empty() ? 0 : 1;
+        answered += letter.selectedReplyId ? 1 : 0;
+    }
+    int replies = 0;
+    int kept = 0;
+    for (const CareState::Memory& memory : life.care().memories) {
+        replies += memory.kind == "reply" ? 1 : 0;
+        kept += memory.kind == "fulfilled" ? 1 : 0;
+    }
+    EXPECT_GE(offered, 10);
+    EXPECT_GE(answered, 3);
+    EXPECT_EQ(replies, answered) << "every answer is remembered once";
+    EXPECT_GE(kept, 1) << "an answer is kept in a later letter";
+}
+
 template <class Entry>
 std::vector<Entry> byLetter(std::vector<Entry> entries) {
     std::sort(entries.begin(), entries.end(),

@@ -242,6 +242,49 @@ TEST(OutboundTravel, TheDaysTravelledKmIsTheRoadCovered) {
     EXPECT_DOUBLE_EQ(returning.days.at("2025-03-05").travelledKm.value_or(0), 10.0);
 }
 
+// A plan may start at an airport or a station of the home city and end at one of the city it goes to,
+// with no walk to or from it: the pet still leaves from home and arrives in the city, and the hop at
+// either end is road the day covered, so a day's kilometres are never fewer than the way it went.
+TEST(OutboundTravel, TheHopBetweenACityAndItsHubIsTheDaysRoad) {
+    const CityCatalog catalog = test::equatorCatalog();
+    const Coordinate city = catalog.city("far").coordinate();
+    struct Case {
+        const char* name;
+        Coordinate start;  // where the plan's one segment begins (home is at 0, 0)
+        Coordinate end;    // and where it ends
+    };
+    const Case cases[] = {
+        {"walked from home to the city", {0, 0}, city},
+        {"from a hub out of home to the city", {0, 0.2}, city},
+        {"from home to a hub short of the city", {0, 0}, {0, city.lon - 0.25}},
+        {"from hub to hub", {0, 0.1}, {0, city.lon + 0.15}},
+    };
+    for (const Case& c : cases) {
+        test::StepContext context(catalog);
+        JourneyState journey = test::homeJourney(catalog, "far");
+        journey.outboundSegments = std::vector{test::segment(c.start, c.end, Mode::walk)};
+        journey.selectOutboundSegment(0);
+        if (!(c.end == city))
+            journey.outboundCityCoordinate = city;
+        journey.phase = Phase::pending;
+        journey.phaseSince = at(2025, 3, 5, 8, 0);
+        journey.legFuel = 0;
+        JourneyEngine::departNow(journey, at(2025, 3, 5, 9, 0), context.surroundings());
+        ASSERT_EQ(journey.phase, Phase::outbound) << c.name;
+        JourneyEngine::advance(journey, 900'000'000, at(2025, 3, 5, 12, 0), context.surroundings(),
+                               JourneyEngine::TokenSource::usage);
+        ASSERT_EQ(journey.phase, Phase::staying) << c.name;
+        EXPECT_EQ(journey.position(), city) << c.name;
+        const double hops = Coordinate{0, 0}.distanceKm(c.start) + c.end.distanceKm(city);
+        EXPECT_NEAR(journey.days.at("2025-03-05").travelledKm.value_or(0), c.start.distanceKm(c.end) + hops,
+                    0.01)
+            << c.name;
+        // The distance travelled counts every token spent (what the leg did not need among them) and
+        // the hops besides.
+        EXPECT_NEAR(journey.totalKm, 900 + hops, 0.01) << c.name;
+    }
+}
+
 TEST(OutboundTravel, TheWayHomeCountsEachFuelUnitTenTimes) {
     JourneyState journey;
     journey.phase = Phase::returning;
