@@ -467,9 +467,6 @@ class AppModel : public QObject {
     void reportRefusedArchive(std::exception_ptr error);
     // Creates the data folder privately; a failure lands in `archiveError`. True when it exists.
     bool prepareDataFolder();
-    // Brings the dashboard's figures up to date once the run loop runs, while the dashboard is the page on
-    // screen; the refresh itself skips what is still fresh.
-    void refreshDashboardIfShown();
 
     // ---- callbacks of the application shell (untracked)
     std::function<void()> onAppearanceChange;
