@@ -17,6 +17,7 @@
 #include "RoamCore/Records/World/ChineseRegion.hpp"
 #include "RoamCore/Records/World/City.hpp"
 #include "RoamCore/Support/Random.hpp"
+#include "RoamCore/Support/Text.hpp"
 
 namespace roam::LetterComposer {
 
@@ -429,7 +430,7 @@ std::string friendLetterSignature(const Letter& letter, const TextInput& input) 
 // three forms. Chinese reads them as they stand.
 enum class Described { running, called, signing };
 
-std::string described(const LocalizedText& names, const LetterLocalization& l10n, Described form) {
+std::string describedAs(const LocalizedText& names, const LetterLocalization& l10n, Described form) {
     std::string name = pickOrEmpty(names, l10n);
     if (l10n.language() != Language::en || name.empty())
         return name;
@@ -465,6 +466,12 @@ std::string described(const LocalizedText& names, const LetterLocalization& l10n
             break;
     }
     return name;
+}
+
+// The description as it is set among our words: a stray letter's people are named by other users, so
+// their words are isolated and cannot turn ours around.
+std::string described(const LocalizedText& names, const LetterLocalization& l10n, Described form) {
+    return text::isolated(describedAs(names, l10n, form));
 }
 
 }  // namespace
@@ -597,6 +604,23 @@ std::string citation(const Letter& letter, std::span<const Letter> letters, cons
     if (const auto running = number(letter, letters))
         return l10n("memory.citedLetter", *running);
     return l10n("memory.citedCompanion", companionTitle(letter, l10n));
+}
+
+std::optional<Letter::Place> shownPlace(const Letter& letter, Language language) {
+    const auto found = letter.place.find(std::string(rawValue(language)));
+    if (found == letter.place.end())
+        return std::nullopt;
+    Letter::Place place = found->second;
+    place.title = text::isolated(place.title);
+    place.summary = text::isolated(place.summary);
+    return place;
+}
+
+std::optional<std::string> outsideWords(const LocalizedText* texts, const LetterLocalization& l10n) {
+    std::optional<std::string> picked = localized(texts, l10n);
+    if (picked)
+        picked = text::isolated(*picked);
+    return picked;
 }
 
 std::string strayReplyTitle(const StrayLetter& reply, const LetterLocalization& l10n) {

@@ -79,6 +79,17 @@ std::string origin(const Letter& letter, std::span<const Letter> letters, const 
                    const CityCatalog& catalog);
 // How the memory book cites a letter.
 std::string citation(const Letter& letter, std::span<const Letter> letters, const LetterLocalization& l10n);
+// The encyclopaedia's summary of the letter's place in `language` (no fallback to the other one), as it
+// is shown: the title and summary are the encyclopaedia's words, isolated so that nothing in them turns
+// the words beside them around; the stored place stays as it came.
+std::optional<Letter::Place> shownPlace(const Letter& letter, Language language);
+// Words that came from outside (the hub's couriers, other users' names, a scene server's spots) in the
+// current language, as they are shown: isolated, so that nothing in them turns the words beside them
+// around. Nothing when no language has a text.
+std::optional<std::string> outsideWords(const LocalizedText* texts, const LetterLocalization& l10n);
+inline std::optional<std::string> outsideWords(const LocalizedText& texts, const LetterLocalization& l10n) {
+    return outsideWords(&texts, l10n);
+}
 // The title of a letter carrying a stray letter's reply; the sender stays anonymous when its pet shows.
 std::string strayReplyTitle(const StrayLetter& reply, const LetterLocalization& l10n);
 // The body of a logbook letter, or of the welcome letter without a logbook.

@@ -20,10 +20,6 @@ namespace {
 constexpr std::size_t weeklyParagraphCount = 5;
 constexpr std::string_view paragraphBreak = "\n\n";
 
-std::string_view languageCode(const LetterLocalization& l10n) {
-    return rawValue(l10n.language());
-}
-
 std::optional<std::string> sponsorTag(const Item& item, const LetterLocalization& l10n) {
     if (!item.sponsor)
         return std::nullopt;
@@ -100,11 +96,6 @@ std::string weeklyStory(const Letter& letter, const LetterLocalization& l10n) {
         story += std::string(paragraphBreak) + (*paragraphs)[paragraphs->size() - 2];
     story += std::string(paragraphBreak) + paragraphs->back();
     return story;
-}
-
-const Letter::Place* placeIn(const Letter& letter, const LetterLocalization& l10n) {
-    const auto found = letter.place.find(std::string(languageCode(l10n)));
-    return found == letter.place.end() ? nullptr : &found->second;
 }
 
 std::string shownDay(std::string_view dayKey, const Context& context) {
@@ -198,6 +189,21 @@ bool isControl(unsigned char c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
+// The UTF-8 length of the direction control the text starts with (U+061C, U+200E, U+200F, U+202A…U+202E,
+// U+2066…U+2069), else 0: in a file name one would show the name's letters in another order.
+std::size_t directionControlLength(std::string_view text) {
+    const auto at = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+    if (at(0) == 0xD8 && at(1) == 0x9C)
+        return 2;
+    if (at(0) != 0xE2)
+        return 0;
+    if (at(1) == 0x80 && (at(2) == 0x8E || at(2) == 0x8F || (at(2) >= 0xAA && at(2) <= 0xAE)))
+        return 3;
+    if (at(1) == 0x81 && at(2) >= 0xA6 && at(2) <= 0xA9)
+        return 3;
+    return 0;
+}
+
 }  // namespace
 
 std::string mileage(double km, const LetterLocalization& l10n) {
@@ -227,6 +233,11 @@ std::string filename(std::string_view date, std::string_view city, bool passport
                 continue;
             }
         }
+        if (const std::size_t control = directionControlLength(city.substr(i)); control > 0) {
+            flush();
+            i += control;
+            continue;
+        }
         if (byte < 0x80 && (isControl(byte) || city[i] == '/' || city[i] == '\\' || city[i] == ':')) {
             flush();
             ++i;
@@ -254,7 +265,7 @@ std::optional<ShareCardContent::Photo> creditedPhoto(const std::optional<std::fi
     if (!link || link->host.empty() || !SafeLink::host(link->host, encyclopaediaDomain))
         return std::nullopt;
     return ShareCardContent::Photo{
-        .file = *photo, .credit = l10n("letter.source", place->title), .source = link->text};
+        .file = *photo, .credit = l10n("letter.source", place->title), .source = text::isolated(link->text)};
 }
 
 std::optional<ShareCardContent> letter(const LetterInput& input, const Context& context) {
@@ -288,7 +299,8 @@ std::optional<ShareCardContent> letter(const LetterInput& input, const Context& 
         card.lead = withoutUsageNotes(*text.lead, letter);
     card.signature = text.signature;
     card.sponsorTags = LetterComposer::sponsorTags(letter, l10n, input.letters);
-    card.photo = creditedPhoto(input.photo, placeIn(letter, l10n), l10n);
+    const std::optional<Letter::Place> place = LetterComposer::shownPlace(letter, l10n.language());
+    card.photo = creditedPhoto(input.photo, place ? &*place : nullptr, l10n);
 
     std::vector<std::string> souvenirs = letter.rewards.itemIds;
     if (letter.bagCombo)
@@ -314,15 +326,22 @@ std::optional<ShareCardContent> letter(const LetterInput& input, const Context& 
     return card;
 }
 
+std::optional<std::string> hubPlaceName(const LocalizedText* names, const LetterLocalization& l10n) {
+    // Place names come from other users through the hub: plain text only, whatever the save holds.
+    std::optional<std::string> name = LetterComposer::localized(names, l10n);
+    if (name)
+        name = StrayText::plain(*name, StrayText::nameCap);
+    if (!name || name->empty())
+        return std::nullopt;
+    return text::isolated(*name);
+}
+
 std::optional<ShareCardContent::Postmark> senderPostmark(const StrayLetter& letter,
                                                          const LetterLocalization& l10n) {
     if (!letter.senderAppearance || !letter.originCityNames)
         return std::nullopt;
-    // Place names come from other users through the hub: plain text only, whatever the save holds.
-    std::optional<std::string> city = LetterComposer::localized(*letter.originCityNames, l10n);
-    if (city)
-        city = StrayText::plain(*city, StrayText::nameCap);
-    if (!city || city->empty())
+    const std::optional<std::string> city = hubPlaceName(&*letter.originCityNames, l10n);
+    if (!city)
         return std::nullopt;
     return ShareCardContent::Postmark{.appearance = *letter.senderAppearance,
                                       .label = l10n("stray.anonymousTraveler"),
@@ -331,15 +350,11 @@ std::optional<ShareCardContent::Postmark> senderPostmark(const StrayLetter& lett
 }
 
 ShareCardContent::Postmark receiptPostmark(const StrayLetterReceipt& receipt, const LetterLocalization& l10n) {
-    std::optional<std::string> city = LetterComposer::localized(receipt.originCityNames, l10n);
-    if (city)
-        city = StrayText::plain(*city, StrayText::nameCap);
-    if (!city || city->empty())
-        city = l10n("city.unknown");
+    const std::string city = hubPlaceName(&receipt.originCityNames, l10n).value_or(l10n("city.unknown"));
     return {.appearance = receipt.forwarderAppearance,
             .label = l10n("stray.receiptForwarder"),
-            .city = *city,
-            .origin = l10n("stray.receiptOriginCity", *city)};
+            .city = city,
+            .origin = l10n("stray.receiptOriginCity", city)};
 }
 
 ShareCardContent strayPostcard(const StrayPostcardInput& input, const Context& context) {

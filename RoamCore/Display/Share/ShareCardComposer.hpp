@@ -70,6 +70,10 @@ struct StrayPostcardInput {
 };
 ShareCardContent strayPostcard(const StrayPostcardInput& input, const Context& context);
 
+// A place name another user sent through the hub, in the card's language, as shown: plain text only,
+// whatever the save holds, and isolated so that it cannot turn the words beside it around. None when it
+// has no name there.
+std::optional<std::string> hubPlaceName(const LocalizedText* names, const LetterLocalization& l10n);
 // The sender's postmark of a returned stray letter: none without the sender's look or a place name.
 std::optional<ShareCardContent::Postmark> senderPostmark(const StrayLetter& letter,
                                                          const LetterLocalization& l10n);
@@ -100,8 +104,9 @@ std::optional<ShareCardContent::Photo> creditedPhoto(const std::optional<std::fi
                                                      const Letter::Place* place,
                                                      const LetterLocalization& l10n);
 
-// "Pikkapak-letter-<day>[-<city>].png" or "Pikkapak-passport-…": the city's "/", "\", ":" and control
-// characters become single hyphens, so no name ever holds a path separator.
+// "Pikkapak-letter-<day>[-<city>].png" or "Pikkapak-passport-…": the city's "/", "\", ":", control
+// characters and direction controls become single hyphens, so no name ever holds a path separator nor
+// shows its letters in another order than they are stored.
 std::string filename(std::string_view date, std::string_view city, bool passport);
 
 // "share.mileage" with the distance.

@@ -9,6 +9,7 @@
 #include "RoamCore/Support/Language.hpp"
 #include "RoamCore/Support/Random.hpp"
 #include "RoamCore/Support/StorySlots.hpp"
+#include "RoamCore/Support/Text.hpp"
 
 namespace roam::EncounterEchoes {
 
@@ -70,8 +71,9 @@ LocalizedText render(const LocalizedText& texts, const EncounterPhoto& photo, co
     for (Language language : allLanguages) {
         const std::string code(rawValue(language));
         std::map<std::string, std::string> values{{"city", nameIn(city.names, code, photo.cityId)}};
+        // The courier's name is the hub's: isolated, so it cannot turn the rest of our line around.
         if (photo.courier)
-            values.emplace("courier", nameIn(photo.courier->names, code, photo.courier->id));
+            values.emplace("courier", text::isolated(nameIn(photo.courier->names, code, photo.courier->id)));
         const auto text = texts.find(code);
         rendered[code] = StorySlots::render(
             text == texts.end() ? std::string_view() : std::string_view(text->second), values);

@@ -65,9 +65,9 @@ CouriersDisplay CouriersDisplay::make(const CourierCollection& collection, const
     for (const CourierCollection::SetGroup& group : collection.sets)
         display.sections.push_back(
             {.id = group.id,
-             .title = LetterComposer::localized(group.names, l10n).value_or(group.id),
+             .title = LetterComposer::outsideWords(group.names, l10n).value_or(group.id),
              .progress = l10n("couriers.setProgress", tierLabel(group.tier, l10n), group.met, group.size),
-             .theme = LetterComposer::localized(group.theme, l10n),
+             .theme = LetterComposer::outsideWords(group.theme, l10n),
              .cards = cardsOf(group.slots, group.size, catalog, l10n)});
     if (!collection.common.empty()) {
         Section common{

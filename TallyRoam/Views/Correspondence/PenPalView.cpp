@@ -4,12 +4,13 @@
 #include <array>
 #include <utility>
 
+#include "RoamCore/Display/Encounters/EncounterPostcardArt.hpp"
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
+#include "RoamCore/Display/Share/ShareCardComposer.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Flows/Hub/PenPalActions.hpp"
 #include "TallyRoam/Flows/Hub/PenPalFlow.hpp"
 #include "TallyRoam/Flows/Letters/LetterFlows.hpp"
-#include "RoamCore/Display/Encounters/EncounterPostcardArt.hpp"
 #include "TallyRoam/Views/Correspondence/StrayTravelerPostmark.hpp"
 #include "TallyRoam/Views/Paper/PaperButton.hpp"
 #include "TallyRoam/Views/Paper/PaperColumn.hpp"
@@ -101,7 +102,7 @@ std::vector<std::string> penPalPostmarks(const std::vector<PenPalCard>& cards, c
         if (!card.delivery || std::find(seen.begin(), seen.end(), card.cityId) != seen.end())
             continue;
         seen.push_back(card.cityId);
-        if (std::optional<std::string> name = LetterComposer::localized(card.cityNames, l10n))
+        if (std::optional<std::string> name = ShareCardComposer::hubPlaceName(&card.cityNames, l10n))
             names.push_back(std::move(*name));
     }
     return names;

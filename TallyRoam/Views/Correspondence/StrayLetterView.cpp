@@ -3,6 +3,7 @@
 
 #include "RoamCore/Records/Letters/LetterLocalization.hpp"
 #include "RoamCore/Support/StrayText.hpp"
+#include "RoamCore/Support/Text.hpp"
 #include "TallyRoam/Flows/Home/HomeFlows.hpp"
 #include "TallyRoam/Views/Correspondence/PenPalView.hpp"
 #include "TallyRoam/Views/Correspondence/StrayTravelerPostmark.hpp"
@@ -94,6 +95,11 @@ class ForwardedStamp final : public QWidget {
 // bidirectional overrides that could turn the rest of the line around.
 std::string strayWords(const LocalizedText& texts, const L10n& l10n, std::size_t cap) {
     return StrayText::plain(LetterComposer::localized(texts, l10n).value_or(""), cap);
+}
+
+// Who wrote or should read the letter, in another user's words: isolated inside our line about them.
+std::string strayName(const LocalizedText& texts, const L10n& l10n) {
+    return text::isolated(strayWords(texts, l10n, StrayText::nameCap));
 }
 
 HomeButton* action(const std::string& label) {
@@ -218,17 +224,15 @@ void StrayLetterView::build(const StrayLetter& letter, const CityCatalog& catalo
         top->addWidget(stamp_, 0, Qt::AlignTop);
     }
     rows->addLayout(top);
-    addressee_ = new PixelLabel(
-        PixelLabel::text(l10n("stray.addressee", strayWords(letter.addressee, l10n, StrayText::nameCap))),
-        {.token = ThemeToken::paperText, .wraps = true});
+    addressee_ = new PixelLabel(PixelLabel::text(l10n("stray.addressee", strayName(letter.addressee, l10n))),
+                                {.token = ThemeToken::paperText, .wraps = true});
     rows->addWidget(addressee_);
     if (std::optional<StrayTravelerPostmark> sender = StrayTravelerPostmark::sender(letter, l10n)) {
         postmark_ = new StrayTravelerPostmarkView(std::move(*sender), catalog.pets());
         rows->addWidget(postmark_);
     } else {
-        senderLine_ = new PixelLabel(
-            PixelLabel::text(l10n("stray.sender", strayWords(letter.sender, l10n, StrayText::nameCap))),
-            {.token = ThemeToken::paperMuted, .wraps = true});
+        senderLine_ = new PixelLabel(PixelLabel::text(l10n("stray.sender", strayName(letter.sender, l10n))),
+                                     {.token = ThemeToken::paperMuted, .wraps = true});
         rows->addWidget(senderLine_);
     }
     rows->addWidget(new PaperRule);

@@ -1,10 +1,9 @@
 // The core's headers (through the model) first: they must come before Qt's keyword macros.
 #include "TallyRoam/Views/Correspondence/StrayTravelerPostmark.hpp"
 
-#include "RoamCore/Records/Letters/LetterLocalization.hpp"
-#include "RoamCore/Support/StrayText.hpp"
 #include "RoamCore/Display/Encounters/EncounterPostcardArt.hpp"
 #include "RoamCore/Display/Share/ShareCardComposer.hpp"
+#include "RoamCore/Records/Letters/LetterLocalization.hpp"
 #include "TallyRoam/Views/Paper/LetterPhrases.hpp"
 #include "TallyRoam/Views/Pixel/PixelImage.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
@@ -19,18 +18,8 @@ namespace roam::app {
 
 namespace {
 
-// Place names come from other users through the hub: plain text only, whatever the save holds.
-std::optional<std::string> place(const LocalizedText* names, const L10n& l10n) {
-    std::optional<std::string> name = LetterComposer::localized(names, l10n);
-    if (name)
-        name = StrayText::plain(*name, StrayText::nameCap);
-    if (name && name->empty())
-        return std::nullopt;
-    return name;
-}
-
 std::string placeOrUnknown(const LocalizedText& names, const L10n& l10n) {
-    return place(&names, l10n).value_or(l10n("city.unknown"));
+    return ShareCardComposer::hubPlaceName(&names, l10n).value_or(l10n("city.unknown"));
 }
 
 }  // namespace

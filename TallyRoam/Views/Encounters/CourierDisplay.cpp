@@ -5,12 +5,12 @@
 namespace roam::app {
 
 CourierDisplay CourierDisplay::of(const CourierSnapshot& courier, const L10n& l10n) {
-    CourierDisplay display{.name = LetterComposer::localized(courier.names, l10n).value_or(courier.id),
-                           .intro = LetterComposer::localized(courier.intro, l10n).value_or(""),
+    CourierDisplay display{.name = LetterComposer::outsideWords(courier.names, l10n).value_or(courier.id),
+                           .intro = LetterComposer::outsideWords(courier.intro, l10n).value_or(""),
                            .tier = l10n("couriers.tier." + std::string(enumText(courier.tier)))};
     if (courier.set)
         display.set = l10n("couriers.setMember",
-                           LetterComposer::localized(courier.set->names, l10n).value_or(courier.set->id),
+                           LetterComposer::outsideWords(courier.set->names, l10n).value_or(courier.set->id),
                            courier.set->number, courier.set->size);
     return display;
 }

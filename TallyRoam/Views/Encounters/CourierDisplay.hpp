@@ -2,7 +2,8 @@
 
 // A courier's words as the collection card and the postcards show them, in the current language: its
 // name (its id when it has none in any language), its introduction, its tier and, for a courier of a
-// numbered set, where it stands in the set.
+// numbered set, where it stands in the set. Its texts are the hub's, shown isolated
+// (`LetterComposer::outsideWords`).
 //
 //     const CourierDisplay display = CourierDisplay::of(photo.courier, l10n);
 

@@ -1,5 +1,6 @@
 #include "TallyRoam/Views/Encounters/EncounterPostcardDetails.hpp"
 
+#include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Support/Text.hpp"
 #include "TallyRoam/Views/Paper/LetterPhrases.hpp"
 
@@ -26,8 +27,9 @@ EncounterPostcardDetails EncounterPostcardDetails::city(const EncounterPhoto& ph
     const std::string cityName = l10n.cityName(city);
     const std::optional<LocalizedText> countryNames = catalog.countryNames(city.countryCode);
     const std::string countryName = l10n.countryName(countryNames ? &*countryNames : nullptr);
+    // A spot's names are the scene server's words: isolated wherever they stand beside ours.
     const std::optional<std::string> spotName =
-        photo.scene ? LetterComposer::localized(photo.scene->names, l10n) : std::nullopt;
+        photo.scene ? LetterComposer::outsideWords(photo.scene->names, l10n) : std::nullopt;
 
     EncounterPostcardDetails details;
     if (photo.courier) {
@@ -46,7 +48,7 @@ EncounterPostcardDetails EncounterPostcardDetails::city(const EncounterPhoto& ph
     const Language other = otherLanguage(l10n.language());
     const std::string otherCode(rawValue(other));
     if (photo.scene && photo.scene->names.contains(otherCode))
-        details.alternateName = photo.scene->names.at(otherCode);
+        details.alternateName = text::isolated(photo.scene->names.at(otherCode));
     else
         details.alternateName = L10n(other).cityName(city);
 

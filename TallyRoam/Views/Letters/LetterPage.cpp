@@ -55,11 +55,6 @@ std::optional<StrayTravelerPostmark> strayPostmark(const Letter& letter, const L
 
 }  // namespace
 
-const Letter::Place* letterPlace(const Letter& letter, Language language) {
-    const auto found = letter.place.find(language == Language::en ? "en" : "zh-Hans");
-    return found == letter.place.end() ? nullptr : &found->second;
-}
-
 std::optional<std::string> letterWeatherLine(const Letter& letter, const L10n& l10n) {
     if (!letter.weatherCode || !letter.temperatureC)
         return std::nullopt;
@@ -91,8 +86,9 @@ LetterPage letterPage(const Letter& letter, const LetterPageInput& input) {
         page.revisit = input.l10n("letter.revisit");
     if (input.dataDirectory)
         page.photo = letterPhotoPath(letter, *input.dataDirectory);
-    const Letter::Place* place = letterPlace(letter, input.l10n.language());
-    page.photoLabel = place ? input.l10n("letter.photo", place->title) : input.l10n("letter.localPlace");
+    page.place = LetterComposer::shownPlace(letter, input.l10n.language());
+    page.photoLabel =
+        page.place ? input.l10n("letter.photo", page.place->title) : input.l10n("letter.localPlace");
     page.lead = text.lead;
     page.sponsorTags = LetterComposer::sponsorTags(letter, input.l10n, letters);
     page.voice = text.voice;
@@ -100,8 +96,6 @@ LetterPage letterPage(const Letter& letter, const LetterPageInput& input) {
     page.itinerary = text.itinerary;
     page.enclosedCards = enclosedCards(letter, input.l10n);
     page.weather = letterWeatherLine(letter, input.l10n);
-    if (place)
-        page.place = *place;
     page.postmark = strayPostmark(letter, input.l10n);
     return page;
 }

@@ -51,7 +51,7 @@ struct LetterPage {
     std::vector<std::string> itinerary;  // the composer's fact lines, in order
     std::vector<EnclosedCard> enclosedCards;
     std::optional<std::string> weather;  // the weather line under "letter.weatherSource"
-    std::optional<Letter::Place> place;  // in the words' language only
+    std::optional<Letter::Place> place;  // in the words' language only, as shown (LetterComposer::shownPlace)
     // A stray letter's header names who sent or carried it: the stray reply's writer, else the first
     // receipt's, pen-pal card's or transit card's.
     std::optional<StrayTravelerPostmark> postmark;
@@ -68,8 +68,5 @@ std::optional<std::filesystem::path> letterPhotoPath(const Letter& letter,
 
 // "12°C Clear": the temperature and the weather's name, when the letter has both.
 std::optional<std::string> letterWeatherLine(const Letter& letter, const L10n& l10n);
-
-// The place in the words' language, with no fallback to the other one.
-const Letter::Place* letterPlace(const Letter& letter, Language language);
 
 }  // namespace roam::app

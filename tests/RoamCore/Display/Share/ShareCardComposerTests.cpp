@@ -107,7 +107,7 @@ TEST(ShareCardComposer, ALetterIsSharedFromTheMomentItIsDelivered) {
     EXPECT_FALSE(card(world, shown));
 }
 
-TEST(ShareCardComposer, FileNamesNeverHoldAPathSeparator) {
+TEST(ShareCardComposer, FileNamesNeverHoldAPathSeparatorNorADirectionControl) {
     struct Case {
         const char* city;
         bool passport;
@@ -123,6 +123,11 @@ TEST(ShareCardComposer, FileNamesNeverHoldAPathSeparator) {
         Case{"a\nb\tc\x7f" "d", false, "Pikkapak-letter-2025-06-01-a-b-c-d.png"},
         Case{"a\xc2\x85" "b", false, "Pikkapak-letter-2025-06-01-a-b.png"},  // U+0085, a control character
         Case{"京都", false, "Pikkapak-letter-2025-06-01-京都.png"},
+        // Direction controls, from a name another user sent or from our isolation of it: a file name
+        // never shows its letters in another order than they are stored.
+        Case{"\u2068evil\u202Eedoc\u2069", false, "Pikkapak-letter-2025-06-01-evil-edoc.png"},
+        Case{"a\u200Eb\u200Fc\u061Cd\u2066e\u202Af", false, "Pikkapak-letter-2025-06-01-a-b-c-d-e-f.png"},
+        Case{"\u2067\u202B", true, "Pikkapak-passport-2025-06-01.png"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ShareCardComposer::filename("2025-06-01", c.city, c.passport), c.name) << c.city;

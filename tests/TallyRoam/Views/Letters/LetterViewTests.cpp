@@ -85,8 +85,8 @@ TEST(LetterPage, TheWeatherLineNeedsBothCodeAndTemperatureAndThePlaceHasNoFallba
     }
     Letter letter;
     letter.place["zh-Hans"] = {.title = "外滩", .summary = "", .url = std::nullopt};
-    EXPECT_EQ(letterPlace(letter, Language::en), nullptr);
-    ASSERT_NE(letterPlace(letter, Language::zhHans), nullptr);
+    EXPECT_EQ(LetterComposer::shownPlace(letter, Language::en), std::nullopt);
+    ASSERT_NE(LetterComposer::shownPlace(letter, Language::zhHans), std::nullopt);
 }
 
 TEST(LetterPage, AnUnknownDayKeyIsShownAsStored) {
