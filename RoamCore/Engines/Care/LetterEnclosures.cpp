@@ -92,14 +92,14 @@ struct NewestEchoes {
     }
 };
 
-// 1. Notes on the user's coding tools.
+// Notes on the user's coding tools.
 void appendUsageNotes(Letter& letter) {
     if (letter.usageEventNotes)
         for (const UsageEventNote& note : *letter.usageEventNotes)
             appendParagraph(letter, note.texts);
 }
 
-// 2. Cities that became regulars with this letter, each with its note; the cities, for the steps that
+// Cities that became regulars with this letter, each with its note; the cities, for the steps that
 // follow.
 std::vector<std::string> addNewRegulars(const EnclosuresInput& input) {
     std::vector<std::string> newRegulars =
@@ -109,7 +109,7 @@ std::vector<std::string> addNewRegulars(const EnclosuresInput& input) {
     return newRegulars;
 }
 
-// 3. The reply arc: its hook when a promise is kept, else the finale of an open arc.
+// The reply arc: its hook when a promise is kept, else the finale of an open arc.
 void addReplyArc(const EnclosuresInput& input) {
     Letter& letter = input.letter;
     const DailyLetterContext& context = input.context;
@@ -128,7 +128,7 @@ void addReplyArc(const EnclosuresInput& input) {
     }
 }
 
-// 5. Bag chemistry: a combo found, else a barter.
+// Bag chemistry: a combo found, else a barter.
 void addBagChemistry(const EnclosuresInput& input) {
     Letter& letter = input.letter;
     const CareState& care = input.care;
@@ -148,7 +148,7 @@ void addBagChemistry(const EnclosuresInput& input) {
         appendParagraph(letter, letter.barter->texts);
 }
 
-// 6. The carried item, or the kept promise.
+// The carried item, or the kept promise.
 void markCarriedItem(const EnclosuresInput& input) {
     Letter& letter = input.letter;
     const DailyLetterContext& context = input.context;
@@ -162,7 +162,7 @@ void markCarriedItem(const EnclosuresInput& input) {
     }
 }
 
-// 8. and 9. The dropped souvenir, on the main story's rewards, and the sponsored reward items, shown
+// The dropped souvenir, on the main story's rewards, and the sponsored reward items, shown
 // with their partner.
 void dropSouvenir(const EnclosuresInput& input) {
     Letter& letter = input.letter;
@@ -177,7 +177,7 @@ void dropSouvenir(const EnclosuresInput& input) {
             letter.rewardItems.push_back(*item);
 }
 
-// 10. and 11. Transit mail, then the texts of its notes.
+// Transit mail, then the texts of its notes.
 void addTransitMail(const EnclosuresInput& input) {
     Letter& letter = input.letter;
     TransitMailRules::write(
@@ -188,7 +188,7 @@ void addTransitMail(const EnclosuresInput& input) {
                 (*letter.texts)[code] += "\n\n" + text;
 }
 
-// 13. Why a wish led nowhere, once per wish.
+// Why a wish led nowhere, once per wish.
 void explainUnmatchedWish(const EnclosuresInput& input) {
     const CareState& care = input.care;
     if (care.wishResolution && !care.wishResolution->explanationLetterId && WishEngine::isUnmatched(care))
@@ -202,7 +202,7 @@ bool carriesTransitNote(const Letter& letter) {
     return letter.companion || letter.friendNote || letter.posteRestante;
 }
 
-// 14. A small mishap, on a plain day only.
+// A small mishap, on a plain day only.
 void addMishap(const EnclosuresInput& input, bool plain) {
     Letter& letter = input.letter;
     if (plain && !carriesTransitNote(letter))
@@ -213,7 +213,7 @@ void addMishap(const EnclosuresInput& input, bool plain) {
         }
 }
 
-// 15. A wish come true among the cities reached after it.
+// A wish come true among the cities reached after it.
 void addWishFulfilment(const EnclosuresInput& input) {
     Letter& letter = input.letter;
     const CityCatalog& catalog = input.catalog;
@@ -227,7 +227,7 @@ void addWishFulfilment(const EnclosuresInput& input) {
     }
 }
 
-// 17. An interaction enclosure, on a letter that carries nothing else of the kind.
+// An interaction enclosure, on a letter that carries nothing else of the kind.
 void addInteraction(const EnclosuresInput& input, bool plain) {
     Letter& letter = input.letter;
     if (plain && !letter.mishap && !letter.bagCombo && !letter.barter && !carriesTransitNote(letter))
@@ -319,41 +319,38 @@ std::vector<std::string> citiesAfterWish(const std::vector<std::int64_t>& offset
 
 void addEnclosures(const EnclosuresInput& input) {
     Letter& letter = input.letter;
-    const DailyLetterContext& context = input.context;
-    const JourneyState& journey = input.journey;
-    const CityCatalog& catalog = input.catalog;
-
+    const std::optional<Story>& mainStory = input.context.mainStory;
     appendUsageNotes(letter);
     const std::vector<std::string> newRegulars = addNewRegulars(input);
     addReplyArc(input);
-    // 4. An echo of an earlier meeting in this city.
-    const std::optional<LocalizedText> revisitNote = EncounterEchoes::revisitNote(letter, journey, catalog);
+    // An echo of an earlier meeting in this city.
+    const std::optional<LocalizedText> revisitNote =
+        EncounterEchoes::revisitNote(letter, input.journey, input.catalog);
     if (revisitNote)
         appendParagraph(letter, *revisitNote);
     addBagChemistry(input);
     markCarriedItem(input);
-    // 7. The echo of the carried item.
     echoCarriedItem(input);
     dropSouvenir(input);
     addTransitMail(input);
-    // 12. The day's ride lines.
+    // The day's ride lines.
     VehicleMail::append(letter);
     explainUnmatchedWish(input);
-    const bool plain = isPlainDay(letter, context.promiseDue);
+    const bool plain = isPlainDay(letter, input.context.promiseDue);
     addMishap(input, plain);
     addWishFulfilment(input);
 
-    // 16. Last year's note, unless the letter already looks back.
+    // Last year's note, unless the letter already looks back.
     if (!revisitNote && newRegulars.empty())
         letter.lastYearNote =
-            MemoryLetterRules::lastYearNote(letter, journey, input.care, catalog, input.calendar);
+            MemoryLetterRules::lastYearNote(letter, input.journey, input.care, input.catalog, input.calendar);
     addInteraction(input, plain);
 
-    // 18. A short note from the road.
-    if (context.mainStory) {
+    // A short note from the road.
+    if (mainStory) {
         const bool extraParagraph = !newRegulars.empty() || revisitNote.has_value();
-        if (TransitShortNotes::isEligible(letter, *context.mainStory, extraParagraph))
-            TransitShortNotes::write(TransitShortNotes::WriteInput{letter, journey, catalog});
+        if (TransitShortNotes::isEligible(letter, *mainStory, extraParagraph))
+            TransitShortNotes::write(TransitShortNotes::WriteInput{letter, input.journey, input.catalog});
     }
 }
 
