@@ -137,8 +137,9 @@ TEST(StoryChoice, ConditionsFollowHabitSeasonRainToolAndItem) {
         CareState care;
         care.habits = {c.talkative, c.observant};
         const City at = catalog.city(c.cityId);
-        EXPECT_EQ(CareEngine::satisfies(c.needs, {letter, care, at, c.month, catalog.festivals(), std::nullopt}),
-                  c.expected)
+        EXPECT_EQ(
+            CareEngine::satisfies(c.needs, {letter, care, at, c.month, catalog.festivals(), std::nullopt}),
+            c.expected)
             << c.what;
     }
     // A date that is no day key has no month: season and rain fail, nothing else does.
@@ -149,9 +150,11 @@ TEST(StoryChoice, ConditionsFollowHabitSeasonRainToolAndItem) {
     EXPECT_TRUE(CareEngine::satisfies(
         need(&Story::Requirements::season, "winter"),
         {letter, care, catalog.city("quito"), 12, catalog.festivals(), std::nullopt, true}));
-    EXPECT_FALSE(CareEngine::satisfies(need(&Story::Requirements::season, "summer"),
-                                       {letter, care, kyoto, std::nullopt, catalog.festivals(), std::nullopt}));
-    EXPECT_TRUE(CareEngine::satisfies({}, {letter, care, kyoto, std::nullopt, catalog.festivals(), std::nullopt}));
+    EXPECT_FALSE(
+        CareEngine::satisfies(need(&Story::Requirements::season, "summer"),
+                              {letter, care, kyoto, std::nullopt, catalog.festivals(), std::nullopt}));
+    EXPECT_TRUE(
+        CareEngine::satisfies({}, {letter, care, kyoto, std::nullopt, catalog.festivals(), std::nullopt}));
 }
 
 // A story that names the morning or the evening is told only of an arrival then or a stay of an hour or
@@ -537,8 +540,8 @@ TEST(StoryChoice, ACityTellsEachOfItsStoriesOnceBeforeRetellingAny) {
     Fixture f;
     f.letter.date = "2026-07-10";
     // The city's stories come before the road's plain ones; two of each.
-    f.stories = {story("kyoto-a", "arrival", "kyoto"), story("kyoto-b", "arrival", "kyoto"),
-                 story("road-a"), story("road-b")};
+    f.stories = {story("kyoto-a", "arrival", "kyoto"), story("kyoto-b", "arrival", "kyoto"), story("road-a"),
+                 story("road-b")};
     const auto after = [&](std::vector<std::string> told) {
         return f.choose([&](auto& in) { in.toldOnArrivals = CareEngine::ArrivalsTold::of(told); });
     };
@@ -593,7 +596,9 @@ TEST(StoryChoice, ACityTellsEachOfItsStoriesOnceBeforeRetellingAny) {
         {{"kyoto-a", "kyoto-b", "kyoto-note-x", "kyoto-note-y"}, {}, {"kyoto-a"}},
         {{"kyoto-note-x", "kyoto-note-y", "kyoto-b", "kyoto-a"}, {}, {"kyoto-note-x"}},
         {{"kyoto-a", "kyoto-b", "kyoto-note-y", "kyoto-note-x", "road-a"}, {}, {"kyoto-a", "kyoto-note-y"}},
-        {{"kyoto-a", "kyoto-b", "kyoto-note-y", "kyoto-note-x", "road-a"}, {"kyoto-a", "kyoto-note-y"}, {"kyoto-b", "kyoto-note-x"}},
+        {{"kyoto-a", "kyoto-b", "kyoto-note-y", "kyoto-note-x", "road-a"},
+         {"kyoto-a", "kyoto-note-y"},
+         {"kyoto-b", "kyoto-note-x"}},
     };
     for (const Case& c : cases) {
         std::set<std::string> chosen;
@@ -616,7 +621,8 @@ TEST(StoryChoice, ACityTellsEachOfItsStoriesOnceBeforeRetellingAny) {
             }
         told.push_back(next);
     }
-    EXPECT_GT(std::count_if(told.begin(), told.end(), [&](const std::string& id) { return id != "road-a"; }), 30);
+    EXPECT_GT(std::count_if(told.begin(), told.end(), [&](const std::string& id) { return id != "road-a"; }),
+              30);
 
     // A transit letter and a due reply are not governed by it; nor is a festival story.
     f.letter.arrivals.clear();
@@ -624,7 +630,8 @@ TEST(StoryChoice, ACityTellsEachOfItsStoriesOnceBeforeRetellingAny) {
     EXPECT_EQ(after({"kyoto-t", "kyoto-t"}), "kyoto-t");
     f.letter.arrivals = {"kyoto"};
     f.letter.date = "2026-08-02";
-    f.stories = {withNeeds(story("kyoto-lanterns", "arrival", "kyoto"), need(&Story::Requirements::festival, "lanterns")),
+    f.stories = {withNeeds(story("kyoto-lanterns", "arrival", "kyoto"),
+                           need(&Story::Requirements::festival, "lanterns")),
                  story("road-a")};
     EXPECT_EQ(after({"kyoto-lanterns"}), "kyoto-lanterns");
 }
@@ -641,6 +648,87 @@ TEST(StoryChoice, ARevisitStoryComesAfterPriorStaysOnceItsCluesAreIn) {
     f.care.trailClues["kyoto"] = 3;
     EXPECT_EQ(f.choose(revisit), "revisit-kyoto");
     EXPECT_EQ(f.choose([](auto& in) { in.allowRevisit = true; }), "plain");
+}
+
+// Stories by id, for the steps that take their pointers.
+struct Shelf {
+    std::vector<Story> stories;
+    std::vector<const Story*> pick(std::initializer_list<const char*> ids) const {
+        std::vector<const Story*> picked;
+        for (const char* id : ids)
+            picked.push_back(&*std::find_if(stories.begin(), stories.end(),
+                                            [&](const Story& story) { return story.id == id; }));
+        return picked;
+    }
+};
+
+std::vector<std::string> ids(const std::vector<const Story*>& stories) {
+    std::vector<std::string> out;
+    for (const Story* story : stories)
+        out.push_back(story->id);
+    return out;
+}
+
+TEST(StoryChoice, TheFirstTierWithAStoryUntoldInTheLetterWins) {
+    const Shelf shelf{{story("a"), story("b"), story("c")}};
+    struct Case {
+        const char* name;
+        std::vector<std::vector<const Story*>> tiers;
+        std::set<std::string> toldInLetter;
+        std::vector<std::string> chosen;
+    };
+    const std::array cases{
+        Case{"no tiers", {}, {}, {}},
+        Case{"only empty tiers", {{}, {}}, {}, {}},
+        Case{"an empty tier is passed", {{}, shelf.pick({"b", "c"}), shelf.pick({"a"})}, {}, {"b", "c"}},
+        Case{"a told story drops out of its tier", {shelf.pick({"a", "b"}), shelf.pick({"c"})}, {"a"}, {"b"}},
+        Case{"a tier told whole is passed", {shelf.pick({"a"}), shelf.pick({"b", "c"})}, {"a"}, {"b", "c"}},
+        Case{"all told: the first tier holding any",
+             {{}, shelf.pick({"b", "a"}), shelf.pick({"c"})},
+             {"a", "b", "c"},
+             {"b", "a"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ids(CareEngine::firstTier(c.tiers, c.toldInLetter)), c.chosen) << c.name;
+}
+
+TEST(StoryChoice, PassingOverNeverLeavesNone) {
+    const Shelf shelf{{story("a"), story("b"), story("c")}};
+    struct Case {
+        std::set<std::string> avoid;
+        std::vector<std::string> kept;
+    };
+    const std::array cases{
+        Case{{}, {"a", "b", "c"}},
+        Case{{"b"}, {"a", "c"}},
+        Case{{"a", "c", "elsewhere"}, {"b"}},
+        Case{{"a", "b", "c"}, {"a", "b", "c"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ids(CareEngine::passOver(shelf.pick({"a", "b", "c"}), c.avoid)), c.kept) << c.kept.size();
+}
+
+TEST(StoryChoice, AWishForFoodTakesTheCitysStoriesOfItsMenusAndFoodFacts) {
+    const City kyoto = makeCatalog().city("kyoto");  // one food fact: "noodles"
+    const auto withFacts = [](Story s, std::vector<std::string> factIds,
+                              std::vector<std::string> menuIds = {}) {
+        s.factIds = std::move(factIds);
+        s.rewards.menuIds = std::move(menuIds);
+        return s;
+    };
+    const Shelf shelf{{
+        withFacts(story("kyoto-noodles", "arrival", "kyoto"), {"noodles"}),
+        withFacts(story("kyoto-menu", "arrival", "kyoto"), {}, {"tofu"}),
+        withFacts(story("kyoto-temple", "arrival", "kyoto"), {"temple"}),
+        withFacts(story("kyoto-plain", "arrival", "kyoto"), {}),
+        withFacts(story("osaka-noodles", "arrival", "osaka"), {"noodles"}),
+        withFacts(story("road-menu", "arrival"), {}, {"tea"}),
+    }};
+    EXPECT_EQ(ids(CareEngine::foodStories(shelf.pick({"kyoto-noodles", "kyoto-menu", "kyoto-temple",
+                                                      "kyoto-plain", "osaka-noodles", "road-menu"}),
+                                          kyoto)),
+              (std::vector<std::string>{"kyoto-noodles", "kyoto-menu"}));
+    EXPECT_TRUE(CareEngine::foodStories(shelf.pick({"kyoto-noodles"}), makeCatalog().city("osaka")).empty());
 }
 
 }  // namespace

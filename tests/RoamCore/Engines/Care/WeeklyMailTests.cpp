@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Engines/Care/CareEngine.hpp"
+#include "RoamCore/Engines/Care/WeeklyMailSteps.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Support/Random.hpp"
 
@@ -612,6 +615,79 @@ TEST(WeeklyMail, WeekKeysAcrossAClockChangeAndNewYear) {
     ASSERT_EQ(journey.letters.size(), 1u);
     EXPECT_EQ(berlin.parts(journey.letters[0].deliverAt).hour, 3);
     EXPECT_EQ(berlin.parts(journey.letters[0].deliverAt).minute, 0);
+}
+
+TEST(WeeklyMail, TheWeeksSumsSaturateAndCountOnlyToolsThatRode) {
+    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    DayRecord monday = day(10, {{"claude-code", 10}, {"codex", 0}});
+    monday.travelledKm = 12.5;
+    DayRecord tuesday = day(0, {{"claude-code", most}, {"gemini", -3}});
+    tuesday.tokens.reset();  // a day saved before tokens were kept
+    tuesday.fuel = 3;
+    tuesday.travelledKm = 7.5;
+    DayRecord wednesday = day(most, {{"codex", 4}});
+    wednesday.hadFlight = true;  // the air is no road: no km
+    const std::map<std::string, const DayRecord*> records{
+        {"2026-12-14", &monday}, {"2026-12-15", &tuesday}, {"2026-12-16", &wednesday}};
+    const CareEngine::WeekTotals totals = CareEngine::weekTotals(records);
+    EXPECT_EQ(totals.fuel, 5 + 3 + most / 2);
+    EXPECT_EQ(totals.tokens, most);
+    EXPECT_DOUBLE_EQ(totals.distance, 20.0);
+    EXPECT_EQ(totals.byTool, (std::map<std::string, std::int64_t>{{"claude-code", most}, {"codex", 4}}));
+    EXPECT_EQ(CareEngine::weekTotals({}), CareEngine::WeekTotals{});
+}
+
+TEST(WeeklyMail, ToolSharesRankRoundAndLeaveOutWhatRoundsToNothing) {
+    struct Case {
+        std::map<std::string, std::int64_t> tokens;
+        std::vector<VehicleShare> shares;
+    };
+    const std::array cases{
+        Case{{}, {}},
+        Case{{{"codex", 1}, {"claude-code", 3}}, {{"claude-code", 75}, {"codex", 25}}},
+        Case{{{"gemini", 1}, {"codex", 1}, {"claude-code", 1}},
+             {{"claude-code", 33}, {"codex", 33}, {"gemini", 33}}},
+        Case{{{"codex", 1}, {"claude-code", 999}}, {{"claude-code", 100}}},
+        Case{{{"codex", 6}, {"claude-code", 994}}, {{"claude-code", 99}, {"codex", 1}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CareEngine::toolShares(c.tokens), c.shares) << c.tokens.size();
+}
+
+TEST(WeeklyMail, TheTrendWordsExtremesOnlyWhenTheContentHasTheirLines) {
+    WeeklyMailContent withWords = markedContent();
+    withWords.lines.emplace("trendToZero", text("停了", "stopped"));
+    withWords.lines.emplace("trendFarMore", text("远多", "far more"));
+    withWords.lines.emplace("trendFarLess", text("远少", "far less"));
+    const WeeklyMailContent plain = markedContent();
+    using Trend = CareEngine::WeeklyTrend;
+    struct Case {
+        double previous;
+        double week;
+        std::optional<Trend> withWords;
+        std::optional<Trend> plain;
+    };
+    const std::array cases{
+        Case{0, 0, Trend{"trendSame", {}}, Trend{"trendSame", {}}},
+        Case{10, 10, Trend{"trendSame", {}}, Trend{"trendSame", {}}},
+        Case{0, 5, Trend{"trendFromZero", {}}, Trend{"trendFromZero", {}}},
+        Case{10, 12, Trend{"trendUp", 20}, Trend{"trendUp", 20}},
+        Case{10, 8, Trend{"trendDown", 20}, Trend{"trendDown", 20}},
+        Case{10, 10.04, std::nullopt, std::nullopt},  // 0% says nothing
+        Case{10, 0, Trend{"trendToZero", {}}, Trend{"trendDown", 100}},
+        Case{10, 39.9, Trend{"trendUp", 299}, Trend{"trendUp", 299}},
+        Case{10, 40, Trend{"trendFarMore", {}}, Trend{"trendUp", 300}},
+        Case{1, 11, Trend{"trendFarMore", {}}, std::nullopt},  // ten times as far is no figure
+        Case{10, 1.1, Trend{"trendDown", 89}, Trend{"trendDown", 89}},
+        Case{10, 1, Trend{"trendFarLess", {}}, Trend{"trendDown", 90}},
+        Case{100, 0.4, Trend{"trendFarLess", {}}, Trend{"trendDown", 99}},  // a week that moved
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CareEngine::weeklyTrend(c.previous, c.week, withWords), c.withWords)
+            << c.previous << " to " << c.week;
+        EXPECT_EQ(CareEngine::weeklyTrend(c.previous, c.week, plain), c.plain)
+            << c.previous << " to " << c.week;
+    }
 }
 
 }  // namespace
