@@ -46,9 +46,14 @@ QColor tokenColour(const QWidget* view, ThemeToken token, double alpha = 1) {
 // A still pixel picture one point a pixel, optionally on a rounded plate.
 class PixelPicture final : public QWidget {
   public:
-    PixelPicture(QImage image, QWidget* parent = nullptr) : QWidget(parent), image_(std::move(image)) {
+    PixelPicture(QImage image, QWidget* parent = nullptr) : QWidget(parent) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        setImage(std::move(image));
+    }
+    void setImage(QImage image) {
+        image_ = std::move(image);
         setFixedSize(image_.size());
+        update();
     }
 
   protected:
@@ -189,29 +194,118 @@ void NotchActionButton::paintEvent(QPaintEvent*) {
                      metrics.elidedText(PixelFont::drawnText(text()), Qt::ElideRight, width() - 20));
 }
 
+// The panel's widgets, made once; each change of the model updates them from a new display.
+struct NotchExpandedView::Parts {
+    // The header.
+    QWidget* header = nullptr;
+    QWidget* petSide = nullptr;
+    QWidget* officeSide = nullptr;
+    QSpacerItem* notchGap = nullptr;  // as wide as the notch between the two sides
+    QHBoxLayout* headerRow = nullptr;
+    PetPlate* plate = nullptr;
+    PixelLabel* name = nullptr;
+    QWidget* bond = nullptr;
+    PixelLabel* hearts = nullptr;
+    NotchActionButton* postOffice = nullptr;
+    // The map and the summary.
+    QWidget* body = nullptr;
+    JourneyMapView* map = nullptr;
+    MapButton* mapButton = nullptr;
+    PixelLabel* title = nullptr;
+    PixelLabel* place = nullptr;
+    PixelPicture* vehicle = nullptr;
+    PixelLabel* riding = nullptr;
+    PixelLabel* pendingLine = nullptr;  // the distance and the band on one line
+    PixelLabel* distance = nullptr;     // else one under the other
+    PixelLabel* band = nullptr;
+    PixelLabel* countdown = nullptr;
+    BlockProgress* blocks = nullptr;
+    PixelLabel* detail = nullptr;
+    PixelLabel* today = nullptr;
+    // The loadout.
+    PixelLabel* hint = nullptr;
+    PixelLabel* gift = nullptr;
+    QVBoxLayout* loadout = nullptr;
+    QWidget* divider = nullptr;
+    QSpacerItem* dividerGap = nullptr;
+    PixelLabel* carrying = nullptr;
+    QHBoxLayout* optionRow = nullptr;
+    PixelLabel* emptyBag = nullptr;
+    std::vector<NotchActionButton*> options;
+    std::vector<std::string> optionIDs;
+    QSpacerItem* departGap = nullptr;  // over the departure on a line of its own
+    QHBoxLayout* departRow = nullptr;
+    NotchActionButton* depart = nullptr;
+    // The road clue.
+    Plate* clue = nullptr;
+    PixelLabel* clueTitle = nullptr;
+    PixelLabel* clueText = nullptr;
+};
+
+namespace {
+
+constexpr std::size_t maximumOptions = 3;
+
+void setText(PixelLabel* label, const std::string& text) {
+    label->setContent(PixelLabel::text(text));
+}
+
+// Shows the label with `text`, or hides it without.
+void showText(PixelLabel* label, const std::optional<std::string>& text) {
+    if (text)
+        setText(label, *text);
+    label->setVisible(text.has_value());
+}
+
+void setHeight(QSpacerItem* gap, int height) {
+    gap->changeSize(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
+}
+
+// The layouts keep the sizes they measured, and a nested widget's layout tells its parent only on the
+// next round of events: everything is measured again now, so a fitted height reads the new content.
+void remeasure(QWidget* root) {
+    for (QLayout* layout : root->findChildren<QLayout*>())
+        layout->invalidate();
+    for (QWidget* widget : root->findChildren<QWidget*>())
+        widget->updateGeometry();
+    root->updateGeometry();
+}
+
+int textWidth(const std::string& text) {
+    return QFontMetrics(PixelFont::font(12)).horizontalAdvance(PixelFont::drawnText(QString::fromStdString(text)));
+}
+
+}  // namespace
+
 NotchExpandedView::NotchExpandedView(AppModel& model, const NotchMetrics& metrics, Options options,
                                      QWidget* parent)
     : QWidget(parent),
       model_(model),
       metrics_(metrics),
       options_(std::move(options)),
-      stack_(new QVBoxLayout(this)) {
+      stack_(new QVBoxLayout(this)),
+      parts_(std::make_unique<Parts>()) {
     stack_->setContentsMargins(0, 0, 0, 0);
     stack_->setSpacing(0);
     setFixedWidth(panelWidth());
+    buildHeader();
+    buildBody();
+    stack_->addStretch(1);
     for (const auto signal : {&AppModel::stateChanged, &AppModel::careChanged, &AppModel::catalogChanged,
                               &AppModel::nowChanged, &AppModel::isLockedChanged})
         connect(&model_, signal, this, [this] {
-            // One rebuild for a burst of changes, once the burst is over.
-            if (std::exchange(rebuildQueued_, true))
+            // One refresh for a burst of changes, once the burst is over.
+            if (std::exchange(refreshQueued_, true))
                 return;
             QTimer::singleShot(0, this, [this] {
-                rebuildQueued_ = false;
-                rebuild();
+                refreshQueued_ = false;
+                refresh();
             });
         });
-    rebuild();
+    refresh();
 }
+
+NotchExpandedView::~NotchExpandedView() = default;
 
 int NotchExpandedView::panelWidth() const {
     return static_cast<int>(std::round(metrics_.expandedWidth()));
@@ -228,7 +322,7 @@ void NotchExpandedView::setMetrics(const NotchMetrics& metrics) {
     metrics_ = metrics;
     if (sized) {
         setFixedWidth(panelWidth());
-        rebuild();
+        refresh();
     } else {
         update();
     }
@@ -236,7 +330,7 @@ void NotchExpandedView::setMetrics(const NotchMetrics& metrics) {
 
 void NotchExpandedView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange)
-        rebuild();
+        refresh();
     QWidget::changeEvent(event);
 }
 
@@ -253,277 +347,327 @@ bool NotchExpandedView::event(QEvent* event) {
 
 void NotchExpandedView::catchUp() {
     const ViewEnvironment& environment = environmentOf(this);
-    if (!builtIn_ || builtIn_->language != environment.language || !(builtIn_->theme == environment.theme))
-        rebuild();
+    if (!shownIn_ || shownIn_->language != environment.language || !(shownIn_->theme == environment.theme))
+        refresh();
 }
 
-void NotchExpandedView::rebuild() {
-    builtIn_ = environmentOf(this);
-    clearLayout(stack_);
-    optionButtons_.clear();
-    depart_ = nullptr;
-    postOffice_ = nullptr;
-    map_ = nullptr;
-    const std::optional<JourneyState>& journey = model_.state();
-    if (!journey || !model_.catalog())
-        return;
-    const CityCatalog& catalog = *model_.catalog();
-    const L10n l10n = environmentOf(this).l10n();
-    const NotchDisplay display = NotchDisplay::make(*journey, model_.care(), model_.now(), catalog, l10n);
-    const std::int64_t unread = model_.digest().unreadCount;
-
-    // The header, either side of the notch.
-    auto* header = new QWidget;
-    header->setFixedHeight(static_cast<int>(std::max(metrics_.notchSize.height(), metrics_.menuBarHeight)));
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(gutter, 0, gutter, 0);
-    row->setSpacing(8);
-    auto* petSide = new QWidget;
-    petSide->setFixedWidth(sideWidth());
-    auto* petRow = new QHBoxLayout(petSide);
+void NotchExpandedView::buildHeader() {
+    Parts& p = *parts_;
+    p.header = new QWidget;
+    p.headerRow = new QHBoxLayout(p.header);
+    p.headerRow->setContentsMargins(gutter, 0, gutter, 0);
+    p.headerRow->setSpacing(8);
+    p.petSide = new QWidget;
+    auto* petRow = new QHBoxLayout(p.petSide);
     petRow->setContentsMargins(0, 0, 0, 0);
     petRow->setSpacing(8);
-    auto* plate = new PetPlate;
-    SpriteView::Input pet;
-    pet.pet = journey->pet;
-    pet.nightcap = nightcapNote(*journey, model_.now(), Calendar::current()).has_value();
-    pet.darkSurface = true;  // the notch is black in either scheme
-    if (display.returning)
-        pet.facingLeft = true;
-    plate->pet()->setInput(pet);
-    petRow->addWidget(plate);
-    auto* name = label(model_.petName(), ThemeToken::notchText);
-    name->setToolTip(QString::fromStdString(model_.petName()));
-    petRow->addWidget(name, 0);
-    if (const std::optional<CareState>& care = model_.care()) {
-        const int hearts = bondHearts(*care);
-        auto* bond = new QWidget;
-        auto* bondRow = new QHBoxLayout(bond);
-        bondRow->setContentsMargins(0, 0, 0, 0);
-        bondRow->setSpacing(3);
-        bondRow->addWidget(new NotchHeart);
-        bondRow->addWidget(label(Format::grouped(hearts), ThemeToken::notchText));
-        bond->setAccessibleName(QString::fromStdString(l10n("profile.bond")));
-        bond->setAccessibleDescription(QString::fromStdString(l10n("profile.bondHearts", hearts)));
-        bond->setToolTip(bond->accessibleDescription());
-        petRow->addWidget(bond);
-    }
+    p.plate = new PetPlate;
+    petRow->addWidget(p.plate);
+    p.name = label("", ThemeToken::notchText);
+    petRow->addWidget(p.name, 0);
+    p.bond = new QWidget;
+    auto* bondRow = new QHBoxLayout(p.bond);
+    bondRow->setContentsMargins(0, 0, 0, 0);
+    bondRow->setSpacing(3);
+    bondRow->addWidget(new NotchHeart);
+    p.hearts = label("", ThemeToken::notchText);
+    bondRow->addWidget(p.hearts);
+    petRow->addWidget(p.bond);
     petRow->addStretch(1);
-    row->addWidget(petSide);
-    row->addSpacing(static_cast<int>(std::ceil(metrics_.notchSize.width())) - 16);
-    auto* officeSide = new QWidget;
-    officeSide->setFixedWidth(sideWidth());
-    auto* officeRow = new QHBoxLayout(officeSide);
+    p.headerRow->addWidget(p.petSide);
+    p.notchGap = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    p.headerRow->addSpacerItem(p.notchGap);
+    p.officeSide = new QWidget;
+    auto* officeRow = new QHBoxLayout(p.officeSide);
     officeRow->setContentsMargins(0, 0, 0, 0);
     officeRow->addStretch(1);
-    const std::string officeText =
-        unread >= 1 ? l10n("compact.mail", Format::grouped(unread)) : l10n("nav.postOffice");
-    postOffice_ =
-        new NotchActionButton(QString::fromStdString(officeText), tokenColour(this, ThemeToken::notchText),
-                              tokenColour(this, ThemeToken::notchText, 0.10));
-    postOffice_->setAccessibleName(QString::fromStdString(l10n("menu.openPostOffice")));
-    if (unread >= 1)
-        postOffice_->setAccessibleDescription(QString::fromStdString(officeText));
-    postOffice_->setMaximumWidth(sideWidth());
-    connect(postOffice_, &QAbstractButton::clicked, this, [this] {
+    p.postOffice = new NotchActionButton({}, {}, {});
+    connect(p.postOffice, &QAbstractButton::clicked, this, [this] {
         if (options_.onOpen)
             options_.onOpen();
     });
-    officeRow->addWidget(postOffice_);
-    row->addWidget(officeSide);
-    stack_->addWidget(header);
+    officeRow->addWidget(p.postOffice);
+    p.headerRow->addWidget(p.officeSide);
+    stack_->addWidget(p.header);
+}
 
-    // The body: the map and the summary, the departure, the clue.
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
+void NotchExpandedView::buildBody() {
+    Parts& p = *parts_;
+    p.body = new QWidget;
+    auto* column = new QVBoxLayout(p.body);
     column->setContentsMargins(gutter, 10, gutter, 16);
     column->setSpacing(12);
     auto* top = new QHBoxLayout;
     top->setSpacing(16);
-    auto* map = new JourneyMapView;
-    map->setInput({.state = journey,
-                   .catalog = catalog,
-                   .availableWidth = mapWidth,
-                   .borderColour = QColor(Qt::transparent),
-                   .animate = !model_.isSnapshot() && !DisplaySleepMonitor::shared().reducesMotion(),
-                   .scope = JourneyMapScope::region});
-    auto* mapButton = new MapButton(map);
-    mapButton->setAccessibleName(QString::fromStdString(l10n("menu.openPostOffice")));
-    mapButton->setFixedSize(map->sizeHint());
-    connect(mapButton, &QAbstractButton::clicked, this, [this] {
+    p.map = new JourneyMapView;
+    p.mapButton = new MapButton(p.map);
+    connect(p.mapButton, &QAbstractButton::clicked, this, [this] {
         if (options_.onOpen)
             options_.onOpen();
     });
-    map_ = mapButton;
-    top->addWidget(mapButton, 0, Qt::AlignTop);
-
-    auto* summary = new QVBoxLayout;
-    summary->setSpacing(6);
-    std::string titleKey, place;
-    const auto city = [&](const std::string& id) { return l10n.cityName(catalog.city(id)); };
-    switch (journey->phase) {
-        case JourneyPhase::home:
-            titleKey = "home.status.home", place = city(journey->homeCityId);
-            break;
-        case JourneyPhase::pending:
-            titleKey = "notch.nextStop", place = display.destination;
-            break;
-        case JourneyPhase::outbound:
-            titleKey = "notch.headingTo", place = display.destination;
-            break;
-        case JourneyPhase::staying:
-            titleKey = "notch.stayingTitle", place = city(journey->currentCityId);
-            break;
-        case JourneyPhase::returning:
-            titleKey = "notch.returningTitle", place = city(journey->homeCityId);
-            break;
-    }
-    summary->addWidget(label(l10n(titleKey), ThemeToken::notchTextMuted));
-    auto* placeLabel = label(place, ThemeToken::notchMileageText, 24, true);
-    placeLabel->setAccessibleName(QString::fromStdString(place));
-    summary->addWidget(placeLabel);
-    if (display.ridingLine) {
-        auto* riding = new QHBoxLayout;
-        riding->setSpacing(6);
-        if (display.vehicleID)
-            if (const QImage icon = VehicleIcon::image(*display.vehicleID, catalog); !icon.isNull())
-                riding->addWidget(new PixelPicture(icon), 0, Qt::AlignVCenter);
-        riding->addWidget(label(*display.ridingLine, ThemeToken::notchTextMuted, 12, true), 1);
-        summary->addLayout(riding);
-    }
-    if (display.pending) {
-        // The distance and the band on one line when they fit beside the map, else one under the other.
-        const std::string line = display.pending->distance + " \u00B7 " + display.pending->band;
-        const int room = panelWidth() - 2 * gutter - mapWidth - 16;
-        if (QFontMetrics(PixelFont::font(12))
-                .horizontalAdvance(PixelFont::drawnText(QString::fromStdString(line))) <= room) {
-            summary->addWidget(label(line, ThemeToken::notchText));
-        } else {
-            auto* stacked = new QVBoxLayout;
-            stacked->setSpacing(2);
-            stacked->addWidget(label(display.pending->distance, ThemeToken::notchText, 12, true));
-            stacked->addWidget(label(display.pending->band, ThemeToken::notchText, 12, true));
-            summary->addLayout(stacked);
-        }
-        summary->addWidget(label(display.pending->countdown, ThemeToken::notchTextMuted));
-    } else {
-        if (journey->phase == JourneyPhase::outbound || journey->phase == JourneyPhase::returning) {
-            auto* blocks =
-                new BlockProgress({.progress = compactProgress(*journey),
-                                   .blocks = 12,
-                                   .size = 5,
-                                   .inactiveColour = tokenColour(this, ThemeToken::notchControlOff)});
-            blocks->setContentsMargins(0, 1, 0, 1);
-            summary->addWidget(blocks);
-        }
-        if (display.detail)
-            summary->addWidget(label(*display.detail, ThemeToken::notchText));
-        const auto today = journey->days.find(journey->openDate);
-        const double km =
-            today != journey->days.end() ? static_cast<double>(today->second.tokens.value_or(0)) / 1e6 : 0.0;
-        summary->addWidget(label(l10n("notch.todayDistance", Format::km(km)), ThemeToken::notchTextMuted));
-    }
-    summary->addStretch(1);
+    top->addWidget(p.mapButton, 0, Qt::AlignTop);
     auto* summaryBox = new QWidget;
-    summaryBox->setLayout(summary);
+    auto* summary = new QVBoxLayout(summaryBox);
+    summary->setSpacing(6);
     summary->setContentsMargins(0, 0, 0, 0);
+    p.title = label("", ThemeToken::notchTextMuted);
+    summary->addWidget(p.title);
+    p.place = label("", ThemeToken::notchMileageText, 24, true);
+    summary->addWidget(p.place);
+    auto* riding = new QHBoxLayout;
+    riding->setSpacing(6);
+    p.vehicle = new PixelPicture({});
+    riding->addWidget(p.vehicle, 0, Qt::AlignVCenter);
+    p.riding = label("", ThemeToken::notchTextMuted, 12, true);
+    riding->addWidget(p.riding, 1);
+    summary->addLayout(riding);
+    p.pendingLine = label("", ThemeToken::notchText);
+    summary->addWidget(p.pendingLine);
+    auto* stacked = new QVBoxLayout;
+    stacked->setSpacing(2);
+    p.distance = label("", ThemeToken::notchText, 12, true);
+    stacked->addWidget(p.distance);
+    p.band = label("", ThemeToken::notchText, 12, true);
+    stacked->addWidget(p.band);
+    summary->addLayout(stacked);
+    p.countdown = label("", ThemeToken::notchTextMuted);
+    summary->addWidget(p.countdown);
+    p.blocks = new BlockProgress({.progress = 0, .blocks = 12, .size = 5, .inactiveColour = std::nullopt});
+    p.blocks->setContentsMargins(0, 1, 0, 1);
+    summary->addWidget(p.blocks);
+    p.detail = label("", ThemeToken::notchText);
+    summary->addWidget(p.detail);
+    p.today = label("", ThemeToken::notchTextMuted);
+    summary->addWidget(p.today);
+    summary->addStretch(1);
     summaryBox->setMinimumHeight(100);
     top->addWidget(summaryBox, 1);
     column->addLayout(top);
+    buildLoadout(column);
+    p.clue = new Plate;
+    auto* clueColumn = new QVBoxLayout(p.clue);
+    clueColumn->setContentsMargins(12, 9, 12, 9);
+    clueColumn->setSpacing(4);
+    p.clueTitle = label("", ThemeToken::notchTextMuted);
+    clueColumn->addWidget(p.clueTitle);
+    p.clueText = label("", ThemeToken::notchText, 12, true);
+    clueColumn->addWidget(p.clueText);
+    column->addWidget(p.clue);
+    stack_->addWidget(p.body);
+}
 
-    if (display.pending) {
-        const Actions::DepartureHint hint =
-            options_.actions.departureHint ? options_.actions.departureHint() : Actions::DepartureHint{};
-        if (hint.hint)
-            column->addWidget(label(*hint.hint, ThemeToken::notchTextMuted, 12, true));
-        if (hint.gift)
-            column->addWidget(label(hint.gift->second, ThemeToken::notchTextMuted, 12, true));
-        auto* loadout = new QVBoxLayout;
-        loadout->setSpacing(6);
-        auto* divider = new QWidget;
-        divider->setFixedHeight(1);
-        divider->setAutoFillBackground(true);
-        QPalette palette = divider->palette();
-        palette.setColor(QPalette::Window, tokenColour(this, ThemeToken::notchText, 0.13));
-        divider->setPalette(palette);
-        loadout->addWidget(divider);
-        loadout->addSpacing(2);
-        loadout->addWidget(label(l10n("notch.carrying"), ThemeToken::notchTextMuted));
-        const std::vector<Item> items =
-            options_.actions.carryableItems ? options_.actions.carryableItems() : std::vector<Item>{};
-        const std::vector<Item> offered =
-            display.pending->carryOptions(items, hint.gift ? std::optional(hint.gift->first) : std::nullopt);
-        auto* optionRow = new QHBoxLayout;
-        optionRow->setSpacing(5);
-        if (offered.empty())
-            optionRow->addWidget(label(l10n("home.status.emptyBag"), ThemeToken::notchTextMuted));
-        for (const Item& item : offered) {
-            const bool selected = display.pending->carriedItemID == item.id;
-            const std::string name = l10n.itemName(item);
-            auto* button = new NotchActionButton(
-                QString::fromStdString(selected ? "\u2713 " + name : name),
-                tokenColour(this, selected ? ThemeToken::notchMileageText : ThemeToken::notchText),
-                tokenColour(this, selected ? ThemeToken::notchMileageText : ThemeToken::notchText,
-                            selected ? 0.16 : 0.09));
-            button->setToolTip(QString::fromStdString(name));
-            button->setAccessibleName(QString::fromStdString(name));
-            button->setAccessibleDescription(QString::fromStdString(l10n("notch.changeItem")));
-            button->setCheckable(true);
-            button->setChecked(selected);
-            button->setEnabled(!model_.isLocked());
-            connect(button, &QAbstractButton::clicked, this, [this, id = item.id] {
-                if (options_.actions.setTodayItem)
-                    options_.actions.setTodayItem(id);
-            });
-            optionButtons_.push_back(button);
-            optionRow->addWidget(button);
-        }
-        depart_ = new NotchActionButton(QString::fromStdString(l10n("notch.departNow")),
-                                        tokenColour(this, ThemeToken::notchBackground),
-                                        tokenColour(this, ThemeToken::notchMileageText));
-        depart_->setEnabled(options_.actions.canDepartNow && options_.actions.canDepartNow());
-        connect(depart_, &QAbstractButton::clicked, this, [this] {
-            if (options_.actions.departNow)
-                options_.actions.departNow();
+void NotchExpandedView::buildLoadout(QVBoxLayout* column) {
+    Parts& p = *parts_;
+    p.hint = label("", ThemeToken::notchTextMuted, 12, true);
+    column->addWidget(p.hint);
+    p.gift = label("", ThemeToken::notchTextMuted, 12, true);
+    column->addWidget(p.gift);
+    p.loadout = new QVBoxLayout;
+    p.loadout->setSpacing(6);
+    p.divider = new QWidget;
+    p.divider->setFixedHeight(1);
+    p.divider->setAutoFillBackground(true);
+    p.loadout->addWidget(p.divider);
+    p.dividerGap = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    p.loadout->addSpacerItem(p.dividerGap);
+    p.carrying = label("", ThemeToken::notchTextMuted);
+    p.loadout->addWidget(p.carrying);
+    p.optionRow = new QHBoxLayout;
+    p.optionRow->setSpacing(5);
+    p.emptyBag = label("", ThemeToken::notchTextMuted);
+    p.optionRow->addWidget(p.emptyBag);
+    for (std::size_t i = 0; i < maximumOptions; ++i) {
+        auto* button = new NotchActionButton({}, {}, {});
+        button->setCheckable(true);
+        connect(button, &QAbstractButton::clicked, this, [this, i] {
+            if (options_.actions.setTodayItem && i < parts_->optionIDs.size())
+                options_.actions.setTodayItem(parts_->optionIDs[i]);
         });
-        // On one line when it fits the panel, else the button under the options.
-        int optionsWidth = 0;
-        for (const NotchActionButton* button : optionButtons_)
-            optionsWidth += button->sizeHint().width() + 5;
-        if (offered.empty())
-            optionsWidth = QFontMetrics(PixelFont::font(12))
-                               .horizontalAdvance(PixelFont::drawnText(
-                                   QString::fromStdString(l10n("home.status.emptyBag"))));
-        const int room = panelWidth() - 2 * gutter;
-        if (optionsWidth + 10 + depart_->sizeHint().width() <= room) {
-            optionRow->addStretch(1);
-            optionRow->addWidget(depart_);
-            loadout->addLayout(optionRow);
-        } else {
-            optionRow->addStretch(1);
-            loadout->addLayout(optionRow);
-            auto* departRow = new QHBoxLayout;
-            departRow->addWidget(depart_);
-            departRow->addStretch(1);
-            loadout->addSpacing(2);
-            loadout->addLayout(departRow);
-        }
-        column->addLayout(loadout);
+        p.options.push_back(button);
+        p.optionRow->addWidget(button);
     }
+    p.optionRow->addStretch(1);
+    p.depart = new NotchActionButton({}, {}, {}, p.body);  // in one of the two rows while shown
+    connect(p.depart, &QAbstractButton::clicked, this, [this] {
+        if (options_.actions.departNow)
+            options_.actions.departNow();
+    });
+    p.loadout->addLayout(p.optionRow);
+    p.departGap = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    p.loadout->addSpacerItem(p.departGap);
+    p.departRow = new QHBoxLayout;
+    p.departRow->addStretch(1);
+    p.loadout->addLayout(p.departRow);
+    column->addLayout(p.loadout);
+}
 
-    if (const std::optional<std::string> clue =
-            options_.actions.roadClueText ? options_.actions.roadClueText() : std::nullopt) {
-        auto* box = new Plate;
-        auto* clueColumn = new QVBoxLayout(box);
-        clueColumn->setContentsMargins(12, 9, 12, 9);
-        clueColumn->setSpacing(4);
-        clueColumn->addWidget(label("\u201C " + l10n("journey.roadClue"), ThemeToken::notchTextMuted));
-        clueColumn->addWidget(label(*clue, ThemeToken::notchText, 12, true));
-        column->addWidget(box);
+void NotchExpandedView::refresh() {
+    shownIn_ = environmentOf(this);
+    const std::optional<JourneyState>& journey = model_.state();
+    const bool shown = journey && model_.catalog();
+    parts_->header->setVisible(shown);
+    parts_->body->setVisible(shown);
+    optionButtons_.clear();
+    depart_ = nullptr;
+    postOffice_ = nullptr;
+    map_ = nullptr;
+    if (!shown) {
+        remeasure(this);
+        return;
     }
-    stack_->addWidget(body);
-    stack_->addStretch(1);
-    updateGeometry();
+    const L10n l10n = shownIn_->l10n();
+    const bool pending = journey->phase == JourneyPhase::pending;
+    std::optional<NotchExpandedInputs::Departure> departure;
+    if (pending) {
+        const Actions& actions = options_.actions;
+        departure = NotchExpandedInputs::Departure{
+            .hint = actions.departureHint ? actions.departureHint() : Actions::DepartureHint{},
+            .carryable = actions.carryableItems ? actions.carryableItems() : std::vector<Item>{},
+            .canDepart = actions.canDepartNow && actions.canDepartNow()};
+    }
+    const Calendar calendar = Calendar::current();
+    const NotchExpandedDisplay display = NotchExpandedDisplay::make(
+        {.journey = *journey,
+         .care = model_.care(),
+         .now = model_.now(),
+         .catalog = *model_.catalog(),
+         .l10n = l10n,
+         .calendar = calendar,
+         .petName = model_.petName(),
+         .unread = model_.digest().unreadCount,
+         .locked = model_.isLocked(),
+         .departure = std::move(departure),
+         .roadClue = options_.actions.roadClueText ? options_.actions.roadClueText() : std::nullopt});
+    showHeader(display);
+    showSummary(display, *journey);
+    showLoadout(display.loadout);
+    showText(parts_->clueTitle, display.clue ? std::optional(display.clue->title) : std::nullopt);
+    showText(parts_->clueText, display.clue ? std::optional(display.clue->text) : std::nullopt);
+    parts_->clue->setVisible(display.clue.has_value());
+    remeasure(this);
+}
+
+void NotchExpandedView::showHeader(const NotchExpandedDisplay& display) {
+    Parts& p = *parts_;
+    const NotchExpandedDisplay::Header& shown = display.header;
+    p.header->setFixedHeight(static_cast<int>(std::max(metrics_.notchSize.height(), metrics_.menuBarHeight)));
+    p.petSide->setFixedWidth(sideWidth());
+    p.officeSide->setFixedWidth(sideWidth());
+    p.notchGap->changeSize(static_cast<int>(std::ceil(metrics_.notchSize.width())) - 16, 0, QSizePolicy::Fixed,
+                           QSizePolicy::Minimum);
+    p.headerRow->invalidate();
+    SpriteView::Input pet;
+    pet.pet = shown.pet;
+    pet.nightcap = shown.nightcap;
+    pet.darkSurface = true;  // the notch is black in either scheme
+    if (shown.facingLeft)
+        pet.facingLeft = true;
+    p.plate->pet()->setInput(pet);
+    setText(p.name, shown.name);
+    p.name->setToolTip(QString::fromStdString(shown.name));
+    if (shown.bond) {
+        setText(p.hearts, shown.bond->hearts);
+        p.bond->setAccessibleName(QString::fromStdString(shown.bond->name));
+        p.bond->setAccessibleDescription(QString::fromStdString(shown.bond->description));
+        p.bond->setToolTip(p.bond->accessibleDescription());
+    }
+    p.bond->setVisible(shown.bond.has_value());
+    p.postOffice->setText(QString::fromStdString(shown.officeText));
+    p.postOffice->setColours(tokenColour(this, ThemeToken::notchText),
+                             tokenColour(this, ThemeToken::notchText, 0.10));
+    p.postOffice->setAccessibleName(QString::fromStdString(display.openPostOffice));
+    p.postOffice->setAccessibleDescription(QString::fromStdString(shown.officeDescription.value_or("")));
+    p.postOffice->setMaximumWidth(sideWidth());
+    postOffice_ = p.postOffice;
+}
+
+void NotchExpandedView::showSummary(const NotchExpandedDisplay& display, const JourneyState& journey) {
+    Parts& p = *parts_;
+    const NotchExpandedDisplay::Summary& shown = display.summary;
+    p.map->setInput({.state = journey,
+                     .catalog = *model_.catalog(),
+                     .availableWidth = mapWidth,
+                     .borderColour = QColor(Qt::transparent),
+                     .animate = !model_.isSnapshot() && !DisplaySleepMonitor::shared().reducesMotion(),
+                     .scope = JourneyMapScope::region});
+    p.mapButton->setAccessibleName(QString::fromStdString(display.openPostOffice));
+    p.mapButton->setFixedSize(p.map->sizeHint());
+    map_ = p.mapButton;
+    setText(p.title, shown.title);
+    setText(p.place, shown.place);
+    p.place->setAccessibleName(QString::fromStdString(shown.place));
+    const QImage icon = shown.vehicleID ? VehicleIcon::image(*shown.vehicleID, *model_.catalog()) : QImage();
+    p.vehicle->setImage(icon);
+    p.vehicle->setVisible(!icon.isNull());
+    showText(p.riding, shown.ridingLine);
+    // The distance and the band on one line when they fit beside the map, else one under the other.
+    const std::optional<std::string> line =
+        shown.pending ? std::optional(shown.pending->distance + " \u00B7 " + shown.pending->band) : std::nullopt;
+    const bool oneLine = line && textWidth(*line) <= panelWidth() - 2 * gutter - mapWidth - 16;
+    showText(p.pendingLine, oneLine ? line : std::nullopt);
+    showText(p.distance, line && !oneLine ? std::optional(shown.pending->distance) : std::nullopt);
+    showText(p.band, line && !oneLine ? std::optional(shown.pending->band) : std::nullopt);
+    showText(p.countdown, shown.pending ? std::optional(shown.pending->countdown) : std::nullopt);
+    if (shown.progress) {
+        p.blocks->setProgress(*shown.progress);
+        p.blocks->setInactiveColour(tokenColour(this, ThemeToken::notchControlOff));
+    }
+    p.blocks->setVisible(shown.progress.has_value());
+    showText(p.detail, shown.detail);
+    showText(p.today, shown.todayDistance);
+}
+
+void NotchExpandedView::showLoadout(const std::optional<NotchExpandedDisplay::Loadout>& shown) {
+    Parts& p = *parts_;
+    showText(p.hint, shown ? shown->hint : std::nullopt);
+    showText(p.gift, shown ? shown->giftLine : std::nullopt);
+    p.divider->setVisible(shown.has_value());
+    setHeight(p.dividerGap, shown ? 2 : 0);
+    showText(p.carrying, shown ? std::optional(shown->carrying) : std::nullopt);
+    showText(p.emptyBag, shown ? shown->emptyBag : std::nullopt);
+    p.optionIDs.clear();
+    int optionsWidth = shown && shown->emptyBag ? textWidth(*shown->emptyBag) : 0;
+    for (std::size_t i = 0; i < p.options.size(); ++i) {
+        NotchActionButton* button = p.options[i];
+        const bool used = shown && i < shown->options.size();
+        button->setVisible(used);
+        if (!used)
+            continue;
+        const NotchExpandedDisplay::Option& option = shown->options[i];
+        const ThemeToken ink = option.selected ? ThemeToken::notchMileageText : ThemeToken::notchText;
+        button->setText(QString::fromStdString(option.text));
+        button->setColours(tokenColour(this, ink), tokenColour(this, ink, option.selected ? 0.16 : 0.09));
+        button->setToolTip(QString::fromStdString(option.name));
+        button->setAccessibleName(QString::fromStdString(option.name));
+        button->setAccessibleDescription(QString::fromStdString(shown->changeItem));
+        button->setChecked(option.selected);
+        button->setEnabled(shown->optionsEnabled);
+        p.optionIDs.push_back(option.itemID);
+        optionButtons_.push_back(button);
+        optionsWidth += button->sizeHint().width() + 5;
+    }
+    p.optionRow->removeWidget(p.depart);
+    p.departRow->removeWidget(p.depart);
+    setHeight(p.departGap, 0);
+    p.depart->setVisible(shown.has_value());
+    if (shown) {
+        QPalette palette = p.divider->palette();
+        palette.setColor(QPalette::Window, tokenColour(this, ThemeToken::notchText, 0.13));
+        p.divider->setPalette(palette);
+        p.depart->setText(QString::fromStdString(shown->depart));
+        p.depart->setColours(tokenColour(this, ThemeToken::notchBackground),
+                             tokenColour(this, ThemeToken::notchMileageText));
+        p.depart->setEnabled(shown->canDepart);
+        // On one line when it fits the panel, else the button under the options.
+        if (optionsWidth + 10 + p.depart->sizeHint().width() <= panelWidth() - 2 * gutter) {
+            p.optionRow->addWidget(p.depart);
+        } else {
+            setHeight(p.departGap, 2);
+            p.departRow->insertWidget(0, p.depart);
+        }
+        depart_ = p.depart;
+    }
+    p.loadout->invalidate();
 }
 
 QStringList NotchExpandedView::texts() const {
@@ -547,7 +691,7 @@ int NotchExpandedView::fittedHeight(AppModel& model, const NotchMetrics& metrics
     auto* view =
         new NotchExpandedView(model, metrics, {.onOpen = {}, .actions = actions, .drawsShell = false});
     LocalizedRoot root(&model, view);
-    view->rebuild();  // in the root's language
+    view->refresh();  // in the root's language
     view->layout()->activate();
     const int width = view->panelWidth();
     const int height = view->layout()->hasHeightForWidth() ? view->layout()->totalHeightForWidth(width)

@@ -10,12 +10,14 @@
 //     const double height = NotchExpandedView::fittedHeight(model, metrics, actions);
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "RoamCore/Records/Care/Item.hpp"
 #include "TallyRoam/Model/ViewRoot.hpp"
+#include "TallyRoam/Views/Notch/NotchExpandedDisplay.hpp"
 #include "TallyRoam/Views/Notch/NotchMetrics.hpp"
 
 #include <QAbstractButton>
@@ -52,11 +54,7 @@ class NotchExpandedView final : public QWidget {
     struct Actions {
         std::function<std::optional<std::string>()> roadClueText = {};
         std::function<std::vector<Item>()> carryableItems = {};
-        // The trip's hint and a held gift that suits the destination (its item and its line).
-        struct DepartureHint {
-            std::optional<std::string> hint;
-            std::optional<std::pair<std::string, std::string>> gift;
-        };
+        using DepartureHint = NotchDepartureHint;
         std::function<DepartureHint()> departureHint = {};
         std::function<void(const std::string&)> setTodayItem = {};
         std::function<bool()> canDepartNow = {};
@@ -72,6 +70,7 @@ class NotchExpandedView final : public QWidget {
 
     NotchExpandedView(AppModel& model, const NotchMetrics& metrics, Options options,
                       QWidget* parent = nullptr);
+    ~NotchExpandedView() override;
 
     // The height the panel needs for the model and metrics, in whole points.
     static int fittedHeight(AppModel& model, const NotchMetrics& metrics, const Actions& actions);
@@ -79,8 +78,8 @@ class NotchExpandedView final : public QWidget {
     int panelWidth() const;
     int sideWidth() const;
     void setMetrics(const NotchMetrics& metrics);
-    // Builds the content again from the model.
-    void rebuild();
+    // Updates the content from the model.
+    void refresh();
 
     // For tests: what the summary and the section show.
     QStringList texts() const;
@@ -96,19 +95,28 @@ class NotchExpandedView final : public QWidget {
     bool event(QEvent* event) override;
 
   private:
-    // Built again when the window's language or theme is not the one it was built in.
+    struct Parts;
+    void buildHeader();
+    void buildBody();
+    void buildLoadout(QVBoxLayout* column);
+    void showHeader(const NotchExpandedDisplay& display);
+    void showSummary(const NotchExpandedDisplay& display, const JourneyState& journey);
+    void showLoadout(const std::optional<NotchExpandedDisplay::Loadout>& shown);
+    // Refreshed when the window's language or theme is not the one it was shown in.
     void catchUp();
 
     AppModel& model_;
     NotchMetrics metrics_;
     Options options_;
     QVBoxLayout* stack_;
+    std::unique_ptr<Parts> parts_;
+    // The parts on show now; none while hidden.
     std::vector<NotchActionButton*> optionButtons_;
     NotchActionButton* depart_ = nullptr;
     NotchActionButton* postOffice_ = nullptr;
     QAbstractButton* map_ = nullptr;
-    bool rebuildQueued_ = false;
-    std::optional<ViewEnvironment> builtIn_;
+    bool refreshQueued_ = false;
+    std::optional<ViewEnvironment> shownIn_;
 };
 
 }  // namespace roam::app

@@ -20,6 +20,13 @@ void BlockProgress::setProgress(double progress) {
     update();
 }
 
+void BlockProgress::setInactiveColour(std::optional<QColor> colour) {
+    if (colour == options_.inactiveColour)
+        return;
+    options_.inactiveColour = colour;
+    update();
+}
+
 int BlockProgress::litBlocks(double progress, int blocks) {
     int lit = 0;
     for (int i = 0; i < blocks; ++i)

@@ -24,6 +24,7 @@ class BlockProgress final : public QWidget {
 
     explicit BlockProgress(Options options, QWidget* parent = nullptr);
     void setProgress(double progress);
+    void setInactiveColour(std::optional<QColor> colour);
     const Options& options() const { return options_; }
     // How many blocks are lit.
     static int litBlocks(double progress, int blocks);
