@@ -437,8 +437,6 @@ class AppModel : public QObject {
     // before; `done` (none: nothing) gets whether they went through, on the main thread. A failure is
     // reported as `persist` reports it. False at once, writing nothing, where `persist` would be.
     bool persistInBackground(std::function<void(bool)> done = {});
-    // Reads the usage dashboard again when it is on screen and the run loop has started.
-    void refreshDashboardIfShown();
     // No write is queued or running.
     bool savesIdle() const { return store_.isIdle(); }
     // The journey's file is missing and no write is under way that would make it (a journey made new at
