@@ -6,6 +6,7 @@
 #include "TallyRoam/Model/AppModel.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
+#include "tests/TallyRoam/Snapshot/SnapshotModelSupport.hpp"
 
 #include <QCoreApplication>
 #include <QThreadPool>
@@ -19,14 +20,14 @@ namespace fs = std::filesystem;
 std::unique_ptr<AppModel> start(const fs::path& data, UserDefaults& defaults,
                                 const std::shared_ptr<RecordingServices>& services, bool isSnapshot = false) {
     ensureApplication();
-    return std::make_unique<AppModel>(AppModel::Options{.isSnapshot = isSnapshot,
-                                                        .languageOverride = Language::en,
-                                                        .defaults = &defaults,
-                                                        .directory = data,
-                                                        .now = fixedNow,
-                                                        .onboardingSeed = 5,
-                                                        .applicationContent = shippedContent(),
-                                                        .services = services});
+    return std::make_unique<AppModel>(
+        snapshotModelOptionsIf(isSnapshot, {.languageOverride = Language::en,
+                                            .defaults = &defaults,
+                                            .directory = data,
+                                            .now = fixedNow,
+                                            .onboardingSeed = 5,
+                                            .applicationContent = shippedContent(),
+                                            .services = services}));
 }
 
 struct Start {
