@@ -345,7 +345,7 @@ void NotchExpandedView::rebuild() {
                    .catalog = catalog,
                    .availableWidth = mapWidth,
                    .borderColour = QColor(Qt::transparent),
-                   .animate = !model_.isSnapshot() && !DisplaySleepMonitor::shared().reducesMotion(),
+                   .animate = !model_.clockStandsStill() && !DisplaySleepMonitor::shared().reducesMotion(),
                    .scope = JourneyMapScope::region});
     auto* mapButton = new MapButton(map);
     mapButton->setAccessibleName(QString::fromStdString(l10n("menu.openPostOffice")));
