@@ -176,8 +176,6 @@ class AppModel : public QObject {
     static std::string appVersion();
 
     // ---- constants
-    // The old question, while the branches still asking it move to the fact each stands for.
-    bool isSnapshot() const { return savesInMemory_; }
     bool savesInMemory() const { return savesInMemory_; }
     bool clockStandsStill() const { return clockStandsStill_; }
     bool outsideServices() const { return outsideServices_; }
