@@ -67,12 +67,14 @@ std::optional<SaveRecoveryIssue> issueFor(SaveFile file, const SaveLoadResult<Re
 }  // namespace
 
 AppModel::AppModel(Options options)
-    : isSnapshot_(options.isSnapshot),
+    : savesInMemory_(options.savesInMemory),
+      clockStandsStill_(options.clockStandsStill),
+      outsideServices_(options.outsideServices),
       runtimeEnabled_(options.runtimeEnabled),
       clock_(options.now ? std::move(options.now) : Clock([] { return Instant::now(); })),
       onboardingSeed_(options.onboardingSeed),
       languageOverride_(options.languageOverride),
-      appearanceOverride_(options.isSnapshot ? options.appearanceOverride : std::nullopt),
+      appearanceOverride_(options.savesInMemory ? options.appearanceOverride : std::nullopt),
       systemScheme_(options.systemScheme),
       systemLanguages_(std::move(options.systemLanguages)),
       defaults_(options.defaults),
@@ -82,7 +84,7 @@ AppModel::AppModel(Options options)
     dataDirectory_ = options.directory ? *options.directory : defaultDataDirectory(processEnvironment());
     // The journey is the largest file a start reads: it decodes on a worker while the content loads.
     std::optional<JourneyReadAhead> journeyAhead;
-    if (!isSnapshot_)
+    if (!savesInMemory_)
         journeyAhead = options.journeyReadAhead ? std::move(options.journeyReadAhead)
                                                 : JourneyReadAhead(dataDirectory_, JourneySave::codec(),
                                                                    JourneyState::currentVersion);
@@ -96,14 +98,14 @@ AppModel::AppModel(Options options)
                  "their defaults.",
                  file->loadError()->c_str());
     // Every setting is read once and stored without writing back or side effects.
-    settings_ = Settings::read(*defaults_, {.snapshot = isSnapshot_});
-    services_->makeUpdater(isSnapshot_ || !runtimeEnabled_, language());
+    settings_ = Settings::read(*defaults_, {.snapshot = savesInMemory_});
+    services_->makeUpdater(!runtimeEnabled_, language());
     now_ = clock_();
     onboardingReader_ = std::move(options.onboardingReader);
-    services_->makeQuotaRuntime(isSnapshot_);
+    services_->makeQuotaRuntime(!outsideServices_);
     usageReader_ = std::move(options.usageReader);
     hoursReader_ = std::move(options.hoursReader);
-    if (!isSnapshot_)
+    if (outsideServices_)
         weatherReader_ = options.weatherReader ? std::move(options.weatherReader)
                          : runtimeEnabled_     ? services_->defaultWeatherReader()
                                                : WeatherReader();
@@ -111,17 +113,17 @@ AppModel::AppModel(Options options)
     lazyContentRetryDelay_ = options.lazyContentRetryDelay;
     watcherRoots_ = std::move(options.watcherRoots);
     floatingReactionDuration_ = options.floatingReactionDuration;
-    services_->makeNotifications(runtimeEnabled_ && !isSnapshot_);
-    services_->makeLoginItem(!isSnapshot_ && runtimeEnabled_);
+    services_->makeNotifications(runtimeEnabled_);
+    services_->makeLoginItem(runtimeEnabled_);
 
-    if (options.keepsLocalMetrics && !isSnapshot_ && runtimeEnabled_)
+    if (options.keepsLocalMetrics && runtimeEnabled_)
         localMetrics_ = std::make_unique<LocalMetricsRecorder>(
             dataDirectory_, now_, options.metricsWrite ? std::move(options.metricsWrite)
                                                      : timerWrite(LocalMetricsRecorder::writeDelaySeconds));
     services_->makeDashboardDiskCache(dataDirectory_);
 
-    const HubStart hub = services_->makeHubClient(isSnapshot_, dataDirectory_ / "hub-config.json");
-    hubConfigured_ = !isSnapshot_ && hub.configured;
+    const HubStart hub = services_->makeHubClient(!outsideServices_, dataDirectory_ / "hub-config.json");
+    hubConfigured_ = outsideServices_ && hub.configured;
     hubBook_.hubEncountersAvailable = hub.encountersEnabled;
     if (hub.strayLettersEnabled)
         hubBook_.hubStrayLettersEnabled = *hub.strayLettersEnabled && hub.encountersEnabled;
@@ -133,7 +135,7 @@ AppModel::AppModel(Options options)
         hubBook_.hubSameRideEnabled =
             hubBook_.hubTransitEncountersEnabled && hub.sameRideEnabled.value_or(false);
     }
-    if (!isSnapshot_)
+    if (!savesInMemory_)
         services_->makeSceneStore(dataDirectory_ / "scenes", hubConfigured_);
 
     loadContent(options, hubConfigured_);
@@ -168,7 +170,7 @@ AppModel::AppModel(Options options)
                                               .detail = {}, .version = 0, .backups = {}}};
         return;  // no save file is read, nothing starts
     }
-    if (isSnapshot_) {
+    if (savesInMemory_) {
         // Fixtures are drawn over the content; the saves are never read.
         const L10n words(language());
         const std::optional<PetID> pet = catalog_->pets().defaultID();
@@ -227,7 +229,7 @@ void AppModel::loadContent(const Options& options, bool hubConfigured) {
     const fs::path own =
         options.applicationContent ? *options.applicationContent : applicationContentFolder();
     std::optional<ContentPackStore> packs;
-    if (!options.contentDirectory && !isSnapshot_)
+    if (!options.contentDirectory && !savesInMemory_)
         packs.emplace(dataDirectory_ / "content", own);
     if (packs && hubConfigured)
         services_->makeContentPackUpdater(*packs, dataDirectory_ / "content-pack-check.json", appVersion());
@@ -257,7 +259,7 @@ void AppModel::loadContent(const Options& options, bool hubConfigured) {
 }
 
 void AppModel::loadRemoteContent() {
-    if (isSnapshot_ || !catalog_)
+    if (savesInMemory_ || !catalog_)
         return;
     // Vouching for a large archive reads every content file and judges every entry: it must not hold
     // up the first window. The catalog goes out by value (shared immutable storage), so the worker
@@ -441,7 +443,7 @@ void AppModel::openSaves() {
 }
 
 bool AppModel::persist() {
-    if (isLocked_ || onboarding_ || isSnapshot_ || !state())
+    if (isLocked_ || onboarding_ || savesInMemory_ || !state())
         return false;
     const auto fail = [this] {
         reportSaveFailure();
@@ -477,7 +479,7 @@ bool AppModel::journeyFileMissing() const {
 }
 
 bool AppModel::persistInBackground(std::function<void(bool)> done) {
-    if (isLocked_ || onboarding_ || isSnapshot_ || !state())
+    if (isLocked_ || onboarding_ || savesInMemory_ || !state())
         return false;
     // The model's own shared values, which never change in place; the pet's record is written when it
     // differs from the stored one, which only the worker may look at now.
@@ -633,7 +635,7 @@ void AppModel::reconcileWardrobe(CareState& care, const std::vector<Letter>& let
         care,
         {.letters = letters, .at = at, .catalog = *catalog_, .calendar = calendar, .gregorian = gregorian});
     // A friend's gift settled here (at launch, on a scan or a tick) dates the friend's note as well.
-    if (!isSnapshot_ && !isLocked_ && state())
+    if (!savesInMemory_ && !isLocked_ && state())
         FriendGiftDays::record(*defaults_, *state(), care, friends, at);
 }
 
@@ -676,13 +678,13 @@ void AppModel::processLoadedLetters() {
     const std::uint64_t journeyRevision = revision_;
     // Each change puts a new value in, and a change to an equal one none: a new value is a change.
     const std::shared_ptr<const std::optional<CareState>> careBefore = care_;
-    if (!isSnapshot_ && running && state() && catalog_ && care()) {
+    if (!savesInMemory_ && running && state() && catalog_ && care()) {
         CareState care = *this->care();
         if (WishEngine::upgradeLegacy(care, state()->letters, *catalog_))
             setCare(std::move(care));
     }
     processLetters(false, false);
-    if (!isSnapshot_ && running && state() && care()) {
+    if (!savesInMemory_ && running && state() && care()) {
         CareState care = *this->care();
         MailWorkflow::reconcileLoadedBond(care);
         if (catalog_)
@@ -700,7 +702,7 @@ void AppModel::processLoadedLetters() {
 }
 
 void AppModel::completeOnboarding() {
-    if (isLocked_ || isSnapshot_ || !onboarding_)
+    if (isLocked_ || savesInMemory_ || !onboarding_)
         return;
     const Instant at = clock_();
     std::optional<JourneyAndPet> saves = services_->onboardingSaves(at, language());
@@ -910,7 +912,7 @@ bool AppModel::canMatchSameRide() const {
 }
 
 bool AppModel::takeDailyBondPerformance(DailyBondPerformance kind, const std::string& day) {
-    if (isSnapshot_ || isLocked_ || !state() || !care())
+    if (savesInMemory_ || isLocked_ || !state() || !care())
         return false;
     const std::string key = "bondPerformance." + std::to_string(state()->seed) + "." +
                             care()->species.rawValue + "." + care()->hatchedAt + "." +
@@ -940,7 +942,7 @@ bool AppModel::takeResult(EventResult result) {
 EventOutcome AppModel::applyEventResult(EventResult result) {
     if (result.revision != revision_)
         return EventOutcome::stale;
-    if (isLocked_ || onboarding_ || isSnapshot_ || !state())
+    if (isLocked_ || onboarding_ || savesInMemory_ || !state())
         return EventOutcome::refused;
     if (result.error) {
         setLastError(std::move(result.error));
@@ -952,7 +954,8 @@ EventOutcome AppModel::applyEventResult(EventResult result) {
 }
 
 void AppModel::applyEventResult(EventResult result, std::function<void(EventOutcome)> saved) {
-    if (result.revision != revision_ || isLocked_ || onboarding_ || isSnapshot_ || !state() || result.error) {
+    if (result.revision != revision_ || isLocked_ || onboarding_ || savesInMemory_ || !state() ||
+        result.error) {
         saved(applyEventResult(std::move(result)));
         return;
     }
@@ -977,7 +980,7 @@ void AppModel::change(ModelChange change, std::function<void(bool)> saved) {
         if (saved)
             saved(written);
     };
-    if (isSnapshot_)  // a snapshot run never writes: its changes live in memory only
+    if (savesInMemory_)  // its changes live in memory only
         return tell(true);
     const bool queued = persistInBackground([this, before, tell](bool written) {
         if (!written)
@@ -997,7 +1000,7 @@ bool AppModel::changeOnceSaved(ModelChange change) {
         if (change.care)
             setCare(std::move(change.care));
     };
-    if (isSnapshot_) {
+    if (savesInMemory_) {
         take();
         return true;
     }
@@ -1042,7 +1045,7 @@ void AppModel::putBackSaved(const SavedBefore& before) {
 }
 
 void AppModel::refreshWidget() {
-    if (!isSnapshot_ && runtimeEnabled_)
+    if (runtimeEnabled_)
         services_->refreshWidget();
 }
 
@@ -1340,7 +1343,7 @@ void AppModel::setNow(Instant now) {
 // ---- settings
 
 void AppModel::writeSetting(std::string_view key, Json value) {
-    if (isSnapshot_)
+    if (savesInMemory_)
         return;
     try {
         defaults_->set(key, std::move(value));
@@ -1414,7 +1417,7 @@ void AppModel::setLanguagePreference(LanguagePreference value) {
     services_->setUpdaterLanguage(language());
     if (onLanguageChange)
         onLanguageChange();
-    if (!isSnapshot_ && runtimeEnabled_)
+    if (runtimeEnabled_)
         services_->refreshPostcardWidget();
 }
 
@@ -1424,7 +1427,7 @@ void AppModel::setAppearancePreference(AppearancePreference value) {
                   &AppModel::appearancePreferenceChanged);
     if (onAppearanceChange)
         onAppearanceChange();
-    if (!isSnapshot_ && runtimeEnabled_)
+    if (runtimeEnabled_)
         services_->writePostcardWidget();
 }
 
@@ -1454,7 +1457,7 @@ void AppModel::setFloatingStyle(FloatingStyle value) {
     if (value == settings_.floatingStyle)
         return;
     settings_.floatingStyle = value;
-    if (!isSnapshot_) {
+    if (!savesInMemory_) {
         writeSetting(Settings::Key::floatingStyle, std::string(rawValue(value)));
         recordMetricsRouteStrip();
         if (onDisplayChange)
@@ -1523,7 +1526,7 @@ void AppModel::setEncountersEnabled(bool value) {
 void AppModel::setSameRideEnabled(bool value) {
     assignSetting(settings_.sameRideEnabled, value, Settings::Key::sameRideEnabled, value,
                   &AppModel::sameRideEnabledChanged);
-    if (!isSnapshot_ && !value) {
+    if (outsideServices_ && !value) {
         services_->cancelTransitEncounter();
         services_->cancelPendingRideInvitation();
     }
@@ -1532,7 +1535,7 @@ void AppModel::setSameRideEnabled(bool value) {
 void AppModel::setStrayLetterChoice(std::optional<StrayLetterChoice> value) {
     const bool differs = value != settings_.strayLetterChoice;
     settings_.strayLetterChoice = value;
-    if (!isSnapshot_) {
+    if (!savesInMemory_) {
         if (value)
             writeSetting(Settings::Key::strayLetterParticipation, value->preference());
         else

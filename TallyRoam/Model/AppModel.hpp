@@ -109,9 +109,23 @@ class AppModel : public QObject {
     using WatcherRoots = std::function<std::vector<std::filesystem::path>()>;
 
     struct Options {
-        bool isSnapshot = false;
+        // What the model lives on. The application's model reads and writes its data folder, its time
+        // runs and it reaches the outside services; a model of fixtures (snapshot mode's, made by
+        // `snapshotModelOptions` in Snapshot/) is handed the other side of each, and no runtime.
+        //
+        // Nothing in the data folder is read or written (saves, settings, caches, remote content, content
+        // packs): the journey and pet start as the home examples and change only when set, every change
+        // stays in memory, and what would settle or move them (letters, gifts, the scan's own journey
+        // work, the flows) leaves them as handed.
+        bool savesInMemory = false;
+        // The clock is fixed: nothing animates, and no timer waits for time to pass.
+        bool clockStandsStill = false;
+        // False: no hub, weather, plan quotas or encounter work; their services are absent.
+        bool outsideServices = true;
         std::optional<Language> languageOverride = {};
-        std::optional<ThemeScheme> appearanceOverride = {};  // kept only in snapshot mode
+        // Kept only with the saves in memory: a forced scheme is for pictures, the user's model follows
+        // the setting.
+        std::optional<ThemeScheme> appearanceOverride = {};
         ThemeScheme systemScheme = ThemeScheme::light;
         UserDefaults* defaults = nullptr;                     // required; outlives the model
         std::optional<std::filesystem::path> directory = {};  // none: defaultDataDirectory of the environment
@@ -130,7 +144,7 @@ class AppModel : public QObject {
         std::optional<std::filesystem::path> applicationContent = {};
         std::function<std::vector<std::string>()> systemLanguages = {};  // none: none preferred (English)
         std::shared_ptr<ModelServices> services = {};                    // none: services that do nothing
-        // The application's own model keeps the on-device metrics (never in snapshot mode or without
+        // The application's own model keeps the on-device metrics (never without the runtime or
         // the runtime); a model built by another host does not.
         bool keepsLocalMetrics = false;
         // What the start settled of the loaded letters is written on the save worker, as the
@@ -162,7 +176,9 @@ class AppModel : public QObject {
     static std::string appVersion();
 
     // ---- constants
-    bool isSnapshot() const { return isSnapshot_; }
+    bool savesInMemory() const { return savesInMemory_; }
+    bool clockStandsStill() const { return clockStandsStill_; }
+    bool outsideServices() const { return outsideServices_; }
     bool runtimeEnabled() const { return runtimeEnabled_; }
     bool contentFailed() const { return contentFailed_; }
     const std::filesystem::path& dataDirectory() const { return dataDirectory_; }
@@ -187,7 +203,7 @@ class AppModel : public QObject {
     double floatingReactionDuration() const { return floatingReactionDuration_; }
     // The hub client has an address (an unconfigured client never calls out).
     bool hubConfigured() const { return hubConfigured_; }
-    // The store of hub-delivered city content; none in snapshot mode, without a catalog, or when the
+    // The store of hub-delivered city content; none with the saves in memory, without a catalog, or when the
     // content directory could not vouch for it. Waits for the start's read of it while that runs.
     RemoteContentStore* remoteContentStore();
     // The city content kept from earlier deliveries is read off the main thread at start and merged
@@ -242,7 +258,7 @@ class AppModel : public QObject {
     std::string petName() const;
     // Shared rides may be matched: encounters, shared rides and the hub's shared rides all on.
     bool canMatchSameRide() const;
-    // True the first time on `day` for this kind, journey and pet; false in snapshot mode, while
+    // True the first time on `day` for this kind, journey and pet; false with the saves in memory, while
     // locked and without a journey or a pet record (then nothing is written).
     bool takeDailyBondPerformance(DailyBondPerformance kind, const std::string& day);
 
@@ -281,15 +297,15 @@ class AppModel : public QObject {
     // the pet's record it carries at once and writes them on the save worker, after the writes asked
     // for before. `saved` (none: nobody waits) hears true once they are on disk, or false once the
     // write failed: `lastError` says why and the model holds what the files hold (the journey the
-    // store has, else the one before this change; likewise the pet's record). A snapshot run writes
-    // nothing and hears true at once; a model that takes no saves (locked, first run) is put back at
+    // store has, else the one before this change; likewise the pet's record). With the saves in memory it
+    // writes nothing and hears true at once; a model that takes no saves (locked, first run) is put back at
     // once and hears false.
     void change(ModelChange change, std::function<void(bool)> saved = {});
     // For a flow whose answer tells the user the change was kept: writes the journey and the pet's
     // record it carries first, after the writes asked for before, and only then takes them. False when
     // the model takes no saves (locked, first run) or the write failed; then `lastError` says why and
     // the model holds what the files hold (nothing of this change unless the journey alone was written).
-    // A snapshot run writes nothing and takes the change.
+    // With the saves in memory it writes nothing and takes the change.
     bool changeOnceSaved(ModelChange change);
 
     // ---- settings (each assignment writes the setting back)
@@ -335,8 +351,8 @@ class AppModel : public QObject {
 
     // ---- appearance
     ThemeScheme systemScheme() const { return systemScheme_; }
-    // The theme in force: the snapshot's forced scheme, else the preference over the themes; a theme id
-    // the themes lack gives the standard theme of the system's scheme; no themes, no definition.
+    // The theme in force: the forced scheme (saves in memory only), else the preference over the themes; a
+    // theme id the themes lack gives the standard theme of the system's scheme; no themes, no definition.
     AppTheme theme() const;
     // The platform's appearance changed; a report of the scheme already in force does nothing.
     void systemAppearanceChanged(ThemeScheme scheme);
@@ -430,14 +446,15 @@ class AppModel : public QObject {
     void refreshMetricsDay(Instant at);
 
     // Writes the journey and, when it differs from the stored one, the pet's record. False, writing
-    // nothing, while locked, during the first run, in snapshot mode or without a journey; false with
+    // nothing, while locked, during the first run, with the saves in memory or without a journey; false with
     // `lastError` set when a write failed (the files on disk are what they were).
     bool persist();
     // As `persist`, but the encoding and writing run on the save worker, after the writes asked for
     // before; `done` (none: nothing) gets whether they went through, on the main thread. A failure is
     // reported as `persist` reports it. False at once, writing nothing, where `persist` would be.
     bool persistInBackground(std::function<void(bool)> done = {});
-    // Reads the usage dashboard again when it is on screen and the run loop has started.
+    // Reads the usage dashboard again when it is on screen and the run loop has started; the refresh
+    // itself skips what is still fresh.
     void refreshDashboardIfShown();
     // No write is queued or running.
     bool savesIdle() const { return store_.isIdle(); }
@@ -581,7 +598,9 @@ class AppModel : public QObject {
     template <class T>
     void assignSetting(T& field, T value, std::string_view key, Json stored, void (AppModel::*changed)());
 
-    bool isSnapshot_ = false;
+    bool savesInMemory_ = false;
+    bool clockStandsStill_ = false;
+    bool outsideServices_ = true;
     bool runtimeEnabled_ = true;
     bool contentFailed_ = false;
     Clock clock_;

@@ -73,24 +73,24 @@ class ModelServices {
     // card's editor, empty.
     virtual void makeDashboardStore(const std::string& /*today*/) {}
     virtual void makeWishEditor() {}
-    // The update wrapper, disabled in snapshot mode and without the runtime; `language` is resolved.
+    // The update wrapper, disabled without the runtime; `language` is resolved.
     virtual void makeUpdater(bool /*disabled*/, Language /*language*/) {}
-    // The plan-quota runtime, disabled in snapshot mode.
+    // The plan-quota runtime, disabled without the outside services.
     virtual void makeQuotaRuntime(bool /*disabled*/) {}
     // The weather at a place for the floating pet; none: the model has no weather.
     virtual std::function<std::optional<std::int64_t>(Coordinate)> defaultWeatherReader() { return {}; }
-    // The morning-letter notifications; `deliver` false: nothing is posted (snapshot, no runtime).
+    // The morning-letter notifications; `deliver` false: nothing is posted (no runtime).
     virtual void makeNotifications(bool /*deliver*/) {}
     // The start-at-login switch; `systemManaged` false: a switch that manages nothing.
     virtual void makeLoginItem(bool /*systemManaged*/) {}
     // "dashboard-cache.json" in the data folder.
     virtual void makeDashboardDiskCache(const std::filesystem::path& /*dataDirectory*/) {}
-    // The hub client: unconfigured in snapshot mode, else configured from the process and the cache
-    // file "hub-config.json" in the data folder.
-    virtual HubStart makeHubClient(bool /*snapshot*/, const std::filesystem::path& /*configFile*/) {
+    // The hub client: unconfigured when `absent` (no outside services), else configured from the
+    // process and the cache file "hub-config.json" in the data folder.
+    virtual HubStart makeHubClient(bool /*absent*/, const std::filesystem::path& /*configFile*/) {
         return {};
     }
-    // The encounter scene cache in the folder "scenes" of the data folder (never in snapshot mode).
+    // The encounter scene cache in the folder "scenes" of the data folder (never with the saves in memory).
     virtual void makeSceneStore(const std::filesystem::path& /*folder*/, bool /*hubConfigured*/) {}
     // The content-pack updater over the pack store, with its state file "content-pack-check.json";
     // made only with a content-pack store and a configured hub.
@@ -102,7 +102,7 @@ class ModelServices {
                                                          const CityCatalog&) {
         return std::nullopt;
     }
-    // The snapshot mode's journey and pet for the home views.
+    // The journey and pet a model with its saves in memory starts with: snapshot mode's home fixtures.
     virtual std::optional<JourneyAndPet> homeExamples(const CityCatalog&, Instant /*now*/,
                                                       const std::string& /*petName*/) {
         return std::nullopt;
@@ -163,7 +163,7 @@ class ModelServices {
     // Stops what writes on its own: the plan-quota reads, the run loop's timers, a scheduled scan.
     virtual void stopRunLoop() {}
     // Forgets the usage data and transient state of the previous run, before a resume; the
-    // dashboard's disk cache is cleared (never in snapshot mode).
+    // dashboard's disk cache is cleared (never with the saves in memory).
     virtual void forgetRun() {}
 };
 

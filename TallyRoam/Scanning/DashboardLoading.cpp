@@ -58,7 +58,7 @@ void RunLoop::handDashboardInput() {
 }
 
 void RunLoop::persistDashboardCache() {
-    if (model_.isSnapshot() || !model_.scanBook().dashboardDays ||
+    if (model_.savesInMemory() || !model_.scanBook().dashboardDays ||
         !model_.scanBook().dashboardInputUpdatedAt || options_.dashboard == nullptr)
         return;
     options_.dashboard->writeDiskCopy(dashboardData());
@@ -127,7 +127,7 @@ RunLoop::Staleness RunLoop::dashboardStaleness(Instant now, bool background) con
 }
 
 void RunLoop::scheduleDashboardRefresh() {
-    if (model_.isSnapshot() || model_.isLocked() || model_.onboarding())
+    if (model_.clockStandsStill() || model_.isLocked() || model_.onboarding())
         return;
     // Nothing is stamped after a failure, so every tick would find the inputs stale and run a failing
     // tool again in full; it waits out the scan's gap instead. The dashboard's retry calls the load.

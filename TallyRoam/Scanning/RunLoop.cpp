@@ -84,7 +84,7 @@ RunLoop::~RunLoop() {
 
 void RunLoop::start() {
     services_->refreshWidget();
-    if (model_.isLocked() || model_.isSnapshot())
+    if (model_.isLocked())
         return;
     services_->refreshHubConfiguration();
     if (model_.cityContentEnabled())
@@ -115,7 +115,7 @@ void RunLoop::start() {
     timers_.push_back(
         clock_.repeat(Seconds(scanInterval), Seconds(scanTolerance), [this] { scheduleScan(false); }));
     timers_.push_back(clock_.repeat(Seconds(quotaInterval), Seconds(quotaTolerance), [this] {
-        if (!model_.isLocked() && !model_.onboarding() && !model_.isSnapshot())
+        if (!model_.isLocked() && !model_.onboarding())
             services_->refreshQuotas();
     }));
     timers_.push_back(clock_.repeat(Seconds(tickInterval), Seconds(tickTolerance), [this] { tick(); }));
@@ -147,7 +147,7 @@ void RunLoop::forgetRun() {
         book.history = {};
         book.historyDate = std::nullopt;
     });
-    if (options_.dashboard != nullptr && !model_.isSnapshot())
+    if (options_.dashboard != nullptr && !model_.savesInMemory())
         options_.dashboard->clearDiskCopy();
     storeDashboard({});
     model_.updateScanBook([&](ScanBook& book) { book.dashboardError = nullptr; });
@@ -165,14 +165,14 @@ void RunLoop::wake() {
     model_.nightWorkObserver() = NightWorkObserver();
     model_.workBreak() = WorkBreakObserver();
     scheduleScan(false);
-    if (!model_.isLocked() && !model_.onboarding() && !model_.isSnapshot())
+    if (!model_.isLocked() && !model_.onboarding())
         services_->refreshQuotas();
 }
 
 // ---- the scan
 
 void RunLoop::scheduleScan(bool immediately) {
-    if (model_.isSnapshot() || model_.isLocked() || model_.onboarding() || isScanScheduled())
+    if (model_.clockStandsStill() || model_.isLocked() || model_.onboarding() || isScanScheduled())
         return;
     const double delay = immediately ? 0 : gapLeft(model_.scanBook().lastScan, clock_.now());
     const std::uint64_t token = ++scheduleToken_;
@@ -222,7 +222,7 @@ void RunLoop::scan() {
     services_->refreshHubConfiguration();
     const Calendar calendar = Calendar::current();
     scan->today = DayKey::string(scan->now, calendar);
-    if (!model_.isSnapshot())
+    if (!model_.savesInMemory())  // a journey of fixtures has no scans behind it: every day is read
         scan->since = UsageScan::since(*model_.state(), scan->now, model_.scanBook().historyDate, calendar);
 
     // The worker gets its own copies; the result comes back to the main thread through the event queue.
@@ -267,7 +267,7 @@ void RunLoop::readDone(std::shared_ptr<Scan> scan, ScanWork::ReadResult read) {
             todayDays.push_back(day);
     model_.updateScanBook([&](ScanBook& book) { book.todayTotals = UsageLedger(todayDays).totals; });
 
-    if (model_.isSnapshot()) {
+    if (model_.savesInMemory()) {  // every day was read: the dashboard is this read
         model_.updateScanBook([&](ScanBook& book) {
             book.dashboardInputUpdatedAt = scan->now;
             book.dashboardDays = read.days;
@@ -414,7 +414,7 @@ void RunLoop::stepDone(std::shared_ptr<Scan> scan, DayStepResult result) {
                   services_->beginDepartureContent();
               }
               services_->checkNotifications();
-              if (!model_.isSnapshot()) {
+              if (model_.outsideServices()) {
                   services_->refreshHomeWeather(clock_.now());
                   services_->enrichLatest();
               }
@@ -441,8 +441,8 @@ void RunLoop::reportStepFailure(std::uint64_t revision, std::exception_ptr error
 
 void RunLoop::apply(std::uint64_t revision, JourneyState state, std::optional<CareState> care,
                     std::optional<bool> stateChanged, std::function<void(bool)> then) {
-    if (model_.isSnapshot()) {
-        // The snapshot's fixtures move on screen and are never saved.
+    if (model_.savesInMemory()) {
+        // Fixtures move on screen and are never saved.
         if (stateChanged.value_or(true))
             model_.setState(std::move(state));
         if (care)

@@ -21,6 +21,7 @@
 #include "TallyRoam/Services/Dashboard/DashboardMeasurementOptions.hpp"
 #include "TallyRoam/Services/Dashboard/DashboardSelectionBinding.hpp"
 #include "TallyRoam/Services/Dashboard/DashboardStore.hpp"
+#include "TallyRoam/Snapshot/SnapshotModel.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardTab.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 
@@ -188,7 +189,7 @@ class Script {
           now_(now) {}
 
     void run() {
-        if (model_.isLocked() && !model_.isSnapshot())
+        if (model_.isLocked() && !model_.savesInMemory())
             throw unavailable();
         store_.update(data_.days, data_.hours, now_);
         if (!store_.hasInput())
@@ -377,12 +378,11 @@ std::optional<int> runIfAsked(const std::vector<std::string>& arguments) {
             synthetic = DashboardSyntheticData::make(*options->syntheticDays, now, Calendar::current());
         defaults = std::make_unique<FileUserDefaults>(FileUserDefaults::standardFile());
         model = std::make_unique<AppModel>(
-            AppModel::Options{.isSnapshot = true,
-                              .defaults = defaults.get(),
-                              .directory = options->directory,
-                              .now = [now] { return now; },
-                              .onboardingSeed = QRandomGenerator::global()->generate(),
-                              .runtimeEnabled = false});
+            snapshotModelOptions({.defaults = defaults.get(),
+                                  .directory = options->directory,
+                                  .now = [now] { return now; },
+                                  .onboardingSeed = QRandomGenerator::global()->generate(),
+                                  .runtimeEnabled = false}));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

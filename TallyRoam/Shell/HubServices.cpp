@@ -65,9 +65,9 @@ std::shared_ptr<HttpClient> HubServices::http() {
     return http_;
 }
 
-HubStart HubServices::makeClient(bool snapshot, const std::filesystem::path& configFile) {
+HubStart HubServices::makeClient(bool absent, const std::filesystem::path& configFile) {
     HubClientOptions client{.http = http(), .requestTimeout = options_.hubRequestTimeout};
-    if (!snapshot) {
+    if (!absent) {
         client.baseURL = HubClient::configuredBaseURL(options_.environment, options_.info);
         client.configFile = configFile;
     }

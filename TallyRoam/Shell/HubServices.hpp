@@ -79,8 +79,9 @@ class HubServices {
     HubServices& operator=(const HubServices&) = delete;
 
     // ---- during the model's construction
-    // Unconfigured in snapshot mode; the flags are those of the configuration kept for this hub.
-    HubStart makeClient(bool snapshot, const std::filesystem::path& configFile);
+    // Unconfigured when `absent` (a model without outside services); the flags are those of the
+    // configuration kept for this hub.
+    HubStart makeClient(bool absent, const std::filesystem::path& configFile);
     void makeSceneStore(const std::filesystem::path& folder, bool hubConfigured);
     // Over the model's pack store; none without a configured hub or a usable content key.
     void makeContentPackUpdater(const ContentPackStore& store, const std::filesystem::path& stateFile,

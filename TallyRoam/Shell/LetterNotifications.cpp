@@ -72,7 +72,7 @@ LetterNotifications::LetterNotifications(AppModel& model, UserDefaults& defaults
 void LetterNotifications::evaluate(Instant now, const Calendar& calendar) {
     const std::optional<JourneyState>& journey = model_.state();
     const std::optional<CityCatalog>& catalog = model_.catalog();
-    if (notifier_ == nullptr || !journey || !catalog || model_.isSnapshot() || model_.isLocked() ||
+    if (notifier_ == nullptr || !journey || !catalog || model_.savesInMemory() || model_.isLocked() ||
         model_.onboarding() || !model_.morningNotificationsEnabled())
         return;
     const std::optional<Choice> choice = choose(*journey, now, calendar, defaults_);

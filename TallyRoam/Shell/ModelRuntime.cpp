@@ -80,8 +80,8 @@ void ShellHooks::receiveWardrobeDeliveries(Instant at) {
         wardrobe->receiveWardrobeDeliveries(at);
 }
 
-HubStart ShellHooks::makeHubClient(bool snapshot, const std::filesystem::path& configFile) {
-    return hub != nullptr ? hub->makeClient(snapshot, configFile) : HubStart{};
+HubStart ShellHooks::makeHubClient(bool absent, const std::filesystem::path& configFile) {
+    return hub != nullptr ? hub->makeClient(absent, configFile) : HubStart{};
 }
 
 void ShellHooks::makeSceneStore(const std::filesystem::path& folder, bool hubConfigured) {

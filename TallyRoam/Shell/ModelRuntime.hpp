@@ -75,7 +75,7 @@ class ShellHooks final : public RunLoopHooks, public RunLoopServices {
     void refreshPostcardWidget() override;
     void writePostcardWidget() override;
     // The hub client and the scene store, from the cache files in the data folder.
-    HubStart makeHubClient(bool snapshot, const std::filesystem::path& configFile) override;
+    HubStart makeHubClient(bool absent, const std::filesystem::path& configFile) override;
     void makeSceneStore(const std::filesystem::path& folder, bool hubConfigured) override;
     void makeContentPackUpdater(const ContentPackStore& store, const std::filesystem::path& state,
                                 const std::string& appVersion) override;

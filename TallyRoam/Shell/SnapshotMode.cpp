@@ -13,6 +13,7 @@
 #include "TallyRoam/Shell/AppUpdater.hpp"
 #include "TallyRoam/Shell/ModelRuntime.hpp"
 #include "TallyRoam/Shell/SnapshotMode.hpp"
+#include "TallyRoam/Snapshot/SnapshotModel.hpp"
 #include "TallyRoam/Snapshot/SnapshotRun.hpp"
 #include "TallyRoam/Snapshot/Snapshots.hpp"
 #include "TallyRoam/Snapshot/Writers/SettingsWriters.hpp"
@@ -71,21 +72,20 @@ int runSnapshotMode(const SnapshotRequest& request, const std::map<std::string, 
     ModelRuntime runtime(folder, HubServices::Options{.environment = environment},
                          EnrichmentServices::Options{.environment = environment});
     std::random_device random;
-    AppModel model({.isSnapshot = true,
-                    .languageOverride = request.language,
-                    .appearanceOverride = request.appearance,
-                    .defaults = &defaults,
-                    .directory = folder,
-                    .now = [&clock] { return clock.now(); },
-                    .onboardingSeed = random(),
-                    .systemLanguages =
-                        [] {
-                            std::vector<std::string> languages;
-                            for (const QString& each : QLocale::system().uiLanguages())
-                                languages.push_back(each.toStdString());
-                            return languages;
-                        },
-                    .services = runtime.hooks()});
+    AppModel model(snapshotModelOptions({.languageOverride = request.language,
+                                         .appearanceOverride = request.appearance,
+                                         .defaults = &defaults,
+                                         .directory = folder,
+                                         .now = [&clock] { return clock.now(); },
+                                         .onboardingSeed = random(),
+                                         .systemLanguages =
+                                             [] {
+                                                 std::vector<std::string> languages;
+                                                 for (const QString& each : QLocale::system().uiLanguages())
+                                                     languages.push_back(each.toStdString());
+                                                 return languages;
+                                             },
+                                         .services = runtime.hooks()}));
     runtime.run(model, {.clock = &clock});
     // Nothing leaves the run: no folder or page opens, nothing quits under it.
     runtime.settings().open = [](const std::string&) { return false; };

@@ -9,6 +9,7 @@
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Scanning/UsageError.hpp"
+#include "TallyRoam/Snapshot/SnapshotModel.hpp"
 #include "TallyRoam/Snapshot/SnapshotOverrides.hpp"
 
 namespace roam::app {
@@ -16,7 +17,7 @@ namespace roam::app {
 namespace {
 
 void requireSnapshot(const AppModel& model) {
-    if (!model.isSnapshot()) {
+    if (!isSnapshotModel(model)) {
         std::fputs("A snapshot override was called on a model outside snapshot mode.\n", stderr);
         std::abort();
     }
@@ -117,7 +118,7 @@ void withSnapshotUsage(AppModel& model, UsageDisplayState state, const std::func
 }
 
 void withSnapshotEncountersAvailable(AppModel& model, const std::function<void()>& action) {
-    if (!model.isSnapshot()) {
+    if (!isSnapshotModel(model)) {
         action();
         return;
     }

@@ -25,14 +25,15 @@
 #include "TallyRoam/Services/Quota/QuotaLink.hpp"
 #include "TallyRoam/Snapshot/Fixtures/FixtureStates.hpp"
 #include "TallyRoam/Snapshot/OverviewSheets.hpp"
+#include "TallyRoam/Snapshot/SnapshotModel.hpp"
 #include "TallyRoam/Snapshot/SnapshotOverrides.hpp"
 #include "TallyRoam/Snapshot/SnapshotRun.hpp"
 #include "TallyRoam/Snapshot/Snapshots.hpp"
-#include "TallyRoam/Views/Panels/FloatingInteraction.hpp"
-#include "TallyRoam/Views/Panels/FloatingLayout.hpp"
 #include "TallyRoam/Views/Floating/FloatingView.hpp"
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
 #include "TallyRoam/Views/Onboarding/OnboardingView.hpp"
+#include "TallyRoam/Views/Panels/FloatingInteraction.hpp"
+#include "TallyRoam/Views/Panels/FloatingLayout.hpp"
 #include "TallyRoam/Views/Recovery/SaveRecoveryView.hpp"
 
 namespace roam::app::Snapshots {
@@ -342,16 +343,15 @@ void Dispatcher::settings() {
         for (ThemeScheme scheme : {ThemeScheme::dark, ThemeScheme::light}) {
             // The run's own user defaults (a snapshot model writes nothing to them) and its clock.
             AppModel& run = model();
-            AppModel page({.isSnapshot = true,
-                           .languageOverride = language,
-                           .appearanceOverride = scheme,
-                           .defaults = &run.defaults(),
-                           .directory = run.dataDirectory(),
-                           .catalog = catalog(),
-                           .themes = run.themes(),
-                           .now = [&run] { return run.now(); },
-                           .onboardingSeed = std::random_device{}(),
-                           .runtimeEnabled = false});
+            AppModel page(snapshotModelOptions({.languageOverride = language,
+                                                .appearanceOverride = scheme,
+                                                .defaults = &run.defaults(),
+                                                .directory = run.dataDirectory(),
+                                                .catalog = catalog(),
+                                                .themes = run.themes(),
+                                                .now = [&run] { return run.now(); },
+                                                .onboardingSeed = std::random_device{}(),
+                                                .runtimeEnabled = false}));
             page.setCityContentEnabled(true);
             page.setWishResolveEnabled(true);
             page.setShowingSettings(true);

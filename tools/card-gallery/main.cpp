@@ -16,6 +16,7 @@
 #include "TallyRoam/Flows/Presence/FloatingSpeech.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Snapshot/Fixtures/FixtureStates.hpp"
+#include "TallyRoam/Snapshot/SnapshotModel.hpp"
 #include "TallyRoam/Snapshot/Snapshots.hpp"
 #include "TallyRoam/Views/Floating/FloatingView.hpp"
 #include "TallyRoam/Views/Panels/FloatingInteraction.hpp"
@@ -53,15 +54,15 @@ int main(int argc, char** argv) {
     for (Language language : {Language::en, Language::zhHans})
         for (ThemeScheme scheme : {ThemeScheme::light, ThemeScheme::dark}) {
             MemoryUserDefaults defaults;
-            AppModel model({.isSnapshot = true,
-                            .languageOverride = language,
-                            .appearanceOverride = scheme,
-                            .defaults = &defaults,
-                            .directory = fs::temp_directory_path() / "card-gallery",  // never read
-                            .catalog = catalog,
-                            .themes = themes,
-                            .now = [now] { return now; },
-                            .runtimeEnabled = false});
+            AppModel model(
+                snapshotModelOptions({.languageOverride = language,
+                                      .appearanceOverride = scheme,
+                                      .defaults = &defaults,
+                                      .directory = fs::temp_directory_path() / "card-gallery",  // never read
+                                      .catalog = catalog,
+                                      .themes = themes,
+                                      .now = [now] { return now; },
+                                      .runtimeEnabled = false}));
             for (Phase phase :
                  {Phase::home, Phase::pending, Phase::outbound, Phase::staying, Phase::returning}) {
                 const Snapshots::FixturePair fixture =

@@ -26,6 +26,7 @@
 #include "TallyRoam/Flows/Presence/FloatingSpeech.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Snapshot/Fixtures/GalleryJourneys.hpp"
+#include "TallyRoam/Snapshot/SnapshotModel.hpp"
 #include "TallyRoam/Snapshot/Snapshots.hpp"
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
 #include "TallyRoam/Views/Paper/LetterPhrases.hpp"
@@ -197,15 +198,14 @@ int main(int argc, char** argv) {
     for (Language language : {Language::en, Language::zhHans})
         for (ThemeScheme scheme : {ThemeScheme::light, ThemeScheme::dark}) {
             MemoryUserDefaults defaults;
-            AppModel model({.isSnapshot = true,
-                            .languageOverride = language,
-                            .appearanceOverride = scheme,
-                            .defaults = &defaults,
-                            .directory = data,
-                            .catalog = catalog,
-                            .themes = themes,
-                            .now = [now] { return now; },
-                            .runtimeEnabled = false});
+            AppModel model(snapshotModelOptions({.languageOverride = language,
+                                                 .appearanceOverride = scheme,
+                                                 .defaults = &defaults,
+                                                 .directory = data,
+                                                 .catalog = catalog,
+                                                 .themes = themes,
+                                                 .now = [now] { return now; },
+                                                 .runtimeEnabled = false}));
             model.setState(journey);
             model.setCare(care);
             model.updateScanBook([&](ScanBook& book) { book.lastScan = now; });

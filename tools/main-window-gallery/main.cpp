@@ -21,6 +21,7 @@
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Services/Quota/QuotaLink.hpp"
 #include "TallyRoam/Snapshot/Fixtures/GalleryJourneys.hpp"
+#include "TallyRoam/Snapshot/SnapshotModel.hpp"
 #include "TallyRoam/Snapshot/Snapshots.hpp"
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
 #include "TallyRoam/Views/Main/Navigation.hpp"
@@ -82,15 +83,15 @@ int main(int argc, char** argv) {
         for (Language language : {Language::en, Language::zhHans})
             for (ThemeScheme scheme : {ThemeScheme::light, ThemeScheme::dark}) {
                 MemoryUserDefaults defaults;
-                AppModel model({.isSnapshot = true,
-                                .languageOverride = language,
-                                .appearanceOverride = scheme,
-                                .defaults = &defaults,
-                                .directory = fs::temp_directory_path() / "main-window-gallery",  // never read
-                                .catalog = catalog,
-                                .themes = themes,
-                                .now = [now] { return now; },
-                                .runtimeEnabled = false});
+                AppModel model(snapshotModelOptions(
+                    {.languageOverride = language,
+                     .appearanceOverride = scheme,
+                     .defaults = &defaults,
+                     .directory = fs::temp_directory_path() / "main-window-gallery",  // never read
+                     .catalog = catalog,
+                     .themes = themes,
+                     .now = [now] { return now; },
+                     .runtimeEnabled = false}));
                 // A snapshot model never reads saves: it is handed the journey.
                 model.setState(journey.state);
                 model.setCare(GalleryJourneys::collected(journey.care, journey.state, catalog));

@@ -58,7 +58,7 @@ bool BondFlows::recordBond(BondSource source, std::optional<Instant> at) {
     if (source == BondSource::pet || source == BondSource::greet)
         model_.recordMetricsInteraction(when);
     lastOutcome_ = FlowOutcome::refused;
-    if (!takesChanges(model_) || model_.isSnapshot() || !model_.state() || !model_.care())
+    if (!takesChanges(model_) || model_.savesInMemory() || !model_.state() || !model_.care())
         return false;
     CareState care = *model_.care();
     const std::int64_t points = addBondPoints(care, source, when, *model_.state(), model_.catalog());
@@ -92,7 +92,7 @@ bool BondFlows::bondIsFullToday() const {
 }
 
 bool BondFlows::allowsBondPerformance(int hearts, bool wearingNightcap) const {
-    if (model_.isSnapshot() || nightcapNote(model_).has_value() != wearingNightcap ||
+    if (model_.clockStandsStill() || nightcapNote(model_).has_value() != wearingNightcap ||
         bondState().hearts() < hearts)
         return false;
     return !(reducesMotion_ && reducesMotion_());

@@ -26,7 +26,7 @@ FlowOutcome putBack(AppModel& model, const FlowSnapshot& before) {
 }  // namespace
 
 FlowOutcome commit(AppModel& model, ModelChange change, std::function<void(FlowOutcome)> saved) {
-    // Set when the model answers before returning (a snapshot run, a model that takes no saves).
+    // Set when the model answers before returning (saves in memory, a model that takes no saves).
     auto answered = std::make_shared<std::optional<FlowOutcome>>();
     model.change(std::move(change), [answered, saved = std::move(saved)](bool written) {
         *answered = written ? FlowOutcome::done : FlowOutcome::saveFailed;
@@ -41,7 +41,7 @@ void commitInBackground(AppModel& model, FlowSnapshot before, std::function<void
         if (saved)
             saved(outcome);
     };
-    if (model.isSnapshot()) {
+    if (model.savesInMemory()) {
         tell(FlowOutcome::done);
         return;
     }

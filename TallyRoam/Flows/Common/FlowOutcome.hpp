@@ -65,13 +65,13 @@ struct FlowSnapshot {
 // Hands the flow's change to `AppModel::change` and answers `done`: applied, its save on the way.
 // `saved` (none: nobody waits) hears `done` once it is on disk, or `saveFailed` once the write failed
 // and the model was put back. A model that takes no saves (locked, first run) answers `saveFailed` at
-// once, put back; a snapshot run writes nothing and hears `done` at once.
+// once, put back; a model with its saves in memory writes nothing and hears `done` at once.
 FlowOutcome commit(AppModel& model, ModelChange change, std::function<void(FlowOutcome)> saved = {});
 
 // For a flow that has assigned the model's records itself: saves what the model now holds on the save
 // worker, `saved` hearing `done` once the records are written, or `saveFailed` with the model put back
-// to what the files hold (`before` where they hold nothing). A snapshot run writes nothing and hears
-// `done` at once. New flows hand their change to `commit` instead.
+// to what the files hold (`before` where they hold nothing). With the saves in memory nothing is written
+// and `done` comes at once. New flows hand their change to `commit` instead.
 void commitInBackground(AppModel& model, FlowSnapshot before, std::function<void(FlowOutcome)> saved);
 
 // True while the model takes a change to the journey or the pet: not locked and no first run.

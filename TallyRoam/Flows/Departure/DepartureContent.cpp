@@ -49,7 +49,7 @@ void DepartureContent::cancelAll() {
 }
 
 FlowOutcome DepartureContent::beginDepartureContent() {
-    if (model_.isSnapshot() || !takesChanges(model_) || !model_.state())
+    if (model_.savesInMemory() || !takesChanges(model_) || !model_.state())
         return FlowOutcome::refused;
     const FlowSnapshot before = FlowSnapshot::of(model_);
     JourneyState journey = *before.state;

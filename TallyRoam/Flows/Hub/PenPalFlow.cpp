@@ -246,7 +246,7 @@ bool PenPalFlow::current(std::int64_t generation, const Cancellation& cancellati
 }
 
 void PenPalFlow::beginSync() {
-    if (model_.isSnapshot() || model_.isLocked() || model_.onboarding() || !hub_->isConfigured() ||
+    if (!model_.outsideServices() || model_.isLocked() || model_.onboarding() || !hub_->isConfigured() ||
         tasks_.isRunning(StrayLetterParticipationFlow::deleteTaskKey) || tasks_.isRunning(taskKey) ||
         !model_.state())
         return;

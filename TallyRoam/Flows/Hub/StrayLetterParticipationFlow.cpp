@@ -31,13 +31,14 @@ bool StrayLetterParticipationFlow::participating() const {
 
 bool StrayLetterParticipationFlow::canUseHubStrayLetters() const {
     const auto& choice = model_.strayLetterChoice();
-    return !model_.isSnapshot() && !model_.isLocked() && !model_.onboarding() && model_.encountersEnabled() &&
+    return model_.outsideServices() && !model_.isLocked() && !model_.onboarding() &&
+           model_.encountersEnabled() &&
            (facts_.snapshotEncountersAvailable || (hub_->isConfigured() && facts_.hubEncountersAvailable)) &&
            hubStrayLettersEnabled_.value_or(false) && choice && choice->state == State::joined &&
            !tasks_.isRunning(deleteTaskKey);
 }
 
-// The model writes the user default, and nothing in snapshot mode.
+// The model writes the user default, and nothing with its saves in memory.
 void StrayLetterParticipationFlow::setChoice(std::optional<StrayLetterChoice> choice) {
     model_.setStrayLetterChoice(choice);
     emit changed();
@@ -51,7 +52,7 @@ void StrayLetterParticipationFlow::record(State state) {
 }
 
 void StrayLetterParticipationFlow::showConsentIfNeeded() {
-    if (!model_.isSnapshot() && !model_.isLocked() && !model_.onboarding() && hub_->isConfigured() &&
+    if (model_.outsideServices() && !model_.isLocked() && !model_.onboarding() && hub_->isConfigured() &&
         model_.encountersEnabled() && !model_.strayLetterChoice()) {
         showingConsent_ = true;
         emit changed();
@@ -59,7 +60,7 @@ void StrayLetterParticipationFlow::showConsentIfNeeded() {
 }
 
 void StrayLetterParticipationFlow::setParticipating(bool participating) {
-    if (model_.isSnapshot())
+    if (!model_.outsideServices())
         return;
     showingConsent_ = false;
     if (participating) {
@@ -95,7 +96,7 @@ void StrayLetterParticipationFlow::configurationRefreshed(const HubConfig& confi
 }
 
 void StrayLetterParticipationFlow::sync(bool allowImmediateRetry) {
-    if (model_.isSnapshot() || !hub_->isConfigured() || tasks_.isRunning(deleteTaskKey) ||
+    if (!model_.outsideServices() || !hub_->isConfigured() || tasks_.isRunning(deleteTaskKey) ||
         tasks_.isRunning(taskKey))
         return;
     if (retry_ && clock_().seconds < retry_->after.seconds)

@@ -111,7 +111,7 @@ FlowOutcome InventoryFlows::setTodayItem(std::optional<std::string> id) {
     CareState care = *before.care;
     care.bag.todayItem = id;
     // Packing the bag is care for the pet: a point a day, saved with the choice.
-    if (id && !model_.isSnapshot() && model_.state()) {
+    if (id && !model_.savesInMemory() && model_.state()) {
         const Instant at = clock_();
         // The point may settle a friend's gift, whose day the friend's note then mentions.
         if (addBondPoints(care, BondSource::care, at, *model_.state(), model_.catalog()) > 0)

@@ -53,7 +53,7 @@ bool JourneyFlows::roadClueFound() const {
 }
 
 FlowOutcome JourneyFlows::pickUpRoadClue(Instant at) {
-    if (model_.isSnapshot() || !takesChanges(model_) || !model_.state())
+    if (model_.savesInMemory() || !takesChanges(model_) || !model_.state())
         return FlowOutcome::refused;
     const FlowSnapshot before = FlowSnapshot::of(model_);
     JourneyState journey = *before.state;

@@ -57,7 +57,7 @@ bool sponsorContentAllowed(const AppModel& model) {
 }
 
 void LetterFlows::checkNotifications(const std::function<void(const NotificationCheck&)>& evaluate) const {
-    if (model_.isSnapshot() || !takesChanges(model_) || !model_.state() || !model_.catalog() || !evaluate)
+    if (model_.savesInMemory() || !takesChanges(model_) || !model_.state() || !model_.catalog() || !evaluate)
         return;
     evaluate(NotificationCheck{.journey = model_.sharedState(),
                                .now = clock_(),
@@ -121,7 +121,7 @@ FlowOutcome LetterFlows::processLetters(ProcessOptions options) {
                                                   .deliveryTime = model_.deliveryTime()});
     settleWardrobe(care, journey, at, model_.catalog());
     // A friend's gift settled here (a departure's letters, the loop's scan and tick) dates its note too.
-    if (!model_.isSnapshot())
+    if (!model_.savesInMemory())
         FriendGiftDays::recordNewGifts(model_.defaults(), journey, before.care, care, at);
     // An idle tick must move no property and write nothing.
     if (journey == *before.state && care == *before.care)
@@ -156,7 +156,7 @@ void letGo(std::shared_ptr<void> gone) {
 
 void LetterFlows::prepareReading(bool wanted) {
     std::shared_ptr<const JourneyState> current =
-        wanted && !model_.isSnapshot() ? model_.sharedState() : nullptr;
+        wanted && !model_.savesInMemory() ? model_.sharedState() : nullptr;
     if (prepared_ && current && prepared_->source == current)
         return;
     letGo(std::exchange(prepared_, nullptr));
@@ -197,8 +197,8 @@ FlowOutcome LetterFlows::markRead(std::int64_t letterId, bool opened,
     std::optional<CareState> care = before.care;
     const Calendar calendar = Calendar::current();
     const CityCatalog* catalog = model_.catalog() ? &*model_.catalog() : nullptr;
-    // A snapshot shows the letter read, and nothing the reading would settle.
-    CareState* settled = !model_.isSnapshot() && care ? &*care : nullptr;
+    // Fixtures show the letter read, and nothing the reading would settle.
+    CareState* settled = !model_.savesInMemory() && care ? &*care : nullptr;
     const std::optional<MailWorkflow::Reading> reading =
         MailWorkflow::read(journey, settled,
                            {.letterId = letterId,

@@ -41,7 +41,7 @@ FloatingLine FloatingReactions::shownLine(const ReactionStage* stage) const {
 }
 
 bool FloatingReactions::allowsBondPerformance(int hearts, bool wearingNightcap) const {
-    if (model_.isSnapshot() || !model_.care() || (options_.reducesMotion && options_.reducesMotion()))
+    if (model_.clockStandsStill() || !model_.care() || (options_.reducesMotion && options_.reducesMotion()))
         return false;
     if (speech_.nightcapText().has_value() != wearingNightcap)
         return false;
@@ -74,7 +74,7 @@ double FloatingReactions::reactToFloatingClick(std::optional<Instant> at, Reacti
     endTimer_.reset();
     const Instant clicked = at ? *at : clockNow();
     model_.recordMetricsInteraction(clicked);
-    if (!model_.isSnapshot() && clicked > model_.now())
+    if (!model_.clockStandsStill() && clicked > model_.now())
         model_.setNow(clicked);
     const std::string day = DayKey::string(clicked, Calendar::current());
     if (stage != nullptr)
@@ -148,13 +148,13 @@ void FloatingReactions::endFloatingReaction() {
 }
 
 std::optional<RoadShowRequest> FloatingReactions::roadShowRequest() const {
-    if (model_.isSnapshot())
+    if (model_.clockStandsStill())
         return roadShowRequest(model_.now());
     return roadShowRequest(std::max(clockNow(), model_.now()));
 }
 
 std::optional<RoadShowRequest> FloatingReactions::roadShowRequest(Instant at) const {
-    if (model_.isSnapshot() || model_.isLocked() || !model_.floatingEnabled() || !model_.state() ||
+    if (model_.clockStandsStill() || model_.isLocked() || !model_.floatingEnabled() || !model_.state() ||
         !model_.care() || !model_.catalog())
         return std::nullopt;
     const JourneyState& journey = *model_.state();

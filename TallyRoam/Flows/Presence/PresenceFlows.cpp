@@ -29,7 +29,7 @@ void PresenceFlows::setMainWindowPresented(bool presented) {
 }
 
 FlowOutcome PresenceFlows::processCompanionMail() {
-    if (model_.isSnapshot() || !takesChanges(model_) || !model_.state() || !model_.care() ||
+    if (model_.savesInMemory() || !takesChanges(model_) || !model_.state() || !model_.care() ||
         !model_.catalog())
         return FlowOutcome::refused;
     const Instant now = clock_();
@@ -74,7 +74,7 @@ void PresenceFlows::postOfficeDidDisplay(PostOfficeSurface surface) {
 }
 
 FlowOutcome PresenceFlows::replyToDriver(std::int64_t letterId, PenPalCategory category) {
-    if (model_.isSnapshot() || !takesChanges(model_) || !model_.state() || !model_.catalog())
+    if (model_.savesInMemory() || !takesChanges(model_) || !model_.state() || !model_.catalog())
         return FlowOutcome::refused;
     const FlowSnapshot before = FlowSnapshot::of(model_);
     JourneyState journey = *before.state;

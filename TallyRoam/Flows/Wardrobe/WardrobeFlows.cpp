@@ -18,13 +18,13 @@ std::map<std::string, std::string> WardrobeFlows::friendGiftDays(const JourneySt
 }
 
 bool WardrobeFlows::blocked() const {
-    return model_.isSnapshot() || model_.isLocked() || model_.onboarding() || !model_.care() || !model_.state() ||
-           !model_.catalog();
+    return model_.savesInMemory() || model_.isLocked() || model_.onboarding() || !model_.care() ||
+           !model_.state() || !model_.catalog();
 }
 
 void WardrobeFlows::reconcileWardrobe(CareState& care, const std::vector<Letter>& letters, Instant at,
                                       const CityCatalog& catalog) const {
-    if (model_.isSnapshot() || model_.isLocked())
+    if (model_.savesInMemory() || model_.isLocked())
         return;
     const Calendar calendar = Calendar::current();
     const Calendar gregorian = Calendar::gregorian(calendar.timeZoneID());
@@ -66,7 +66,7 @@ std::string WardrobeFlows::friendNote(const FriendContent::Entry& entry, const J
                                       const std::string& date, const L10n& l10n) const {
     bool mentionsGift = false;
     const std::optional<CareState>& care = model_.care();
-    if (!model_.isSnapshot() && care && care->wardrobe &&
+    if (!model_.savesInMemory() && care && care->wardrobe &&
         care->wardrobe->owned.contains(WardrobeRules::friendGiftItemID(entry.id))) {
         const std::map<std::string, std::string> days = friendGiftDays(journey, *care);
         if (const auto gift = days.find(entry.id); gift != days.end()) {

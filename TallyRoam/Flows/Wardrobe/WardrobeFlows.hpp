@@ -27,7 +27,7 @@ class WardrobeFlows {
     explicit WardrobeFlows(AppModel& model) : model_(model) {}
 
     // Grants what is due into `care` (the caller stores and saves it) and notes today as the gift day
-    // of every friend whose gift this granted. Nothing in snapshot mode or while the saves are locked.
+    // of every friend whose gift this granted. Nothing with the saves in memory or while they are locked.
     void reconcileWardrobe(CareState& care, const std::vector<Letter>& letters, Instant at,
                            const CityCatalog& catalog) const;
     // The tick's grant: stores and saves the pet's record only when its wardrobe changed.

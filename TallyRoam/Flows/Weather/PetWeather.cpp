@@ -58,7 +58,7 @@ bool PetWeather::wearsRaincoat() const {
 }
 
 std::optional<City> PetWeather::cityToRefresh(Instant at) const {
-    if (model_.isSnapshot() || model_.isLocked() || !model_.weatherReader() || model_.onboarding())
+    if (model_.isLocked() || !model_.weatherReader() || model_.onboarding())
         return std::nullopt;
     const std::optional<std::string> id = petWeatherCityID(model_.state());
     if (!id || !model_.catalog())

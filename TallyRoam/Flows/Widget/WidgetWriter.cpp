@@ -179,7 +179,9 @@ bool WidgetWriter::writeWidgetSnapshot(const std::optional<fs::path>& directory,
     return true;
 }
 
-bool WidgetWriter::active() const { return !model_.isSnapshot() && model_.runtimeEnabled(); }
+bool WidgetWriter::active() const {
+    return model_.runtimeEnabled();
+}
 
 void WidgetWriter::reload(const fs::path& directory, std::string_view kind) const {
     try {

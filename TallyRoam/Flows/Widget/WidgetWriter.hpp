@@ -45,8 +45,7 @@ class WidgetWriter {
     bool writeWidgetSnapshot(const std::optional<std::filesystem::path>& directory,
                              const std::optional<std::string>& dataDirectoryOverride);
     // Writes, asks for a reload of the journey widget when the file changed, then the postcard widget;
-    // a failure is logged and counts as nothing written. Nothing at all in snapshot mode or without
-    // the runtime.
+    // a failure is logged and counts as nothing written. Nothing at all without the runtime.
     void refreshWidget();
     void refreshPostcardWidget();
 

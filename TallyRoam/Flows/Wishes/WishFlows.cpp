@@ -22,7 +22,7 @@ WishFlows::WishFlows(AppModel& model, WishEngine::RemoteResolver resolver, AppMo
 void WishFlows::setWish(std::string_view raw, std::function<void(bool)> done) {
     const std::string text = text::trimmed(raw);
     // Text that is not UTF-8 could be neither matched nor saved, so it is refused as a text too long is.
-    if (model_.isSnapshot() || model_.isLocked() || model_.onboarding() || !model_.catalog() ||
+    if (model_.savesInMemory() || model_.isLocked() || model_.onboarding() || !model_.catalog() ||
         !text::isValidUtf8(text) || text::graphemeCount(text) > WishEngine::characterLimit) {
         done(false);
         return;
@@ -129,7 +129,7 @@ bool WishFlows::isWishingFor(const City& city) const {
 
 bool WishFlows::setDriverWish(std::int64_t letterID) {
     // A draft in the wish field is the user's: adopting a postcard's city over it would lose it.
-    if (model_.isSnapshot() || model_.isLocked() || model_.onboarding() || model_.isSavingWish() ||
+    if (model_.savesInMemory() || model_.isLocked() || model_.onboarding() || model_.isSavingWish() ||
         !model_.state() || WishEditor::of(model_).hasUnsavedChanges())
         return false;
     const Instant now = clock_();

@@ -45,7 +45,7 @@ EncounterWork::EncounterWork(AppModel& model, std::shared_ptr<EncounterHub> hub,
                              QObject* parent)
     : QObject(parent), model_(model), hub_(std::move(hub)), scenes_(std::move(scenes)), letters_(letters) {
     // A deletion that had not gone through when the application last ran is sent again.
-    if (model_.defaults().boolean(deletionPendingKey).value_or(false) && hub_ && !model_.isSnapshot()) {
+    if (model_.defaults().boolean(deletionPendingKey).value_or(false) && hub_ && model_.outsideServices()) {
         tasks_.emplace("delete", Cancellation());
         sendDeletionWhenIdle();
     }
@@ -117,7 +117,7 @@ void EncounterWork::disableEncounters(bool deleteRecords) {
         footprints_->stop();
     if (transit_ != nullptr)
         transit_->abandon();
-    if (!deleteRecords || model_.isSnapshot() || !hub_)
+    if (!deleteRecords || !model_.outsideServices() || !hub_)
         return;
     // The stays are forgotten here and never contacted again.
     if (model_.state() && model_.state()->encounterStaysByTrip) {
@@ -227,8 +227,8 @@ void EncounterWork::begin(const JourneyState& previous, const Calendar& calendar
         footprints_->refreshIfNeeded();
     if (transit_ != nullptr)
         transit_->begin();
-    if (model_.isSnapshot() || model_.isLocked() || !model_.encountersEnabled() || !encountersAvailable() ||
-        tasks_.contains("delete") || !model_.state() || !hub_)
+    if (!model_.outsideServices() || model_.isLocked() || !model_.encountersEnabled() ||
+        !encountersAvailable() || tasks_.contains("delete") || !model_.state() || !hub_)
         return;
     const Instant now = model_.now();
     const std::string today = DayKey::string(now, calendar);

@@ -56,9 +56,9 @@ TransitEncounterWork::TransitEncounterWork(AppModel& model, std::shared_ptr<Tran
     : QObject(parent), model_(model), hub_(std::move(hub)) {}
 
 bool TransitEncounterWork::gate() const {
-    return !model_.isSnapshot() && !model_.isLocked() && !model_.onboarding() && model_.encountersEnabled() &&
-           model_.hubBook().hubTransitEncountersEnabled && !deletionRunning_ && model_.catalog() &&
-           model_.catalog()->transitEncounters() && hub_;
+    return model_.outsideServices() && !model_.isLocked() && !model_.onboarding() &&
+           model_.encountersEnabled() && model_.hubBook().hubTransitEncountersEnabled && !deletionRunning_ &&
+           model_.catalog() && model_.catalog()->transitEncounters() && hub_;
 }
 
 bool TransitEncounterWork::passCurrent(const Pass& pass) const {

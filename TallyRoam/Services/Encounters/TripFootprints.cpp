@@ -57,8 +57,8 @@ void TripFootprints::stop() {
 
 void TripFootprints::refreshIfNeeded() {
     const auto key = attempt();
-    if (model_.isSnapshot() || !model_.encountersEnabled() || !model_.hubBook().hubFootprintsAvailable ||
-        deletionRunning_ || !key || !fetch_)
+    if (!model_.outsideServices() || !model_.encountersEnabled() ||
+        !model_.hubBook().hubFootprintsAvailable || deletionRunning_ || !key || !fetch_)
         return stopWatching();
     if (monitors_ && !monitor_) {
         monitor_ = monitors_();
@@ -102,7 +102,7 @@ void TripFootprints::refreshIfNeeded() {
 }
 
 std::optional<Footprints> TripFootprints::visible() const {
-    if (model_.isSnapshot())
+    if (!model_.outsideServices())  // no hub: the footprints handed in
         return snapshot_;
     if (!model_.encountersEnabled() || !model_.hubBook().hubFootprintsAvailable ||
         !model_.hubBook().footprintsOnline)

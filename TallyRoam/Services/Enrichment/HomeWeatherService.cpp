@@ -23,7 +23,7 @@ bool HomeWeatherService::isLoading() const {
 }
 
 void HomeWeatherService::refresh(Instant at) {
-    if (model_.isLocked() || model_.onboarding() || model_.isSnapshot() ||
+    if (model_.isLocked() || model_.onboarding() || !model_.outsideServices() ||
         model_.enrichmentBook().homeWeatherLoading || !reader_ || !model_.state() || !model_.catalog())
         return;
     const auto city = model_.catalog()->find(model_.state()->homeCityId);

@@ -88,7 +88,7 @@ void LetterEnrichment::enrichPlace(std::int64_t letterId) {
 }
 
 bool LetterEnrichment::startScene(std::int64_t letterId) {
-    if (scenes_ == nullptr || model_.isLocked() || model_.isSnapshot() || !model_.state())
+    if (scenes_ == nullptr || model_.isLocked() || !model_.outsideServices() || !model_.state())
         return false;
     const Letter* letter = findLetter(*model_.state(), letterId);
     if (letter == nullptr || !letter->encounter || letter->encounter->scene)
@@ -136,7 +136,7 @@ void LetterEnrichment::applyScene(std::int64_t letterId, const EncounterPhoto& p
 }
 
 void LetterEnrichment::enrich(std::int64_t letterId, bool weatherAndPhoto) {
-    if (model_.isLocked() || model_.onboarding() || model_.isSnapshot() || !model_.state() ||
+    if (model_.isLocked() || model_.onboarding() || !model_.outsideServices() || !model_.state() ||
         !model_.catalog())
         return;
     const JourneyState& journey = *model_.state();

@@ -9,7 +9,7 @@ namespace roam::app {
 QuotaLink::QuotaLink(AppModel& model, QuotaRuntime::Options options, QObject* parent)
     : QObject(parent), model_(model) {
     options.defaults = &model.defaults();
-    options.disabled = model.isSnapshot();
+    options.disabled = !model.outsideServices();
     schedule_ = options.schedule;
     if (!schedule_)
         schedule_ = [this](std::chrono::milliseconds delay, std::function<void()> fire) {
@@ -23,7 +23,7 @@ QuotaLink::QuotaLink(AppModel& model, QuotaRuntime::Options options, QObject* pa
 }
 
 bool QuotaLink::modelCanAct() const {
-    return !model_.isLocked() && !model_.onboarding() && !model_.isSnapshot();
+    return !model_.isLocked() && !model_.onboarding() && model_.outsideServices();
 }
 
 void QuotaLink::linkQuota(QuotaSource source, std::function<void()> done) {

@@ -2,7 +2,7 @@
 
 // The application model's way into the plan quotas: it owns the quota runtime for the model's life and
 // lets the user interface link a source or read them all, but only while the model can act on the
-// user's data (the saves unlocked, the first run over, not in snapshot mode). It also gives the run
+// user's data (the saves unlocked, the first run over, the outside services there). It also gives the run
 // loop its unprompted reads: one every ten minutes on its own timer, and whenever the run loop asks at
 // its start and after a wake. A save store that locks stops every read.
 //
@@ -28,8 +28,8 @@ class QuotaLink : public QObject {
   public:
     static constexpr std::chrono::milliseconds triggerInterval{600'000};
 
-    // The runtime reads the model's user defaults and is disabled in snapshot mode; `options` gives
-    // the rest (its defaults and disabled fields are ignored). The model outlives this.
+    // The runtime reads the model's user defaults and is disabled without the outside services; `options`
+    // gives the rest (its defaults and disabled fields are ignored). The model outlives this.
     explicit QuotaLink(AppModel& model, QuotaRuntime::Options options = {}, QObject* parent = nullptr);
 
     QuotaRuntime& quotaRuntime() { return *runtime_; }

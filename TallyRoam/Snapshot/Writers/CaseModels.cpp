@@ -3,6 +3,7 @@
 
 #include "TallyRoam/Model/ModelServices.hpp"
 #include "TallyRoam/Snapshot/Fixtures/FixtureStates.hpp"
+#include "TallyRoam/Snapshot/SnapshotModel.hpp"
 #include "TallyRoam/Snapshot/Writers/CaseModels.hpp"
 
 namespace roam::app::Snapshots {
@@ -40,15 +41,14 @@ CaseModel::CaseModel(const AppModel& base, Language language, ThemeScheme scheme
     : CaseModel(base, language, scheme, [now] { return now; }) {}
 
 CaseModel::CaseModel(const AppModel& base, Language language, ThemeScheme scheme, AppModel::Clock clock)
-    : model_({.isSnapshot = true,
-              .languageOverride = language,
-              .appearanceOverride = scheme,
-              .defaults = &defaults_,
-              .directory = base.dataDirectory(),
-              .catalog = base.catalog(),
-              .themes = base.themes(),
-              .now = std::move(clock),
-              .runtimeEnabled = false,
-              .services = std::make_shared<CaseServices>()}) {}
+    : model_(snapshotModelOptions({.languageOverride = language,
+                                   .appearanceOverride = scheme,
+                                   .defaults = &defaults_,
+                                   .directory = base.dataDirectory(),
+                                   .catalog = base.catalog(),
+                                   .themes = base.themes(),
+                                   .now = std::move(clock),
+                                   .runtimeEnabled = false,
+                                   .services = std::make_shared<CaseServices>()})) {}
 
 }  // namespace roam::app::Snapshots

@@ -80,7 +80,7 @@ FloatingController::FloatingController(AppModel& model, Options options)
         resize();
     });
     connect(&model_, &AppModel::careChanged, this, [this] { resize(); });
-    if (model_.isSnapshot())
+    if (model_.clockStandsStill())
         return;
     // The pet sets off after a long rest with a stretch; the nightcap note sends it to sleep.
     // The scan's bookkeeping changes on every scan; the pet's gait follows only whether it moves.
@@ -147,7 +147,7 @@ std::optional<FloatingPlacement> FloatingController::placement() const {
 }
 
 void FloatingController::storePlacement(const FloatingPlacement& placement) {
-    if (!model_.isSnapshot())
+    if (!model_.savesInMemory())
         model_.defaults().set(placementKey, placement.toJson());
 }
 
@@ -265,7 +265,7 @@ void FloatingController::stripPointer(std::optional<QPointF> at, double) {
 }
 
 void FloatingController::showRoadStripHintIfReady() {
-    if (model_.hasShownRoadStripHint() || model_.isSnapshot())
+    if (model_.hasShownRoadStripHint() || model_.savesInMemory())
         return;
     if (!model_.care() || bondHearts(*model_.care()) <= 1)
         return;
@@ -627,7 +627,7 @@ void FloatingController::captureMoment() {
     if (!model_.state() || !model_.catalog())
         return;
     const Instant now =
-        model_.isSnapshot() ? model_.now() : (options_.clock ? options_.clock() : Instant::now());
+        model_.clockStandsStill() ? model_.now() : (options_.clock ? options_.clock() : Instant::now());
     if (LocalMetricsRecorder* metrics = model_.localMetrics())
         metrics->update(now, [](DailyMetrics& day) { day.captures += 1; });
     const L10n l10n(model_.language());

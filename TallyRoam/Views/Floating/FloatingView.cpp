@@ -177,7 +177,7 @@ void FloatingView::refresh() {
                     .nightcap = nightcap,
                     .wearing = sources_.wardrobe ? sources_.wardrobe->wardrobeWearing()
                                                  : std::map<WardrobeSlot, std::string>{},
-                    .lively = !model_.isSnapshot(),
+                    .lively = !model_.clockStandsStill(),
                     .facingLeft = interaction_.facingLeft(),
                     .cue = interaction_.cue(),
                     .scene = scenePreview_ ? *scenePreview_ : floatingScene(*journey, *catalog, model_.now()),
@@ -565,7 +565,7 @@ void FloatingView::updateGift() {
 }
 
 void FloatingView::startPeek() {
-    if (DisplaySleepMonitor::shared().reducesMotion() || model_.isSnapshot())
+    if (DisplaySleepMonitor::shared().reducesMotion() || model_.clockStandsStill())
         return;
     peekFrame_ = 0;
     peekHeight_ = 0;

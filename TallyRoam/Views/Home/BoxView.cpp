@@ -99,7 +99,7 @@ void BoxView::press() {
     // but leaves the box waiting, and the model's error line says why.
     if (inventory.openPresentedBox() != FlowOutcome::done)
         return;
-    if (DisplaySleepMonitor::shared().reducesMotion() || model_->isSnapshot()) {
+    if (DisplaySleepMonitor::shared().reducesMotion() || model_->clockStandsStill()) {
         refresh();
         return;
     }

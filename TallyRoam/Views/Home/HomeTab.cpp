@@ -190,7 +190,7 @@ void HomeTab::showEvent(QShowEvent* event) {
     setSelection(std::nullopt);
     refresh();  // the window's language is known once shown
     relayout();
-    if (model_ && !model_->isSnapshot())
+    if (model_ && !model_->savesInMemory())
         PresenceFlows(*model_, clockOf(model_)).postOfficeDidDisplay(PostOfficeSurface::mainWindow);
 }
 

@@ -388,7 +388,7 @@ void RoomScene::refresh() {
 void RoomScene::restartTimers() {
     const bool animates = frames_.size() > 1 && isVisible() &&
                           DisplaySleepMonitor::shared().motionAllowed(*this) &&
-                          !(model_ && model_->isSnapshot());
+                          !(model_ && model_->clockStandsStill());
     if (!animates) {
         frameTimer_->stop();
         phase_ = 0;

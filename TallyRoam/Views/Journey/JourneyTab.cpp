@@ -169,7 +169,7 @@ void JourneyTab::refreshMap(unsigned changes, const AppTheme& theme) {
     const QColor border = ThemeColors::color(theme, ThemeToken::mapBorder);
     map.width = frame.mapWidth;
     map.border = border.rgba();
-    map.animate = !model_->isSnapshot();
+    map.animate = !model_->clockStandsStill();
     map.scope = scope;
     if (map == mapInputs_)
         return;

@@ -171,7 +171,7 @@ void PetMomentView::changeEvent(QEvent* event) {
 }
 
 void PetMomentView::appear() {
-    if (!model_ || model_->isSnapshot())
+    if (!model_ || model_->savesInMemory())
         return;
     // Pinned first, so the card stays while the moment is no longer pending.
     if (petMoment(*model_) == std::optional<PetMoment>(moment_)) {
@@ -312,7 +312,7 @@ void PetMomentView::text(const LocalizedText& title, const LocalizedText& body, 
 void PetMomentView::dress() {
     if (dressed_ || (dressing_ && dressing_->isActive()))
         return;
-    if (DisplaySleepMonitor::shared().reducesMotion() || !model_ || model_->isSnapshot()) {
+    if (DisplaySleepMonitor::shared().reducesMotion() || !model_ || model_->clockStandsStill()) {
         dressed_ = true;
         updatePortrait();
         return;

@@ -4,7 +4,7 @@
 // shows the pet's name, a large framed portrait, the moment's title, caption and body, and two buttons
 // that dismiss it. Once on screen it pins the moment as the displayed one and records it as seen, so it
 // stays until dismissed. An identity portrait plays a short dressing: the pet waits, hops and lands in
-// its new outfit (at once with reduced motion or in snapshot mode).
+// its new outfit (at once with reduced motion or a clock that stands still).
 //
 //     auto* card = new PetMomentView(&model, *petMoment(model));
 //     card->continueButton()->click();     // the moment is seen and the card goes

@@ -135,7 +135,7 @@ NotchSurface::NotchSurface(AppModel& model, const QRectF& area, const QRectF& ge
     const NotchMetrics metrics = NotchMetrics::measure(area, geometry).fitting(model_);
     presentation_ = std::make_unique<NotchPresentation>(
         metrics, area,
-        NotchPresentation::Services{.animationsEnabled = !model_.isSnapshot(),
+        NotchPresentation::Services{.animationsEnabled = !model_.clockStandsStill(),
                                     .timers = options_.timers,
                                     .clock = options_.clock,
                                     .pointerLocation = options_.pointerLocation});

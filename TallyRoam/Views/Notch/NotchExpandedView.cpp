@@ -588,7 +588,7 @@ void NotchExpandedView::showSummary(const NotchExpandedDisplay& display, const J
                      .catalog = *model_.catalog(),
                      .availableWidth = mapWidth,
                      .borderColour = QColor(Qt::transparent),
-                     .animate = !model_.isSnapshot() && !DisplaySleepMonitor::shared().reducesMotion(),
+                     .animate = !model_.clockStandsStill() && !DisplaySleepMonitor::shared().reducesMotion(),
                      .scope = JourneyMapScope::region});
     p.mapButton->setAccessibleName(QString::fromStdString(display.openPostOffice));
     p.mapButton->setFixedSize(p.map->sizeHint());

@@ -10,7 +10,7 @@
 // The animated levels (0 to 1) are what the surface paints; they move only while a change runs, on one
 // frame timer that stops as soon as nothing moves.
 //
-//     NotchPresentation presentation(metrics, area, {.animationsEnabled = !model.isSnapshot()});
+//     NotchPresentation presentation(metrics, area, {.animationsEnabled = !model.clockStandsStill()});
 //     presentation.onFrameChange = [panel](QRectF frame) { panel->setGeometry(frame.toRect()); };
 //     host->onHover = [&](bool inside) { presentation.hover(inside); };
 

@@ -83,7 +83,7 @@ void RoadStripBackdropView::setAnimates(bool animates) {
 
 void RoadStripBackdropView::followRain() {
     // Rain falls only where it is seen, and never in a picture (its frame would depend on the moment).
-    const bool wanted = band_.raining && band_.art && !model_.isSnapshot() &&
+    const bool wanted = band_.raining && band_.art && !model_.clockStandsStill() &&
                         !DisplaySleepMonitor::shared().reducesMotion() &&
                         DisplaySleepMonitor::shared().motionAllowed(*this);
     if (wanted == rainSubscribed_)
@@ -185,7 +185,7 @@ void RoadStripPetView::refresh() {
                        .moving = moving,
                        .nightcap = false,  // the still pet in its nightcap stands in, below
                        .wearing = WardrobeFlows(model_).wardrobeWearing(),
-                       .lively = !model_.isSnapshot(),
+                       .lively = !model_.clockStandsStill(),
                        .facingLeft = interaction_.facingLeft(),
                        .cue = interaction_.cue(),
                        .raincoat = sources_.weather != nullptr && sources_.weather->wearsRaincoat(),

@@ -6,6 +6,7 @@
 #include "TallyRoam/Model/AppModel.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
+#include "tests/TallyRoam/Snapshot/SnapshotModelSupport.hpp"
 
 #include <QCoreApplication>
 #include <QThreadPool>
@@ -16,47 +17,105 @@ namespace {
 using namespace testsupport;
 namespace fs = std::filesystem;
 
+// What a model is handed besides its folder and content; `snapshot` is all four on their other side.
+struct Handed {
+    bool savesInMemory = false;
+    bool clockStandsStill = false;
+    bool outsideServices = true;
+    bool runtimeEnabled = true;
+};
+constexpr Handed snapshot{
+    .savesInMemory = true, .clockStandsStill = true, .outsideServices = false, .runtimeEnabled = false};
+
 std::unique_ptr<AppModel> start(const fs::path& data, UserDefaults& defaults,
                                 const std::shared_ptr<RecordingServices>& services, bool isSnapshot = false) {
     ensureApplication();
-    return std::make_unique<AppModel>(AppModel::Options{.isSnapshot = isSnapshot,
+    return std::make_unique<AppModel>(
+        snapshotModelOptionsIf(isSnapshot, {.languageOverride = Language::en,
+                                            .defaults = &defaults,
+                                            .directory = data,
+                                            .now = fixedNow,
+                                            .onboardingSeed = 5,
+                                            .applicationContent = shippedContent(),
+                                            .services = services}));
+}
+
+std::unique_ptr<AppModel> start(const fs::path& data, UserDefaults& defaults,
+                                const std::shared_ptr<RecordingServices>& services, Handed handed) {
+    ensureApplication();
+    return std::make_unique<AppModel>(AppModel::Options{.savesInMemory = handed.savesInMemory,
+                                                        .clockStandsStill = handed.clockStandsStill,
+                                                        .outsideServices = handed.outsideServices,
                                                         .languageOverride = Language::en,
                                                         .defaults = &defaults,
                                                         .directory = data,
                                                         .now = fixedNow,
                                                         .onboardingSeed = 5,
+                                                        .runtimeEnabled = handed.runtimeEnabled,
                                                         .applicationContent = shippedContent(),
                                                         .services = services});
 }
 
 struct Start {
     const char* name;
-    bool isSnapshot;
+    Handed handed;
     bool hubConfigured;
     std::vector<std::string> calls;
 };
 
 // What construction makes, and in which order, for a saved journey: a snapshot makes no outside
-// service, an unconfigured hub no content-pack updater.
+// service, an unconfigured hub no content-pack updater. Each handed fact alone changes only what it
+// stands for: saves in memory read no save, scene or content pack and start from the home examples;
+// without outside services the hub is unconfigured and the quotas disabled; without the runtime the
+// updater, notifications and login item do nothing; a clock that stands still changes no construction.
 TEST(AppModelConstruction, MakesItsServicesInOrder) {
+    const std::vector<std::string> normal = {"dashboard store",
+                                             "wish editor",
+                                             "updater en",
+                                             "quota",
+                                             "notifications",
+                                             "login item",
+                                             "dashboard cache",
+                                             "hub hub-config.json",
+                                             "scenes scenes",
+                                             "pack updater content-pack-check.json",
+                                             "cached vehicles",
+                                             "load dashboard cache",
+                                             "departure content",
+                                             "notification handler",
+                                             "weather"};
     const std::vector<Start> cases = {
-        {"normal start, configured hub",
-         false,
-         true,
-         {"dashboard store", "wish editor", "updater en", "quota", "notifications", "login item",
-          "dashboard cache", "hub hub-config.json", "scenes scenes", "pack updater content-pack-check.json",
-          "cached vehicles", "load dashboard cache", "departure content", "notification handler", "weather"}},
+        {"normal start, configured hub", {}, true, normal},
         {"normal start, no hub address",
-         false,
+         {},
          false,
          {"dashboard store", "wish editor", "updater en", "quota", "notifications", "login item",
           "dashboard cache", "hub hub-config.json", "scenes scenes", "cached vehicles",
           "load dashboard cache", "departure content", "notification handler", "weather"}},
         {"snapshot",
-         true,
+         snapshot,
          true,
          {"dashboard store", "wish editor", "disabled updater en", "disabled quota", "silent notifications",
           "unmanaged login item", "dashboard cache", "unconfigured hub", "cached vehicles", "home examples"}},
+        {"saves in memory alone",
+         {.savesInMemory = true},
+         true,
+         {"dashboard store", "wish editor", "updater en", "quota", "notifications", "login item",
+          "dashboard cache", "hub hub-config.json", "cached vehicles", "home examples"}},
+        {"no outside services alone",
+         {.outsideServices = false},
+         true,
+         {"dashboard store", "wish editor", "updater en", "disabled quota", "notifications", "login item",
+          "dashboard cache", "unconfigured hub", "scenes scenes", "cached vehicles", "load dashboard cache",
+          "departure content", "notification handler", "weather"}},
+        {"no runtime alone",
+         {.runtimeEnabled = false},
+         true,
+         {"dashboard store", "wish editor", "disabled updater en", "quota", "silent notifications",
+          "unmanaged login item", "dashboard cache", "hub hub-config.json", "scenes scenes",
+          "pack updater content-pack-check.json", "cached vehicles", "load dashboard cache",
+          "departure content", "notification handler", "weather"}},
+        {"clock standing still alone", {.clockStandsStill = true}, true, normal},
     };
     for (const Start& test : cases) {
         TemporaryFolder folder;
@@ -64,15 +123,30 @@ TEST(AppModelConstruction, MakesItsServicesInOrder) {
         MemoryUserDefaults defaults;
         auto services = std::make_shared<RecordingServices>();
         services->hub.configured = test.hubConfigured;
-        const auto model = start(folder.path(), defaults, services, test.isSnapshot);
+        const auto model = start(folder.path(), defaults, services, test.handed);
         std::vector<std::string> made;
         for (const std::string& call : services->calls)
             if (call != "widget" && call != "postcard")  // the saves written on the way
                 made.push_back(call);
         EXPECT_EQ(made, test.calls) << test.name;
-        EXPECT_EQ(model->hubConfigured(), test.hubConfigured && !test.isSnapshot) << test.name;
-        EXPECT_EQ(model->remoteContentStore() != nullptr, !test.isSnapshot) << test.name;
+        EXPECT_EQ(model->hubConfigured(), test.hubConfigured && test.handed.outsideServices) << test.name;
+        EXPECT_EQ(model->remoteContentStore() != nullptr, !test.handed.savesInMemory) << test.name;
     }
+}
+
+// The shell's start, the galleries and the tests build a snapshot model through one helper: it hands
+// all four facts, whatever the options said of them.
+TEST(AppModelConstruction, ASnapshotModelIsHandedAllFourFacts) {
+    TemporaryFolder folder;
+    MemoryUserDefaults defaults;
+    const auto model = start(folder.path(), defaults, std::make_shared<RecordingServices>(), true);
+    EXPECT_TRUE(model->savesInMemory());
+    EXPECT_TRUE(model->clockStandsStill());
+    EXPECT_FALSE(model->outsideServices());
+    EXPECT_FALSE(model->runtimeEnabled());
+    EXPECT_TRUE(isSnapshotModel(*model));
+    const auto user = start(folder.path(), defaults, std::make_shared<RecordingServices>(), false);
+    EXPECT_FALSE(isSnapshotModel(*user));
 }
 
 struct HubFlags {

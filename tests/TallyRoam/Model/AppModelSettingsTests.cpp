@@ -8,6 +8,7 @@
 #include "TallyRoam/Model/AppModel.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
+#include "tests/TallyRoam/Snapshot/SnapshotModelSupport.hpp"
 
 namespace roam::app {
 namespace {
@@ -28,15 +29,15 @@ struct ModelUnderTest {
     void start(bool snapshot = false) {
         model.reset();
         defaults = std::make_unique<FileUserDefaults>(settingsFile());
-        model = std::make_unique<AppModel>(AppModel::Options{.isSnapshot = snapshot,
-                                                             .defaults = defaults.get(),
-                                                             .directory = folder.path() / "data",
-                                                             .catalog = shippedCatalog(),
-                                                             .themes = shippedThemes(),
-                                                             .now = fixedNow,
-                                                             .services = services,
-                                                             .keepsLocalMetrics = true,
-                                                             .metricsWrite = std::make_unique<ManualWrite>()});
+        model = std::make_unique<AppModel>(
+            snapshotModelOptionsIf(snapshot, {.defaults = defaults.get(),
+                                              .directory = folder.path() / "data",
+                                              .catalog = shippedCatalog(),
+                                              .themes = shippedThemes(),
+                                              .now = fixedNow,
+                                              .services = services,
+                                              .keepsLocalMetrics = true,
+                                              .metricsWrite = std::make_unique<ManualWrite>()}));
         model->onDisplayChange = [this] { services->calls.push_back("onDisplayChange"); };
         model->onLanguageChange = [this] { services->calls.push_back("onLanguageChange"); };
         model->onAppearanceChange = [this] { services->calls.push_back("onAppearanceChange"); };

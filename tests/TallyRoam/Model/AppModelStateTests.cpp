@@ -7,6 +7,7 @@
 #include "TallyRoam/Model/DailyPerformanceHistory.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
+#include "tests/TallyRoam/Snapshot/SnapshotModelSupport.hpp"
 
 namespace roam::app {
 namespace {
@@ -23,12 +24,12 @@ struct Opened {
                     std::optional<CareState> care = petRecord("pigeon"), bool isSnapshot = false) {
         ensureApplication();
         writeSaves(folder.path(), journey, care);
-        model = std::make_unique<AppModel>(AppModel::Options{.isSnapshot = isSnapshot,
-                                                             .defaults = &defaults,
-                                                             .directory = folder.path(),
-                                                             .now = fixedNow,
-                                                             .applicationContent = shippedContent(),
-                                                             .services = services});
+        model = std::make_unique<AppModel>(
+            snapshotModelOptionsIf(isSnapshot, {.defaults = &defaults,
+                                                .directory = folder.path(),
+                                                .now = fixedNow,
+                                                .applicationContent = shippedContent(),
+                                                .services = services}));
         services->calls.clear();
     }
 };

@@ -4,6 +4,7 @@
 
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Model/Appearance.hpp"
+#include "TallyRoam/Snapshot/SnapshotModel.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 
@@ -115,13 +116,12 @@ TEST(AppModelAppearance, ASnapshotsForcedSchemeWinsOverEverySetting) {
     TemporaryFolder folder;
     MemoryUserDefaults defaults;
     defaults.set("appearance", "light");
-    AppModel model({.isSnapshot = true,
-                    .appearanceOverride = ThemeScheme::dark,
-                    .defaults = &defaults,
-                    .directory = folder.path(),
-                    .catalog = shippedCatalog(),
-                    .themes = shippedThemes(),
-                    .now = fixedNow});
+    AppModel model(snapshotModelOptions({.appearanceOverride = ThemeScheme::dark,
+                                         .defaults = &defaults,
+                                         .directory = folder.path(),
+                                         .catalog = shippedCatalog(),
+                                         .themes = shippedThemes(),
+                                         .now = fixedNow}));
     EXPECT_EQ(model.theme().definition->id, "night");
     EXPECT_EQ(model.theme().scheme, ThemeScheme::dark);
 

@@ -8,6 +8,7 @@
 #include "TallyRoam/Flows/Home/HomeFlows.hpp"
 #include "TallyRoam/Snapshot/Fixtures/FixtureStates.hpp"
 #include "TallyRoam/Snapshot/Fixtures/RoomFixtures.hpp"
+#include "TallyRoam/Snapshot/SnapshotModel.hpp"
 #include "TallyRoam/Snapshot/Snapshots.hpp"
 #include "TallyRoam/Snapshot/Writers/RoomWriters.hpp"
 #include "TallyRoam/Views/Home/RitualView.hpp"
@@ -45,15 +46,14 @@ struct SnapshotWorld {
     }
     TemporaryFolder folder;
     MemoryUserDefaults defaults;
-    AppModel model{{.isSnapshot = true,
-                    .languageOverride = Language::en,
-                    .appearanceOverride = ThemeScheme::light,
-                    .defaults = &defaults,
-                    .directory = folder.path() / "data",
-                    .catalog = shippedCatalog(),
-                    .themes = shippedThemes(),
-                    .now = fixedNow,
-                    .runtimeEnabled = false}};
+    AppModel model{snapshotModelOptions({.languageOverride = Language::en,
+                                         .appearanceOverride = ThemeScheme::light,
+                                         .defaults = &defaults,
+                                         .directory = folder.path() / "data",
+                                         .catalog = shippedCatalog(),
+                                         .themes = shippedThemes(),
+                                         .now = fixedNow,
+                                         .runtimeEnabled = false})};
 };
 
 TEST(RoomWriters, EachWriterWritesItsPicturesAndGivesTheModelBackAsItFoundIt) {

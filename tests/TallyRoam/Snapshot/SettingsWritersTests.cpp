@@ -9,6 +9,7 @@
 #include "TallyRoam/Shell/AppUpdater.hpp"
 #include "TallyRoam/Snapshot/Fixtures/FixtureStates.hpp"
 #include "TallyRoam/Snapshot/Fixtures/SettingsFixtures.hpp"
+#include "TallyRoam/Snapshot/SnapshotModel.hpp"
 #include "TallyRoam/Snapshot/Snapshots.hpp"
 #include "TallyRoam/Snapshot/Writers/SettingsWriters.hpp"
 #include "TallyRoam/Views/Map/PixelMapView.hpp"
@@ -159,14 +160,13 @@ TEST(SnapshotUpdatePreview, TheWriterDrawsTheBadgeAndTheSectionForTheSampleThenT
     Snapshots::setRunSettle({.settle = std::chrono::milliseconds(2000), .mode = Snapshots::Settle::idle});
     TemporaryFolder folder;
     MemoryUserDefaults defaults;
-    AppModel model({.isSnapshot = true,
-                    .languageOverride = Language::en,
-                    .appearanceOverride = ThemeScheme::dark,
-                    .defaults = &defaults,
-                    .directory = folder.path() / "data",
-                    .themes = shippedThemes(),
-                    .now = fixedNow,
-                    .runtimeEnabled = false});
+    AppModel model(snapshotModelOptions({.languageOverride = Language::en,
+                                         .appearanceOverride = ThemeScheme::dark,
+                                         .defaults = &defaults,
+                                         .directory = folder.path() / "data",
+                                         .themes = shippedThemes(),
+                                         .now = fixedNow,
+                                         .runtimeEnabled = false}));
     Snapshots::Run run{.model = model,
                        .folder = folder.path(),
                        .quota = nullptr,
@@ -200,15 +200,14 @@ TEST(SettingsHomePicker, TheHomeMapIsDrawnOnceThePageIsInItsWindow) {
     ensureApplication();
     TemporaryFolder folder;
     MemoryUserDefaults defaults;
-    AppModel model({.isSnapshot = true,
-                    .languageOverride = Language::en,
-                    .appearanceOverride = ThemeScheme::dark,
-                    .defaults = &defaults,
-                    .directory = folder.path() / "data",
-                    .catalog = shippedCatalog(),
-                    .themes = shippedThemes(),
-                    .now = fixedNow,
-                    .runtimeEnabled = false});
+    AppModel model(snapshotModelOptions({.languageOverride = Language::en,
+                                         .appearanceOverride = ThemeScheme::dark,
+                                         .defaults = &defaults,
+                                         .directory = folder.path() / "data",
+                                         .catalog = shippedCatalog(),
+                                         .themes = shippedThemes(),
+                                         .now = fixedNow,
+                                         .runtimeEnabled = false}));
     model.setState(
         Snapshots::freshJourney(*model.catalog(), model.now()));  // started today: the home may still move
     SettingsRuntime settings;

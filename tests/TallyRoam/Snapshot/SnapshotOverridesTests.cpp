@@ -6,6 +6,7 @@
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Scanning/UsageError.hpp"
 #include "TallyRoam/Snapshot/Fixtures/FixtureStates.hpp"
+#include "TallyRoam/Snapshot/SnapshotModel.hpp"
 #include "TallyRoam/Snapshot/SnapshotOverrides.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 
@@ -17,13 +18,12 @@ using namespace testsupport;
 // A snapshot model over the shipped content; `withJourney`: the home fixture in place.
 struct SnapshotModel {
     explicit SnapshotModel(bool withJourney) {
-        model = std::make_unique<AppModel>(AppModel::Options{.isSnapshot = true,
-                                                             .defaults = &defaults,
-                                                             .directory = folder.path() / "data",
-                                                             .catalog = shippedCatalog(),
-                                                             .themes = shippedThemes(),
-                                                             .now = fixedNow,
-                                                             .runtimeEnabled = false});
+        model = std::make_unique<AppModel>(snapshotModelOptions({.defaults = &defaults,
+                                                                 .directory = folder.path() / "data",
+                                                                 .catalog = shippedCatalog(),
+                                                                 .themes = shippedThemes(),
+                                                                 .now = fixedNow,
+                                                                 .runtimeEnabled = false}));
         if (withJourney) {
             const Snapshots::FixturePair home = Snapshots::homeExamples(shippedCatalog(), fixedNow(), "Tripp");
             model->setState(home.journey);

@@ -7,6 +7,7 @@
 
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Snapshot/Fixtures/FixtureStates.hpp"
+#include "TallyRoam/Snapshot/SnapshotModel.hpp"
 #include "TallyRoam/Snapshot/SnapshotRun.hpp"
 #include "TallyRoam/Snapshot/Snapshots.hpp"
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
@@ -40,13 +41,12 @@ TEST(SnapshotRun, ALockedModelWritesTheRecoveryScreenAloneAndMakesNoFixtureFolde
     fs::create_directories(folder.path() / "empty-content");
     MemoryUserDefaults defaults;
     // No usable content: the model stays locked with its one content issue.
-    AppModel model({.isSnapshot = true,
-                    .defaults = &defaults,
-                    .directory = folder.path() / "data",
-                    .contentDirectory = folder.path() / "empty-content",
-                    .now = fixedNow,
-                    .runtimeEnabled = false,
-                    .applicationContent = folder.path() / "empty-content"});
+    AppModel model(snapshotModelOptions({.defaults = &defaults,
+                                         .directory = folder.path() / "data",
+                                         .contentDirectory = folder.path() / "empty-content",
+                                         .now = fixedNow,
+                                         .runtimeEnabled = false,
+                                         .applicationContent = folder.path() / "empty-content"}));
     ASSERT_TRUE(model.isLocked());
     ASSERT_FALSE(model.catalog());
     const fs::path out = folder.path() / "out" / "nested";
@@ -64,15 +64,14 @@ TEST(SnapshotRun, WithoutAJourneyTheRunSkipsTheScenesAndStillWritesTheRest) {
     ScopedEnvironment tmp("TMPDIR", temporary.path().c_str());
     MemoryUserDefaults defaults;
     // No home fixture is handed to this model: it has content but no journey.
-    AppModel model({.isSnapshot = true,
-                    .languageOverride = Language::en,
-                    .appearanceOverride = ThemeScheme::light,
-                    .defaults = &defaults,
-                    .directory = folder.path() / "data",
-                    .catalog = shippedCatalog(),
-                    .themes = shippedThemes(),
-                    .now = fixedNow,
-                    .runtimeEnabled = false});
+    AppModel model(snapshotModelOptions({.languageOverride = Language::en,
+                                         .appearanceOverride = ThemeScheme::light,
+                                         .defaults = &defaults,
+                                         .directory = folder.path() / "data",
+                                         .catalog = shippedCatalog(),
+                                         .themes = shippedThemes(),
+                                         .now = fixedNow,
+                                         .runtimeEnabled = false}));
     ASSERT_FALSE(model.isLocked());
     ASSERT_FALSE(model.state());
     const fs::path out = folder.path() / "made" / "on the way";  // made with its parents
@@ -96,15 +95,14 @@ TEST(SnapshotRun, SettlingUntilIdleDrawsTheSamePictureAsTheFixedSettle) {
     ensureApplication();
     TemporaryFolder folder;
     MemoryUserDefaults defaults;
-    AppModel model({.isSnapshot = true,
-                    .languageOverride = Language::zhHans,
-                    .appearanceOverride = ThemeScheme::dark,
-                    .defaults = &defaults,
-                    .directory = folder.path() / "data",
-                    .catalog = shippedCatalog(),
-                    .themes = shippedThemes(),
-                    .now = fixedNow,
-                    .runtimeEnabled = false});
+    AppModel model(snapshotModelOptions({.languageOverride = Language::zhHans,
+                                         .appearanceOverride = ThemeScheme::dark,
+                                         .defaults = &defaults,
+                                         .directory = folder.path() / "data",
+                                         .catalog = shippedCatalog(),
+                                         .themes = shippedThemes(),
+                                         .now = fixedNow,
+                                         .runtimeEnabled = false}));
     const Snapshots::FixturePair home = Snapshots::homeExamples(shippedCatalog(), fixedNow(), "Tripp");
     model.setState(home.journey);
     model.setCare(home.care);
@@ -120,8 +118,12 @@ TEST(SnapshotRun, TheDashboardPagesEndOnTheBusiestDayOrTodayWithoutDays) {
     ensureApplication();
     TemporaryFolder folder;
     MemoryUserDefaults defaults;
-    AppModel model({.isSnapshot = true, .defaults = &defaults, .directory = folder.path(),
-                    .catalog = shippedCatalog(), .themes = shippedThemes(), .now = fixedNow, .runtimeEnabled = false});
+    AppModel model(snapshotModelOptions({.defaults = &defaults,
+                                         .directory = folder.path(),
+                                         .catalog = shippedCatalog(),
+                                         .themes = shippedThemes(),
+                                         .now = fixedNow,
+                                         .runtimeEnabled = false}));
     const std::string today = DayKey::string(fixedNow(), Calendar::current());
     std::vector<Snapshots::DashboardPage> pages = Snapshots::dashboardPages(model);
     ASSERT_EQ(pages.size(), 4u);

@@ -5,6 +5,7 @@
 // The model's fixture first: its core headers must come before Qt's keyword macros.
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 
+#include "TallyRoam/Snapshot/SnapshotModel.hpp"
 #include "TallyRoam/Snapshot/Snapshots.hpp"
 #include "TallyRoam/Views/Pixel/BlockProgress.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
@@ -71,15 +72,14 @@ TEST(Snapshots, AModelsThemeAndLanguageReachTheView) {
     ensureApplication();
     TemporaryFolder folder;
     MemoryUserDefaults defaults;
-    AppModel model({.isSnapshot = true,
-                    .languageOverride = Language::zhHans,
-                    .appearanceOverride = ThemeScheme::dark,
-                    .defaults = &defaults,
-                    .directory = folder.path() / "data",
-                    .catalog = shippedCatalog(),
-                    .themes = shippedThemes(),
-                    .now = fixedNow,
-                    .runtimeEnabled = false});
+    AppModel model(snapshotModelOptions({.languageOverride = Language::zhHans,
+                                         .appearanceOverride = ThemeScheme::dark,
+                                         .defaults = &defaults,
+                                         .directory = folder.path() / "data",
+                                         .catalog = shippedCatalog(),
+                                         .themes = shippedThemes(),
+                                         .now = fixedNow,
+                                         .runtimeEnabled = false}));
     const ViewEnvironment environment = model.viewEnvironment();
     EXPECT_EQ(environment.language, Language::zhHans);
     EXPECT_EQ(environment.theme.scheme, ThemeScheme::dark);

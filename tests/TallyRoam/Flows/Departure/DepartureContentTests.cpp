@@ -10,6 +10,7 @@
 
 #include "TallyRoam/Flows/Departure/DepartureContent.hpp"
 #include "TallyRoam/Flows/Journey/JourneyFlows.hpp"
+#include "TallyRoam/Snapshot/SnapshotModel.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Services/Hub/StandInHub.hpp"
@@ -206,7 +207,7 @@ TEST(DepartureContent, AStartMovedWhileTheHubIsAskedDropsTheAnswer) {
 TEST(DepartureContent, ASnapshotClaimsNothing) {
     ensureApplication();
     MemoryUserDefaults defaults;
-    AppModel snapshot({.isSnapshot = true, .defaults = &defaults, .applicationContent = shippedContent()});
+    AppModel snapshot(snapshotModelOptions({.defaults = &defaults, .applicationContent = shippedContent()}));
     DepartureContent departure(snapshot, nullptr, fixedNow);
     EXPECT_EQ(departure.beginDepartureContent(), FlowOutcome::refused);
 }

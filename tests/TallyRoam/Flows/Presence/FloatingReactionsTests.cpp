@@ -9,6 +9,7 @@
 #include "TallyRoam/Flows/Presence/FloatingReactions.hpp"
 #include "TallyRoam/Flows/Presence/FloatingSpeech.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
+#include "TallyRoam/Snapshot/SnapshotModel.hpp"
 #include "tests/TallyRoam/Flows/FlowFixture.hpp"
 #include "tests/TallyRoam/Scanning/SteppedClock.hpp"
 
@@ -303,7 +304,8 @@ TEST(FloatingReactions, TheShowsTimelines) {
 
 TEST(FloatingReactions, NoRoadShowInASnapshot) {
     MemoryUserDefaults defaults;
-    AppModel model({.isSnapshot = true, .defaults = &defaults, .catalog = shippedCatalog(), .now = fixedNow});
+    AppModel model(
+        snapshotModelOptions({.defaults = &defaults, .catalog = shippedCatalog(), .now = fixedNow}));
     FloatingSpeech speech(model, {});
     SteppedClock timers(fixedNow());
     FloatingReactions reactions(model, speech, {.clock = fixedNow, .timers = &timers});

@@ -15,6 +15,7 @@
 #include "TallyRoam/Model/AppModel.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
+#include "tests/TallyRoam/Snapshot/SnapshotModelSupport.hpp"
 
 namespace roam::app {
 namespace {
@@ -37,11 +38,11 @@ struct WardrobeLaunch {
     void open(bool snapshot = false) {
         wardrobe.reset();
         model.reset();
-        model = std::make_unique<AppModel>(AppModel::Options{.isSnapshot = snapshot,
-                                                             .defaults = &defaults,
-                                                             .directory = data(),
-                                                             .now = fixedNow,
-                                                             .applicationContent = shippedContent()});
+        model = std::make_unique<AppModel>(
+            snapshotModelOptionsIf(snapshot, {.defaults = &defaults,
+                                              .directory = data(),
+                                              .now = fixedNow,
+                                              .applicationContent = shippedContent()}));
         wardrobe = std::make_unique<WardrobeFlows>(*model);
     }
     // Daily letters delivered before now, so the fifteenth reward letter is among them.

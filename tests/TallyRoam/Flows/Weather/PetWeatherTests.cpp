@@ -13,6 +13,7 @@
 #include "TallyRoam/Services/Enrichment/HomeWeatherService.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
+#include "tests/TallyRoam/Snapshot/SnapshotModelSupport.hpp"
 
 namespace roam::app {
 namespace {
@@ -37,17 +38,17 @@ struct WeatherLaunch {
         if (phase == JourneyPhase::staying)
             journey.currentCityId = journey.targetCityId;
         writeSaves(folder.path(), journey, petRecord("snail"));
-        model = std::make_unique<AppModel>(AppModel::Options{
-            .isSnapshot = snapshot,
-            .defaults = &defaults,
-            .directory = folder.path(),
-            .now = fixedNow,
-            .applicationContent = shippedContent(),
-            .weatherReader = [code = code, reads = reads](Coordinate) -> std::optional<std::int64_t> {
-                ++*reads;
-                const std::int64_t value = *code;
-                return value < 0 ? std::nullopt : std::optional(value);
-            }});
+        model = std::make_unique<AppModel>(snapshotModelOptionsIf(
+            snapshot,
+            {.defaults = &defaults,
+             .directory = folder.path(),
+             .now = fixedNow,
+             .applicationContent = shippedContent(),
+             .weatherReader = [code = code, reads = reads](Coordinate) -> std::optional<std::int64_t> {
+                 ++*reads;
+                 const std::int64_t value = *code;
+                 return value < 0 ? std::nullopt : std::optional(value);
+             }}));
         weather = std::make_unique<PetWeather>(*model, nullptr);
     }
     // Schedules at that moment and, when a read started, waits until its answer was applied.

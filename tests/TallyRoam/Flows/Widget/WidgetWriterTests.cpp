@@ -11,6 +11,7 @@
 #include "TallyRoam/Flows/Widget/WidgetWriter.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Snapshot/SnapshotModel.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 
@@ -201,11 +202,10 @@ TEST(JourneyWidget, NothingIsWrittenWithTheDataFolderOverriddenInSnapshotModeOrW
     EXPECT_FALSE(app.writer->writeWidgetSnapshot(std::nullopt, std::nullopt));
     EXPECT_FALSE(fs::exists(app.widget));
 
-    const AppModel snapshotModel(AppModel::Options{.isSnapshot = true,
-                                                   .defaults = &app.defaults,
-                                                   .directory = app.folder.path() / "data",
-                                                   .now = fixedNow,
-                                                   .applicationContent = shippedContent()});
+    const AppModel snapshotModel(snapshotModelOptions({.defaults = &app.defaults,
+                                                       .directory = app.folder.path() / "data",
+                                                       .now = fixedNow,
+                                                       .applicationContent = shippedContent()}));
     WidgetWriter writer(snapshotModel, {.sharedDirectory = [&] { return std::optional(app.widget); },
                                         .dataDirectoryOverride = [] { return std::optional<std::string>(); }});
     writer.refreshWidget();

@@ -8,6 +8,7 @@
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Services/Enrichment/EnrichmentServers.hpp"
+#include "tests/TallyRoam/Snapshot/SnapshotModelSupport.hpp"
 
 namespace roam::app {
 namespace {
@@ -30,11 +31,11 @@ class HomeWeatherTest : public ::testing::Test {
     void launch(HomeWeatherService::Reader reader, bool snapshot = false) {
         ensureApplication();
         writeSaves(folder.path(), journeyFrom("kyoto"), petRecord("snail"));
-        model = std::make_unique<AppModel>(AppModel::Options{.isSnapshot = snapshot,
-                                                             .defaults = &defaults,
-                                                             .directory = folder.path(),
-                                                             .now = fixedNow,
-                                                             .applicationContent = shippedContent()});
+        model = std::make_unique<AppModel>(
+            snapshotModelOptionsIf(snapshot, {.defaults = &defaults,
+                                              .directory = folder.path(),
+                                              .now = fixedNow,
+                                              .applicationContent = shippedContent()}));
         weather = std::make_unique<HomeWeatherService>(*model, std::move(reader));
         QObject::connect(weather.get(), &HomeWeatherService::fetchEnded, [this] { ++ended; });
     }

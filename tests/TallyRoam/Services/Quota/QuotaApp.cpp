@@ -6,6 +6,7 @@
 #include "TallyRoam/Services/Quota/LocalCredentials.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
+#include "tests/TallyRoam/Snapshot/SnapshotModelSupport.hpp"
 
 namespace roam::app::testsupport {
 
@@ -27,13 +28,13 @@ QuotaApp::QuotaApp(const QuotaAppOptions& options) {
         writeBytes(data / "journey.json", "{\"version\": 9, \"seed\": ");
     }
     defaults = std::make_unique<FileUserDefaults>(options.folder / "config/defaults.json");
-    model = std::make_unique<AppModel>(AppModel::Options{.isSnapshot = options.model == Model::snapshot,
-                                                         .languageOverride = options.language,
-                                                         .systemScheme = options.scheme,
-                                                         .defaults = defaults.get(),
-                                                         .directory = data,
-                                                         .now = fixedNow,
-                                                         .applicationContent = shippedContent()});
+    model = std::make_unique<AppModel>(
+        snapshotModelOptionsIf(options.model == Model::snapshot, {.languageOverride = options.language,
+                                                                  .systemScheme = options.scheme,
+                                                                  .defaults = defaults.get(),
+                                                                  .directory = data,
+                                                                  .now = fixedNow,
+                                                                  .applicationContent = shippedContent()}));
     quota = std::make_unique<QuotaLink>(
         *model,
         QuotaRuntime::Options{

@@ -55,7 +55,7 @@ TEST_F(QuotaLinkTest, NothingIsReadWhileTheModelCannotAct) {
     for (ModelKind kind : {ModelKind::locked, ModelKind::firstRun, ModelKind::snapshot}) {
         SCOPED_TRACE(static_cast<int>(kind));
         const Launch app = launch(kind);
-        ASSERT_TRUE(app.model->isLocked() || app.model->onboarding() || app.model->isSnapshot());
+        ASSERT_TRUE(app.model->isLocked() || app.model->onboarding() || !app.model->outsideServices());
         const QuotaAccounts before = app.runtime().accounts();
         bool done = false;
         app.quota->linkQuota(QuotaSource::codex, [&] { done = true; });

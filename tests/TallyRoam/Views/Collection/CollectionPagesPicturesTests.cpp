@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Snapshot/SnapshotModel.hpp"
 #include "TallyRoam/Views/Collection/CouriersCollectionView.hpp"
 #include "TallyRoam/Views/Collection/MemoryBookView.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
@@ -105,13 +106,13 @@ struct PictureModel {
     AppModel model;
 
     PictureModel()
-        : model({.isSnapshot = true,
-                 .defaults = &defaults,
-                 .directory = std::filesystem::temp_directory_path() / "collection-pictures",  // never read
-                 .catalog = shippedCatalog(),
-                 .themes = shippedThemes(),
-                 .now = fixedNow,
-                 .runtimeEnabled = false}) {
+        : model(snapshotModelOptions(
+              {.defaults = &defaults,
+               .directory = std::filesystem::temp_directory_path() / "collection-pictures",  // never read
+               .catalog = shippedCatalog(),
+               .themes = shippedThemes(),
+               .now = fixedNow,
+               .runtimeEnabled = false})) {
         const auto [journey, care] = remembered();
         model.setState(journey);
         model.setCare(care);

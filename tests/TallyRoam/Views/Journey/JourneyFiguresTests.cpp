@@ -16,6 +16,7 @@
 #include "TallyRoam/Views/Paper/PaperText.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
+#include "tests/TallyRoam/Snapshot/SnapshotModelSupport.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
 #include <QFontMetrics>
@@ -120,15 +121,14 @@ struct JourneyWindow {
                            bool snapshot = false, ThemeScheme scheme = ThemeScheme::light) {
         ensureApplication();
         writeSaves(folder.path(), journey, petRecord("pigeon"));
-        model = std::make_unique<AppModel>(AppModel::Options{.isSnapshot = snapshot,
-                                                             .languageOverride = language,
-                                                             .appearanceOverride = scheme,
-                                                             .defaults = &defaults,
-                                                             .directory = folder.path(),
-                                                             .catalog = shippedCatalog(),
-                                                             .themes = shippedThemes(),
-                                                             .now = fixedNow,
-                                                             .runtimeEnabled = false});
+        model = std::make_unique<AppModel>(snapshotModelOptionsIf(snapshot, {.languageOverride = language,
+                                                                             .appearanceOverride = scheme,
+                                                                             .defaults = &defaults,
+                                                                             .directory = folder.path(),
+                                                                             .catalog = shippedCatalog(),
+                                                                             .themes = shippedThemes(),
+                                                                             .now = fixedNow,
+                                                                             .runtimeEnabled = false}));
         if (snapshot) {
             model->setState(journey);
             model->setCare(petRecord("pigeon"));

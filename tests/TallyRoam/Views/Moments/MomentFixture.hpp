@@ -15,6 +15,7 @@
 #include "TallyRoam/Views/Share/PngExport.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
+#include "tests/TallyRoam/Snapshot/SnapshotModelSupport.hpp"
 
 namespace roam::app::testsupport {
 
@@ -22,11 +23,11 @@ struct MomentModel {
     MomentModel(std::optional<JourneyState> journey, std::optional<CareState> care, bool snapshot = false) {
         ensureApplication();
         writeSaves(data(), journey, care);
-        model = std::make_unique<AppModel>(AppModel::Options{.isSnapshot = snapshot,
-                                                             .defaults = &defaults,
-                                                             .directory = data(),
-                                                             .now = fixedNow,
-                                                             .applicationContent = shippedContent()});
+        model = std::make_unique<AppModel>(
+            snapshotModelOptionsIf(snapshot, {.defaults = &defaults,
+                                              .directory = data(),
+                                              .now = fixedNow,
+                                              .applicationContent = shippedContent()}));
         model->setNow(fixedNow());
         model->setMainWindowPresented(true);
         // Snapshot mode reads no saves: its records are handed in.
