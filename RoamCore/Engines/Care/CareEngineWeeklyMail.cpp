@@ -1,4 +1,5 @@
 #include "RoamCore/Engines/Care/CareEngine.hpp"
+#include "RoamCore/Engines/Care/WeeklyMailSteps.hpp"
 
 #include <algorithm>
 #include <array>
@@ -115,7 +116,8 @@ Highlight chooseHighlight(const std::vector<const Letter*>& weekLetters, const s
                 if ((found = catalog.items().find(id)) != nullptr)
                     break;
         if (found && bothNonEmpty(found->names))
-            return {"rare", inSentence(found->names), WeeklyMailSummary::Highlight{"rare", letter->date, letter->id}};
+            return {"rare", inSentence(found->names),
+                    WeeklyMailSummary::Highlight{"rare", letter->date, letter->id}};
     }
 
     // Only the first day that reached a new country counts; a name the catalog lacks ends the rule. The
@@ -128,7 +130,8 @@ Highlight chooseHighlight(const std::vector<const Letter*>& weekLetters, const s
             break;
         const std::optional<LocalizedText> names = catalog.countryNames(record->second->newCountries.front());
         if (names && bothNonEmpty(*names))
-            return {"country", countryInSentence(*names), WeeklyMailSummary::Highlight{"country", key, std::nullopt}};
+            return {"country", countryInSentence(*names),
+                    WeeklyMailSummary::Highlight{"country", key, std::nullopt}};
         break;
     }
 
@@ -164,95 +167,158 @@ std::string line(const WeeklyMailContent& content, const std::string& kind, std:
     return StorySlots::render(text.at(std::string(language)), values);
 }
 
-}  // namespace
+// The Sunday whose letter is due, its delivery time and its day key, marked as tried; none when no
+// letter is due for it.
+struct DueSunday {
+    Instant sunday;
+    Instant deliverAt;
+    std::string key;
+};
 
-void writeWeeklyMail(JourneyState& journey, const CityCatalog& catalog, const Calendar& calendar,
-                     DeliveryTime deliveryTime) {
+std::optional<DueSunday> dueSunday(JourneyState& journey, const Calendar& calendar,
+                                   DeliveryTime deliveryTime) {
     journey.enableWeeklyMail(journey.openDate, calendar);
     const std::optional<Instant> open = DayKey::date(journey.openDate, calendar);
     if (!open)
-        return;
+        return std::nullopt;
     const std::optional<Instant> sunday = calendar.addingDays(1 - calendar.weekday(*open), *open);
     if (!sunday)
-        return;
+        return std::nullopt;
     const std::optional<Instant> deliverAt =
         calendar.atTime(*sunday, static_cast<int>(deliveryTime.hour), static_cast<int>(deliveryTime.minute),
                         0, SkippedTime::nextValid);
     if (!deliverAt)
-        return;
-    const std::string key = DayKey::string(*sunday, calendar);
+        return std::nullopt;
+    std::string key = DayKey::string(*sunday, calendar);
     if (!journey.weeklyMailEligibleFrom || key < *journey.weeklyMailEligibleFrom)
-        return;
+        return std::nullopt;
     if (journey.lastWeeklyMailSunday.value_or("") >= key)
-        return;
+        return std::nullopt;
     // From here on the Sunday counts as tried, whether or not a letter follows.
     journey.lastWeeklyMailSunday = key;
     if (journey.letterIndex().holdsKindDated(journey, Letter::Kind::weekly, key))
-        return;
+        return std::nullopt;
+    return DueSunday{*sunday, *deliverAt, std::move(key)};
+}
 
-    // The Sunday is still going on when its letter is written, so the week is the seven days before it;
-    // the next letter starts on this Sunday, so no day is told twice or never.
-    const std::optional<std::vector<std::string>> keys = weekKeys(*sunday, -7, -1, calendar);
-    const std::optional<std::vector<std::string>> previousKeys = weekKeys(*sunday, -14, -8, calendar);
-    if (!keys || !previousKeys)
-        return;
+std::map<std::string, const DayRecord*> dayRecords(const JourneyState& journey,
+                                                   const std::vector<std::string>& keys) {
     std::map<std::string, const DayRecord*> records;
-    for (const std::string& day : *keys)
+    for (const std::string& day : keys)
         if (const auto found = journey.days.find(day); found != journey.days.end())
             records.emplace(day, &found->second);
-    if (std::none_of(records.begin(), records.end(),
-                     [](const auto& entry) { return hasUsage(*entry.second); }))
-        return;
+    return records;
+}
 
-    std::int64_t weekFuel = 0;
-    std::int64_t weekTokens = 0;
-    double weekDistance = 0;
-    std::map<std::string, std::int64_t> perTool;
-    for (const auto& [day, record] : records) {
-        weekFuel = saturatingAdd(weekFuel, record->fuel);
-        weekTokens = saturatingAdd(weekTokens, record->tokens.value_or(0));
-        weekDistance += record->distanceKm();
-        for (const auto& [client, tokens] : record->byClient)
-            if (tokens > 0)
-                perTool[client] = saturatingAdd(perTool[client], tokens);
-    }
-
-    std::optional<std::int64_t> previousFuel;
-    std::optional<double> previousDistance;
-    if (std::all_of(previousKeys->begin(), previousKeys->end(),
-                    [&](const std::string& day) { return journey.days.contains(day); })) {
-        previousFuel = 0;
-        previousDistance = 0.0;
-        for (const std::string& day : *previousKeys) {
-            const DayRecord& record = journey.days.at(day);
-            previousFuel = saturatingAdd(*previousFuel, record.fuel);
-            *previousDistance += record.distanceKm();
-        }
-    }
-
-    std::vector<const Letter*> weekLetters;
+// The week's letters the weekly one may tell of, oldest first: delivered by its time, neither weekly
+// nor sponsored.
+std::vector<const Letter*> weekLetters(const JourneyState& journey, const std::vector<std::string>& keys,
+                                       Instant deliverAt) {
+    std::vector<const Letter*> letters;
     for (const std::size_t position :
-         journey.letterIndex().positionsDated(journey, keys->front(), keys->back())) {
+         journey.letterIndex().positionsDated(journey, keys.front(), keys.back())) {
         const Letter& letter = journey.letters[position];
-        if (letter.deliverAt <= *deliverAt && letter.kind != Letter::Kind::weekly &&
+        if (letter.deliverAt <= deliverAt && letter.kind != Letter::Kind::weekly &&
             !letter.hasSponsoredContent())
-            weekLetters.push_back(&letter);
+            letters.push_back(&letter);
     }
-    std::stable_sort(weekLetters.begin(), weekLetters.end(), [](const Letter* a, const Letter* b) {
+    std::stable_sort(letters.begin(), letters.end(), [](const Letter* a, const Letter* b) {
         return a->date != b->date ? a->date < b->date : a->id < b->id;
     });
-    const Highlight chosen =
-        chooseHighlight(weekLetters, *keys, records, catalog, catalog.city(journey.homeCityId).countryCode);
+    return letters;
+}
 
-    const WeeklyMailContent& content = catalog.weeklyMail();
-    const std::uint64_t state = static_cast<std::uint64_t>(mailSeed(journey.seed, key)) << 32;
-    const LocalizedText& opening = content.openings[SplitMix64::output(state, 1) % content.openings.size()];
-    const LocalizedText& closing = content.closings[SplitMix64::output(state, 2) % content.closings.size()];
+// What one language's letter says, paragraph by paragraph.
+struct WeekProse {
+    const WeeklyMailContent& content;
+    const LocalizedText& opening;
+    const LocalizedText& closing;
+    const std::vector<std::string>& keys;
+    const std::map<std::string, const DayRecord*>& records;
+    double distance = 0;
+    const std::vector<VehicleShare>& shares;
+    std::optional<WeeklyTrend> trend;
+    const Highlight& highlight;
+    const Calendar& calendar;
+};
 
+std::string toolsParagraph(const WeekProse& prose, std::string_view language) {
+    if (prose.shares.empty())
+        return line(prose.content, "noTools", language);
+    std::string tools;
+    for (const VehicleShare& share : prose.shares) {
+        if (!tools.empty())
+            tools += toolSeparator;
+        tools += Vehicle::toolName(share.client) + " " + std::to_string(share.percent) + "%";
+    }
+    return line(prose.content, "tools", language, {{"tools", tools}});
+}
+
+std::string highlightParagraph(const WeekProse& prose, std::string_view language) {
+    const Highlight& chosen = prose.highlight;
+    if (chosen.kind == "longest") {
+        const std::string& day = chosen.highlight->date;
+        return line(prose.content, "longest", language,
+                    {{"date", letterDay(day, language, prose.calendar)},
+                     {"distance", weeklyKm(prose.records.at(day)->distanceKm(), language)}});
+    }
+    const auto event = chosen.eventTexts.find(std::string(language));
+    std::string rendered =
+        line(prose.content, chosen.kind, language,
+             {{"event", event == chosen.eventTexts.end() ? std::string() : event->second}});
+    if (chosen.kind == "fulfilled" &&
+        std::none_of(endPunctuation.begin(), endPunctuation.end(),
+                     [&](std::string_view mark) { return rendered.ends_with(mark); }))
+        rendered += language == "zh-Hans" ? "\u3002" : ".";
+    return rendered;
+}
+
+std::string weekText(const WeekProse& prose, std::string_view language) {
+    std::vector<std::string> paragraphs;
+    paragraphs.push_back(prose.opening.at(std::string(language)));
+    paragraphs.push_back(line(prose.content, "summary", language,
+                              {{"start", letterDay(prose.keys.front(), language, prose.calendar)},
+                               {"end", letterDay(prose.keys.back(), language, prose.calendar)},
+                               {"distance", weeklyKm(prose.distance, language)}}));
+    paragraphs.push_back(toolsParagraph(prose, language));
+    if (prose.trend)
+        paragraphs.push_back(
+            line(prose.content, prose.trend->kind, language,
+                 prose.trend->percent
+                     ? std::map<std::string, std::string>{{"percent", std::to_string(*prose.trend->percent)}}
+                     : std::map<std::string, std::string>{}));
+    paragraphs.push_back(highlightParagraph(prose, language));
+    paragraphs.push_back(prose.closing.at(std::string(language)));
+
+    std::string text;
+    for (const std::string& paragraph : paragraphs) {
+        if (!text.empty())
+            text += paragraphSeparator;
+        text += paragraph;
+    }
+    return text;
+}
+
+}  // namespace
+
+WeekTotals weekTotals(const std::map<std::string, const DayRecord*>& records) {
+    WeekTotals totals;
+    for (const auto& [day, record] : records) {
+        totals.fuel = saturatingAdd(totals.fuel, record->fuel);
+        totals.tokens = saturatingAdd(totals.tokens, record->tokens.value_or(0));
+        totals.distance += record->distanceKm();
+        for (const auto& [client, tokens] : record->byClient)
+            if (tokens > 0)
+                totals.byTool[client] = saturatingAdd(totals.byTool[client], tokens);
+    }
+    return totals;
+}
+
+std::vector<VehicleShare> toolShares(const std::map<std::string, std::int64_t>& tokensByTool) {
     std::int64_t total = 0;
-    for (const auto& [client, tokens] : perTool)
+    for (const auto& [client, tokens] : tokensByTool)
         total = saturatingAdd(total, tokens);
-    std::vector<std::pair<std::string, std::int64_t>> ranked(perTool.begin(), perTool.end());
+    std::vector<std::pair<std::string, std::int64_t>> ranked(tokensByTool.begin(), tokensByTool.end());
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& a, const auto& b) { return a.second > b.second; });  // ids stay ascending
     // A tool whose share rounds to 0% is left out: "Claude 0%" reads as a ride that never happened.
@@ -263,94 +329,99 @@ void writeWeeklyMail(JourneyState& journey, const CityCatalog& catalog, const Ca
         if (percent > 0)
             shares.push_back(VehicleShare{client, percent});
     }
+    return shares;
+}
+
+std::optional<WeeklyTrend> weeklyTrend(double previous, double week, const WeeklyMailContent& content) {
+    const double p = previous;
+    const double d = week;
+    // A week far beyond or far short of the one before, or at a standstill after it, is told in
+    // words: "100% less" of a week that moved is not true, and "700% further" is no figure a
+    // reader believes. A file without those lines words them as percentages, as it always did.
+    std::int64_t percent = p == 0 ? 0 : roundedPercent(std::abs(d / p - 1) * 100);
+    const char* words = p == 0 || d == p ? nullptr
+                        : d == 0         ? "trendToZero"
+                        : d > p          ? (percent >= 300 ? "trendFarMore" : nullptr)
+                                         : (percent >= 90 ? "trendFarLess" : nullptr);
+    if (d == p)
+        return WeeklyTrend{"trendSame", std::nullopt};
+    if (p == 0)
+        return WeeklyTrend{"trendFromZero", std::nullopt};
+    if (words && content.line(words))
+        return WeeklyTrend{words, std::nullopt};
+    // "0% further" says nothing, and a week ten times as long as a week of a few steps is no
+    // comparison a reader can use; a week that moved at all is never 100% less.
+    if (percent < 1 || percent >= 1000)
+        return std::nullopt;
+    if (d > 0 && d < p)
+        percent = std::min<std::int64_t>(percent, 99);
+    return WeeklyTrend{p < d ? "trendUp" : "trendDown", percent};
+}
+
+void writeWeeklyMail(JourneyState& journey, const CityCatalog& catalog, const Calendar& calendar,
+                     DeliveryTime deliveryTime) {
+    const std::optional<DueSunday> due = dueSunday(journey, calendar, deliveryTime);
+    if (!due)
+        return;
+    // The Sunday is still going on when its letter is written, so the week is the seven days before it;
+    // the next letter starts on this Sunday, so no day is told twice or never.
+    const std::optional<std::vector<std::string>> keys = weekKeys(due->sunday, -7, -1, calendar);
+    const std::optional<std::vector<std::string>> previousKeys = weekKeys(due->sunday, -14, -8, calendar);
+    if (!keys || !previousKeys)
+        return;
+    const std::map<std::string, const DayRecord*> records = dayRecords(journey, *keys);
+    if (std::none_of(records.begin(), records.end(),
+                     [](const auto& entry) { return hasUsage(*entry.second); }))
+        return;
+    const WeekTotals week = weekTotals(records);
+    // The week before is compared only when all its seven days are there.
+    const bool wholeWeekBefore =
+        std::all_of(previousKeys->begin(), previousKeys->end(),
+                    [&](const std::string& day) { return journey.days.contains(day); });
+    const std::optional<WeekTotals> previous =
+        wholeWeekBefore ? std::optional(weekTotals(dayRecords(journey, *previousKeys))) : std::nullopt;
+
+    const Highlight chosen = chooseHighlight(weekLetters(journey, *keys, due->deliverAt), *keys, records,
+                                             catalog, catalog.city(journey.homeCityId).countryCode);
+    const WeeklyMailContent& content = catalog.weeklyMail();
+    const std::uint64_t state = static_cast<std::uint64_t>(mailSeed(journey.seed, due->key)) << 32;
+    const std::vector<VehicleShare> shares = toolShares(week.byTool);
 
     Letter letter;
     letter.id = journey.nextLetterID();
     letter.kind = Letter::Kind::weekly;
-    letter.date = key;
+    letter.date = due->key;
     letter.pet = journey.pet;
     letter.cityId = journey.currentCityId;
-    letter.fuel = weekFuel;
-    letter.tokens = weekTokens;
+    letter.fuel = week.fuel;
+    letter.tokens = week.tokens;
     letter.vehicles = shares;
-    letter.deliverAt = *deliverAt;
+    letter.deliverAt = due->deliverAt;
     letter.read = false;
     letter.enrichmentDone = true;
     letter.storyVersion = content.version;
-    letter.weeklySummary =
-        WeeklyMailSummary{keys->front(), keys->back(), weekFuel, perTool, previousFuel, chosen.highlight};
+    letter.weeklySummary = WeeklyMailSummary{keys->front(),
+                                             keys->back(),
+                                             week.fuel,
+                                             week.byTool,
+                                             previous ? std::optional(previous->fuel) : std::nullopt,
+                                             chosen.highlight};
 
+    const WeekProse prose{
+        .content = content,
+        .opening = content.openings[SplitMix64::output(state, 1) % content.openings.size()],
+        .closing = content.closings[SplitMix64::output(state, 2) % content.closings.size()],
+        .keys = *keys,
+        .records = records,
+        .distance = week.distance,
+        .shares = shares,
+        .trend = previous ? weeklyTrend(previous->distance, week.distance, content) : std::nullopt,
+        .highlight = chosen,
+        .calendar = calendar,
+    };
     LocalizedText texts;
-    for (const std::string_view language : languages) {
-        std::vector<std::string> paragraphs;
-        paragraphs.push_back(opening.at(std::string(language)));
-        paragraphs.push_back(line(content, "summary", language,
-                                  {{"start", letterDay(keys->front(), language, calendar)},
-                                   {"end", letterDay(keys->back(), language, calendar)},
-                                   {"distance", weeklyKm(weekDistance, language)}}));
-        if (!shares.empty()) {
-            std::string tools;
-            for (const VehicleShare& share : shares) {
-                if (!tools.empty())
-                    tools += toolSeparator;
-                tools += Vehicle::toolName(share.client) + " " + std::to_string(share.percent) + "%";
-            }
-            paragraphs.push_back(line(content, "tools", language, {{"tools", tools}}));
-        } else {
-            paragraphs.push_back(line(content, "noTools", language));
-        }
-        if (previousDistance) {
-            const double p = *previousDistance;
-            const double d = weekDistance;
-            // A week far beyond or far short of the one before, or at a standstill after it, is told in
-            // words: "100% less" of a week that moved is not true, and "700% further" is no figure a
-            // reader believes. A file without those lines words them as percentages, as it always did.
-            std::int64_t percent = p == 0 ? 0 : roundedPercent(std::abs(d / p - 1) * 100);
-            const char* words = p == 0 || d == p ? nullptr
-                                : d == 0         ? "trendToZero"
-                                : d > p          ? (percent >= 300 ? "trendFarMore" : nullptr)
-                                                 : (percent >= 90 ? "trendFarLess" : nullptr);
-            if (d == p)
-                paragraphs.push_back(line(content, "trendSame", language));
-            else if (p == 0)
-                paragraphs.push_back(line(content, "trendFromZero", language));
-            else if (words && content.line(words))
-                paragraphs.push_back(line(content, words, language));
-            else if (percent >= 1 && percent < 1000) {
-                // "0% further" says nothing, and a week ten times as long as a week of a few steps is
-                // no comparison a reader can use; a week that moved at all is never 100% less.
-                if (d > 0 && d < p)
-                    percent = std::min<std::int64_t>(percent, 99);
-                paragraphs.push_back(line(content, p < d ? "trendUp" : "trendDown", language,
-                                          {{"percent", std::to_string(percent)}}));
-            }
-        }
-        if (chosen.kind == "longest") {
-            const std::string& day = chosen.highlight->date;
-            paragraphs.push_back(line(content, "longest", language,
-                                      {{"date", letterDay(day, language, calendar)},
-                                       {"distance", weeklyKm(records.at(day)->distanceKm(), language)}}));
-        } else {
-            const auto event = chosen.eventTexts.find(std::string(language));
-            std::string rendered =
-                line(content, chosen.kind, language,
-                     {{"event", event == chosen.eventTexts.end() ? std::string() : event->second}});
-            if (chosen.kind == "fulfilled" &&
-                std::none_of(endPunctuation.begin(), endPunctuation.end(),
-                             [&](std::string_view mark) { return rendered.ends_with(mark); }))
-                rendered += language == "zh-Hans" ? "\u3002" : ".";
-            paragraphs.push_back(std::move(rendered));
-        }
-        paragraphs.push_back(closing.at(std::string(language)));
-
-        std::string text;
-        for (const std::string& paragraph : paragraphs) {
-            if (!text.empty())
-                text += paragraphSeparator;
-            text += paragraph;
-        }
-        texts[std::string(language)] = std::move(text);
-    }
+    for (const std::string_view language : languages)
+        texts[std::string(language)] = weekText(prose, language);
     letter.texts = std::move(texts);
     journey.letters.push_back(std::move(letter));
 }

@@ -92,57 +92,49 @@ struct NewestEchoes {
     }
 };
 
-}  // namespace
-
-void addEnclosures(const EnclosuresInput& input) {
-    Letter& letter = input.letter;
-    const DailyLetterContext& context = input.context;
-    const JourneyState& journey = input.journey;
-    const CareState& care = input.care;
-    const CityCatalog& catalog = input.catalog;
-
-    // 1. Notes on the user's coding tools.
+// Notes on the user's coding tools.
+void appendUsageNotes(Letter& letter) {
     if (letter.usageEventNotes)
         for (const UsageEventNote& note : *letter.usageEventNotes)
             appendParagraph(letter, note.texts);
+}
 
-    // 2. Cities that became regulars with this letter.
-    const std::vector<std::string> newRegulars =
-        RegularStamps::newRegulars(letter, input.regularDates, catalog);
-    for (const std::string& cityId : newRegulars) {
-        const City city = catalog.city(cityId);
-        const LocalizedText& note = catalog.regularStamps().note(cityId);
-        for (const char* code : languageCodes) {
-            const auto found = note.find(code);
-            const std::string rendered =
-                StorySlots::render(found == note.end() ? std::string_view() : std::string_view(found->second),
-                                   {{"pet", care.petName}, {"city", nameIn(city.names, code)}});
-            appendLine(letter, code, rendered);
-        }
-    }
+// Cities that became regulars with this letter, each with its note; the cities, for the steps that
+// follow.
+std::vector<std::string> addNewRegulars(const EnclosuresInput& input) {
+    std::vector<std::string> newRegulars =
+        RegularStamps::newRegulars(input.letter, input.regularDates, input.catalog);
+    for (const std::string& cityId : newRegulars)
+        appendParagraph(input.letter, regularNote(cityId, input.care.petName, input.catalog));
+    return newRegulars;
+}
 
-    // 3. The reply arc: its hook when a promise is kept, else the finale of an open arc.
+// The reply arc: its hook when a promise is kept, else the finale of an open arc.
+void addReplyArc(const EnclosuresInput& input) {
+    Letter& letter = input.letter;
+    const DailyLetterContext& context = input.context;
     std::optional<LetterReplyArc> arc;
     if (context.promiseDue) {
         if (context.dueReply)
-            arc = ReplyArcRules::hook(ReplyArcRules::HookInput{letter, *context.dueReply, journey, care,
-                                                               catalog.replyArcs(), catalog});
+            arc = ReplyArcRules::hook(ReplyArcRules::HookInput{letter, *context.dueReply, input.journey,
+                                                               input.care, input.catalog.replyArcs(),
+                                                               input.catalog});
     } else {
-        arc = ReplyArcRules::finale(letter, journey);
+        arc = ReplyArcRules::finale(letter, input.journey);
     }
     if (arc) {
         appendParagraph(letter, arc->texts);
         letter.replyArc = arc;
     }
+}
 
-    // 4. An echo of an earlier meeting in this city.
-    const std::optional<LocalizedText> revisitNote = EncounterEchoes::revisitNote(letter, journey, catalog);
-    if (revisitNote)
-        appendParagraph(letter, *revisitNote);
-
-    // 5. Bag chemistry: a combo found, else a barter.
+// Bag chemistry: a combo found, else a barter.
+void addBagChemistry(const EnclosuresInput& input) {
+    Letter& letter = input.letter;
+    const CareState& care = input.care;
+    const CityCatalog& catalog = input.catalog;
     if (std::optional<BagComboFind> find =
-            BagChemistryRules::combo(letter, journey, care, catalog.bagChemistry(), catalog)) {
+            BagChemistryRules::combo(letter, input.journey, care, catalog.bagChemistry(), catalog)) {
         find->texts = renderChemistry(find->texts, find->cityId, care.petName, catalog);
         letter.bagCombo = std::move(find);
     } else if (std::optional<BarterSettlement> barter =
@@ -154,127 +146,211 @@ void addEnclosures(const EnclosuresInput& input) {
         appendParagraph(letter, letter.bagCombo->texts);
     else if (letter.barter)
         appendParagraph(letter, letter.barter->texts);
+}
 
-    // 6. The carried item, or the kept promise.
+// The carried item, or the kept promise.
+void markCarriedItem(const EnclosuresInput& input) {
+    Letter& letter = input.letter;
+    const DailyLetterContext& context = input.context;
     if (!context.promiseDue) {
-        const Item* carried = letter.carriedItem ? catalog.items().find(*letter.carriedItem) : nullptr;
+        const Item* carried = letter.carriedItem ? input.catalog.items().find(*letter.carriedItem) : nullptr;
         letter.itemTriggered = context.itemTrigger && carried != nullptr && carried->habit.has_value();
     } else {
         if (context.duePromise)
             letter.fulfilledReplyId = context.duePromise->replyId;
         letter.itemTriggered = false;
     }
+}
 
-    // 7. The echo of the carried item.
-    if (letter.bagCombo || letter.barter) {
-        letter.itemEcho.reset();
-    } else {
-        const auto day = journey.days.find(letter.date);
-        const bool hinted = !letter.arrivals.empty() && day != journey.days.end() &&
-                            day->second.arrivalDepartureHint && letter.carriedItem &&
-                            day->second.arrivalDepartureHint->itemId == *letter.carriedItem;
-        if (hinted) {
-            letter.itemEcho = day->second.arrivalDepartureHint->echo;
-        } else if (letter.carriedItem && !context.usedItems.contains(*letter.carriedItem)) {
-            // A thing for travel abroad has nothing to say in the home's own country: a phrasebook stays
-            // shut in Melbourne for a pet from Sydney, and opens on a road that leads abroad.
-            const std::string& place = letter.transitTargetId ? *letter.transitTargetId : letter.cityId;
-            const Item* item = context.tripItems.find(*letter.carriedItem);
-            if (item && item->abroad.value_or(false) &&
-                catalog.city(place).countryCode == catalog.city(journey.homeCityId).countryCode)
-                item = nullptr;
-            if (item) {
-                const NewestEchoes earlier = journey.letterIndex().summaryBefore<NewestEchoes>(
-                    journey, LetterIndex::Part::itemEcho, letter.id,
-                    [&journey](NewestEchoes& newest, const Letter& other) { newest.add(journey, other); });
-                // The item's newest line, however old, and its lines of the last sixty days.
-                std::vector<LocalizedText> told;
-                if (const auto previous = earlier.byItem.find(*letter.carriedItem);
-                    previous != earlier.byItem.end() && journey.letters[previous->second.position].itemEcho)
-                    told.push_back(*journey.letters[previous->second.position].itemEcho);
-                for (const std::size_t at : context.lateLetters)
-                    if (const Letter& other = journey.letters[at];
-                        other.itemEcho && other.carriedItem == letter.carriedItem)
-                        told.push_back(*other.itemEcho);
-                letter.itemEcho = echo(*item, journey.seed, letter.id, told);
-            }
-        }
-    }
-
-    // 8. The dropped souvenir, on the main story's rewards.
+// The dropped souvenir, on the main story's rewards, and the sponsored reward items, shown
+// with their partner.
+void dropSouvenir(const EnclosuresInput& input) {
+    Letter& letter = input.letter;
+    const DailyLetterContext& context = input.context;
     const StoryRewards baseRewards = context.mainStory ? context.mainStory->rewards : StoryRewards{};
-    letter.rewards = ItemDropRules::drop(context.tripItems, baseRewards, letter, care, journey.seed,
-                                         context.sponsorWeekFree && !context.sponsorSeen)
+    letter.rewards = ItemDropRules::drop(context.tripItems, baseRewards, letter, input.care,
+                                         input.journey.seed, context.sponsorWeekFree && !context.sponsorSeen)
                          .value_or(baseRewards);
-
-    // 9. Reward items: the sponsored ones, shown with their partner.
     letter.rewardItems.clear();
     for (const std::string& id : letter.rewards.itemIds)
         if (const Item* item = context.tripItems.find(id); item != nullptr && item->sponsor)
             letter.rewardItems.push_back(*item);
+}
 
-    // 10. and 11. Transit mail, then the texts of its companion and friends' notes in this order.
-    TransitMailRules::write(TransitMailRules::Input{letter, journey, care.petName, catalog, input.calendar});
-    std::vector<LocalizedText> transitTexts;
-    if (letter.companion)
-        transitTexts.push_back(letter.companion->texts);
-    if (letter.friendNote)
-        transitTexts.push_back(letter.friendNote->texts);
-    if (letter.posteRestante)
-        transitTexts.push_back(letter.posteRestante->texts);
-    for (const LocalizedText& texts : transitTexts)
+// Transit mail, then the texts of its notes.
+void addTransitMail(const EnclosuresInput& input) {
+    Letter& letter = input.letter;
+    TransitMailRules::write(
+        TransitMailRules::Input{letter, input.journey, input.care.petName, input.catalog, input.calendar});
+    for (const LocalizedText& texts : transitNoteTexts(letter))
         for (const auto& [code, text] : texts)
             if (letter.texts)
                 (*letter.texts)[code] += "\n\n" + text;
+}
 
-    // 12. The day's ride lines.
-    VehicleMail::append(letter);
-
-    // 13. Why a wish led nowhere, once per wish.
+// Why a wish led nowhere, once per wish.
+void explainUnmatchedWish(const EnclosuresInput& input) {
+    const CareState& care = input.care;
     if (care.wishResolution && !care.wishResolution->explanationLetterId && WishEngine::isUnmatched(care))
-        if (const std::optional<LocalizedText> unmatched = wishUnmatchedText(catalog)) {
-            appendParagraph(letter, *unmatched);
-            letter.wishExplanationAt = care.wishResolution->parsedAt;
+        if (const std::optional<LocalizedText> unmatched = wishUnmatchedText(input.catalog)) {
+            appendParagraph(input.letter, *unmatched);
+            input.letter.wishExplanationAt = care.wishResolution->parsedAt;
         }
+}
 
-    // 14. A small mishap, on a plain day only.
-    const bool plain =
-        !context.promiseDue && !letter.replyArc && !hasRevisit(letter) && !letter.festivalVisits;
-    if (plain && !letter.companion && !letter.friendNote && !letter.posteRestante)
+bool carriesTransitNote(const Letter& letter) {
+    return letter.companion || letter.friendNote || letter.posteRestante;
+}
+
+// A small mishap, on a plain day only.
+void addMishap(const EnclosuresInput& input, bool plain) {
+    Letter& letter = input.letter;
+    if (plain && !carriesTransitNote(letter))
         if (std::optional<LetterMishap> mishap =
-                MishapRules::choose(letter, journey, catalog.mishaps(), input.calendar)) {
+                MishapRules::choose(letter, input.journey, input.catalog.mishaps(), input.calendar)) {
             appendParagraph(letter, mishap->texts);
             letter.mishap = std::move(mishap);
         }
+}
 
-    // 15. A wish come true among the cities reached after it.
-    std::vector<std::string> afterWish;
-    for (const std::int64_t offset : context.arrivalOffsets)
-        if (offset >= 0 && static_cast<std::size_t>(offset) < letter.arrivals.size())
-            afterWish.push_back(letter.arrivals[static_cast<std::size_t>(offset)]);
-    if (const std::optional<WishFulfillment> fulfilment = WishEngine::fulfillment(afterWish, care, catalog)) {
+// A wish come true among the cities reached after it.
+void addWishFulfilment(const EnclosuresInput& input) {
+    Letter& letter = input.letter;
+    const CityCatalog& catalog = input.catalog;
+    if (const std::optional<WishFulfillment> fulfilment = WishEngine::fulfillment(
+            citiesAfterWish(input.context.arrivalOffsets, letter.arrivals), input.care, catalog)) {
         for (const Language language : allLanguages)
             if (const std::optional<std::string> line =
                     catalog.wishes().fulfillmentLine(*fulfilment, language))
                 appendLine(letter, rawValue(language), *line);
         letter.wishFulfillment = fulfilment;
     }
+}
 
-    // 16. Last year's note, unless the letter already looks back.
+// An interaction enclosure, on a letter that carries nothing else of the kind.
+void addInteraction(const EnclosuresInput& input, bool plain) {
+    Letter& letter = input.letter;
+    if (plain && !letter.mishap && !letter.bagCombo && !letter.barter && !carriesTransitNote(letter))
+        letter.interaction = LetterInteractionRules::choose(
+            letter, input.journey, input.catalog.letterInteractions(), input.catalog, input.calendar);
+}
+
+}  // namespace
+
+LocalizedText regularNote(const std::string& cityId, const std::string& petName, const CityCatalog& catalog) {
+    const City city = catalog.city(cityId);
+    const LocalizedText& note = catalog.regularStamps().note(cityId);
+    LocalizedText rendered;
+    for (const char* code : languageCodes) {
+        const auto found = note.find(code);
+        rendered[code] =
+            StorySlots::render(found == note.end() ? std::string_view() : std::string_view(found->second),
+                               {{"pet", petName}, {"city", nameIn(city.names, code)}});
+    }
+    return rendered;
+}
+
+void echoCarriedItem(const EnclosuresInput& input) {
+    Letter& letter = input.letter;
+    const DailyLetterContext& context = input.context;
+    const JourneyState& journey = input.journey;
+    const CityCatalog& catalog = input.catalog;
+    if (letter.bagCombo || letter.barter) {
+        letter.itemEcho.reset();
+        return;
+    }
+    const auto day = journey.days.find(letter.date);
+    const bool hinted = !letter.arrivals.empty() && day != journey.days.end() &&
+                        day->second.arrivalDepartureHint && letter.carriedItem &&
+                        day->second.arrivalDepartureHint->itemId == *letter.carriedItem;
+    if (hinted) {
+        letter.itemEcho = day->second.arrivalDepartureHint->echo;
+        return;
+    }
+    if (!letter.carriedItem || context.usedItems.contains(*letter.carriedItem))
+        return;
+    // A thing for travel abroad has nothing to say in the home's own country: a phrasebook stays
+    // shut in Melbourne for a pet from Sydney, and opens on a road that leads abroad.
+    const std::string& place = letter.transitTargetId ? *letter.transitTargetId : letter.cityId;
+    const Item* item = context.tripItems.find(*letter.carriedItem);
+    if (item && item->abroad.value_or(false) &&
+        catalog.city(place).countryCode == catalog.city(journey.homeCityId).countryCode)
+        item = nullptr;
+    if (!item)
+        return;
+    const NewestEchoes earlier = journey.letterIndex().summaryBefore<NewestEchoes>(
+        journey, LetterIndex::Part::itemEcho, letter.id,
+        [&journey](NewestEchoes& newest, const Letter& other) { newest.add(journey, other); });
+    // The item's newest line, however old, and its lines of the last sixty days.
+    std::vector<LocalizedText> told;
+    if (const auto previous = earlier.byItem.find(*letter.carriedItem);
+        previous != earlier.byItem.end() && journey.letters[previous->second.position].itemEcho)
+        told.push_back(*journey.letters[previous->second.position].itemEcho);
+    for (const std::size_t at : context.lateLetters)
+        if (const Letter& other = journey.letters[at];
+            other.itemEcho && other.carriedItem == letter.carriedItem)
+            told.push_back(*other.itemEcho);
+    letter.itemEcho = echo(*item, journey.seed, letter.id, told);
+}
+
+std::vector<LocalizedText> transitNoteTexts(const Letter& letter) {
+    std::vector<LocalizedText> texts;
+    if (letter.companion)
+        texts.push_back(letter.companion->texts);
+    if (letter.friendNote)
+        texts.push_back(letter.friendNote->texts);
+    if (letter.posteRestante)
+        texts.push_back(letter.posteRestante->texts);
+    return texts;
+}
+
+bool isPlainDay(const Letter& letter, bool promiseDue) {
+    return !promiseDue && !letter.replyArc && !hasRevisit(letter) && !letter.festivalVisits;
+}
+
+std::vector<std::string> citiesAfterWish(const std::vector<std::int64_t>& offsets,
+                                         const std::vector<std::string>& arrivals) {
+    std::vector<std::string> cities;
+    for (const std::int64_t offset : offsets)
+        if (offset >= 0 && static_cast<std::size_t>(offset) < arrivals.size())
+            cities.push_back(arrivals[static_cast<std::size_t>(offset)]);
+    return cities;
+}
+
+void addEnclosures(const EnclosuresInput& input) {
+    Letter& letter = input.letter;
+    const std::optional<Story>& mainStory = input.context.mainStory;
+    appendUsageNotes(letter);
+    const std::vector<std::string> newRegulars = addNewRegulars(input);
+    addReplyArc(input);
+    // An echo of an earlier meeting in this city.
+    const std::optional<LocalizedText> revisitNote =
+        EncounterEchoes::revisitNote(letter, input.journey, input.catalog);
+    if (revisitNote)
+        appendParagraph(letter, *revisitNote);
+    addBagChemistry(input);
+    markCarriedItem(input);
+    echoCarriedItem(input);
+    dropSouvenir(input);
+    addTransitMail(input);
+    // The day's ride lines.
+    VehicleMail::append(letter);
+    explainUnmatchedWish(input);
+    const bool plain = isPlainDay(letter, input.context.promiseDue);
+    addMishap(input, plain);
+    addWishFulfilment(input);
+
+    // Last year's note, unless the letter already looks back.
     if (!revisitNote && newRegulars.empty())
-        letter.lastYearNote = MemoryLetterRules::lastYearNote(letter, journey, care, catalog, input.calendar);
+        letter.lastYearNote =
+            MemoryLetterRules::lastYearNote(letter, input.journey, input.care, input.catalog, input.calendar);
+    addInteraction(input, plain);
 
-    // 17. An interaction enclosure, on a letter that carries nothing else of the kind.
-    if (plain && !letter.mishap && !letter.bagCombo && !letter.barter && !letter.companion &&
-        !letter.friendNote && !letter.posteRestante)
-        letter.interaction = LetterInteractionRules::choose(letter, journey, catalog.letterInteractions(),
-                                                            catalog, input.calendar);
-
-    // 18. A short note from the road.
-    if (context.mainStory) {
+    // A short note from the road.
+    if (mainStory) {
         const bool extraParagraph = !newRegulars.empty() || revisitNote.has_value();
-        if (TransitShortNotes::isEligible(letter, *context.mainStory, extraParagraph))
-            TransitShortNotes::write(TransitShortNotes::WriteInput{letter, journey, catalog});
+        if (TransitShortNotes::isEligible(letter, *mainStory, extraParagraph))
+            TransitShortNotes::write(TransitShortNotes::WriteInput{letter, input.journey, input.catalog});
     }
 }
 

@@ -190,7 +190,8 @@ Tier withoutRetold(Tier candidates, const ArrivalsTold& told, const std::set<std
         std::optional<std::string> again;
         std::size_t oldest = told.count;
         for (const Story* story : candidates)
-            if (isOwn(story) && wasTold(story) && !lately.contains(story->id) && lastTold.at(story->id) < oldest) {
+            if (isOwn(story) && wasTold(story) && !lately.contains(story->id) &&
+                lastTold.at(story->id) < oldest) {
                 oldest = lastTold.at(story->id);
                 again = story->id;
             }
@@ -199,8 +200,9 @@ Tier withoutRetold(Tier candidates, const ArrivalsTold& told, const std::set<std
     }
     if (governed.empty())
         return candidates;
-    return filtered(candidates,
-                    [&](const Story* story) { return !governed.contains(story->id) || allowed.contains(story->id); });
+    return filtered(candidates, [&](const Story* story) {
+        return !governed.contains(story->id) || allowed.contains(story->id);
+    });
 }
 
 }  // namespace
@@ -225,196 +227,239 @@ ArrivalsTold ArrivalsTold::of(const std::vector<std::string>& storyIds) {
     return told;
 }
 
-std::optional<Story> choose(const ChoiceInput& input) {
-    const Letter& letter = input.letter;
-    const std::string choiceId =
-        input.dueReply && letter.arrivals.empty() && input.replyCityId ? *input.replyCityId : letter.cityId;
-    const City city = input.catalog.city(choiceId);
-    const std::optional<std::int64_t> month = monthOf(letter.date);
-    const std::string kind = letter.arrivals.empty() ? "transit" : "arrival";
-    const FestivalContent& festivals = input.catalog.festivals();
+namespace {
 
+// Where the choice looks for stories and what it asks of them there.
+struct ChoicePlace {
+    const ChoiceInput& input;
+    std::string choiceId;  // the answered letter's city for a reply on the road, else the letter's
+    City city;
+    City destination;  // the transit target on the road, else `city`
+    std::optional<std::int64_t> month;
+    std::string kind;                         // "arrival" or "transit"
+    std::optional<TransitTerrain> preferred;  // a sea or air leg's own terrain
+
+    bool ofCity(const Story* story) const { return story->cityId && *story->cityId == city.id; }
+};
+
+ChoicePlace placeOf(const ChoiceInput& input) {
+    const Letter& letter = input.letter;
+    std::string choiceId =
+        input.dueReply && letter.arrivals.empty() && input.replyCityId ? *input.replyCityId : letter.cityId;
+    City city = input.catalog.city(choiceId);
     // A story that names a place (a coast, a capital, a desert...) is told only where that place is:
     // a road story of the sea is never told in an inland city, whatever the wish asks for. A story of a
     // thing for travel abroad is told outside the home's country, where the road leads on the way.
-    const City& destination = letter.transitTargetId ? input.catalog.city(*letter.transitTargetId) : city;
-    // A city the catalog cannot name leaves a story's {city} or {target} empty: such a story waits for a
-    // letter from a city it can name.
-    const auto fillsItsSlots = [&](const Story& story, const City& at) {
-        const auto english = story.text.find("en");
-        if ((!at.names.empty() && !destination.names.empty()) || english == story.text.end())
-            return true;
-        const std::set<std::string> slots = StorySlots::inspect(english->second).names;
-        return !(slots.contains("city") && at.names.empty()) &&
-               !(slots.contains("target") && destination.names.empty());
-    };
-    const auto admits = [&](const Story& story, const City& at) {
-        if (!fillsItsSlots(story, at))
-            return false;
-        if (const Item* item =
-                story.requirements.item ? input.catalog.items().find(*story.requirements.item) : nullptr;
-            item && item->abroad.value_or(false) &&
-            (letter.transitTargetId ? destination : at).countryCode == input.homeCountry)
-            return false;
-        return (!story.sponsor || input.sponsorContentEnabled) && CityContent::hasPlaceTags(at, story.tags) &&
-               satisfies(story.requirements, ConditionInput{letter, input.care, at, month, festivals,
-                                                            input.stay, story.cityId.has_value()});
-    };
-
-    Tier candidates;
-    for (const Story& story : input.stories.cityless())
-        if (admits(story, city))
-            candidates.push_back(&story);
-    for (const Story& story : input.stories.forCity(choiceId))
-        if (admits(story, city))
-            candidates.push_back(&story);
-
+    City destination = letter.transitTargetId ? input.catalog.city(*letter.transitTargetId) : city;
     std::optional<TransitTerrain> preferred;
     if (letter.arrivals.empty() &&
         (letter.terrain == TransitTerrain::sea || letter.terrain == TransitTerrain::air))
         preferred = letter.terrain;
+    return ChoicePlace{input,
+                       std::move(choiceId),
+                       std::move(city),
+                       std::move(destination),
+                       monthOf(letter.date),
+                       letter.arrivals.empty() ? "transit" : "arrival",
+                       preferred};
+}
 
-    if (preferred && !input.dueReply && letter.transitTargetId) {
+// A city the catalog cannot name leaves a story's {city} or {target} empty: such a story waits for a
+// letter from a city it can name.
+bool fillsItsSlots(const Story& story, const City& at, const City& destination) {
+    const auto english = story.text.find("en");
+    if ((!at.names.empty() && !destination.names.empty()) || english == story.text.end())
+        return true;
+    const std::set<std::string> slots = StorySlots::inspect(english->second).names;
+    return !(slots.contains("city") && at.names.empty()) &&
+           !(slots.contains("target") && destination.names.empty());
+}
+
+bool admits(const Story& story, const City& at, const ChoicePlace& place) {
+    const ChoiceInput& input = place.input;
+    if (!fillsItsSlots(story, at, place.destination))
+        return false;
+    if (const Item* item =
+            story.requirements.item ? input.catalog.items().find(*story.requirements.item) : nullptr;
+        item && item->abroad.value_or(false) &&
+        (input.letter.transitTargetId ? place.destination : at).countryCode == input.homeCountry)
+        return false;
+    return (!story.sponsor || input.sponsorContentEnabled) && CityContent::hasPlaceTags(at, story.tags) &&
+           satisfies(story.requirements,
+                     ConditionInput{input.letter, input.care, at, place.month, input.catalog.festivals(),
+                                    input.stay, story.cityId.has_value()});
+}
+
+// The stories that may be told here at all: the road's and the city's, on a sea or air leg the target's
+// of that terrain too, with the city's own rotation applied on an arrival.
+Tier candidatesAt(const ChoicePlace& place) {
+    const ChoiceInput& input = place.input;
+    const Letter& letter = input.letter;
+    Tier candidates;
+    for (const Story& story : input.stories.cityless())
+        if (admits(story, place.city, place))
+            candidates.push_back(&story);
+    for (const Story& story : input.stories.forCity(place.choiceId))
+        if (admits(story, place.city, place))
+            candidates.push_back(&story);
+    if (place.preferred && !input.dueReply && letter.transitTargetId) {
         const City target = input.catalog.city(*letter.transitTargetId);
-        if (target.id != city.id)
+        if (target.id != place.city.id)
             for (const Story& story : input.stories.forCity(*letter.transitTargetId))
-                if (story.requirements.terrain == preferred && admits(story, target))
+                if (story.requirements.terrain == place.preferred && admits(story, target, place))
                     candidates.push_back(&story);
     }
-
     candidates = filtered(candidates, [&](const Story* story) {
         const auto& terrain = story->requirements.terrain;
-        return !terrain || *terrain == TransitTerrain::land || terrain == preferred;
+        return !terrain || *terrain == TransitTerrain::land || terrain == place.preferred;
     });
-
-    const auto ofCity = [&](const Story* story) { return story->cityId && *story->cityId == city.id; };
     if (!letter.arrivals.empty() && !input.dueReply && !input.toldOnArrivals.empty())
         candidates = withoutRetold(std::move(candidates), input.toldOnArrivals, input.toldLately,
-                                   input.stories.forCity(choiceId));
-    const auto isRoad = [](const Story* story) { return !story->cityId; };
-    // Not only the choice city's: a sea or air leg also brings the target's stories.
-    const auto hasCity = [](const Story* story) { return story->cityId.has_value(); };
+                                   input.stories.forCity(place.choiceId));
+    return candidates;
+}
 
-    std::vector<Tier> tiers;
-    if (input.dueReply) {
-        const std::string& replyId = input.dueReply->id;
-        const auto keeps = [&](const Story* story) { return contains(story->fulfills, replyId); };
-        const auto generic = [](const Story* story) {
-            return story->kind == "fulfill" && story->fulfills.empty() && story->fulfillsHabit;
-        };
-        tiers.push_back(filtered(candidates, [&](const Story* s) { return ofCity(s) && keeps(s); }));
-        tiers.push_back(filtered(candidates, [&](const Story* s) { return isRoad(s) && keeps(s); }));
-        tiers.push_back(filtered(candidates, [&](const Story* s) {
-            return isRoad(s) && generic(s) && *s->fulfillsHabit == input.dueReply->habit;
-        }));
-        tiers.push_back(filtered(candidates, [&](const Story* s) { return isRoad(s) && generic(s); }));
-    } else {
-        // Festival stories of this city whose visit has not been told yet.
-        Tier festival = filtered(candidates, [&](const Story* story) {
-            if (!story->requirements.festival || !ofCity(story))
-                return false;
-            const FestivalContent::Festival* found = findFestival(festivals, *story->requirements.festival);
-            if (!found || !found->celebrates(city))
-                return false;
-            const auto year = found->year(letter.date);
-            return year && !input.festivalsTold.keys.contains(found->id + "|" + std::to_string(*year) + "|" +
-                                                              city.id);
-        });
-        Tier fresh = filtered(
-            festival, [&](const Story* story) { return !input.festivalsTold.stories.contains(story->id); });
-        tiers.push_back(fresh.empty() ? festival : fresh);
+bool isRoad(const Story* story) {
+    return !story->cityId;
+}
 
-        if (input.allowRevisit && input.hasPriorStay && !letter.arrivals.empty())
-            if (const Story* revisit = RevisitStories::next(city.id, input.care, input.stories))
-                tiers.push_back({revisit});
+// Not only the choice city's: a sea or air leg also brings the target's stories.
+bool hasCity(const Story* story) {
+    return story->cityId.has_value();
+}
 
-        const Tier kindStories = filtered(candidates, [&](const Story* story) {
-            return story->kind == kind && !story->requirements.festival && story->fulfills.empty();
-        });
-        const Tier plain =
-            filtered(kindStories, [](const Story* story) { return !story->requirements.item; });
-        const Tier wish = filtered(plain, [&](const Story* story) {
-            return std::any_of(story->tags.begin(), story->tags.end(),
-                               [&](const std::string& tag) { return input.wishTags.contains(tag); });
-        });
-        Tier food;
-        if (input.wishTags.contains("food")) {
-            std::set<std::string> foodFacts;
-            for (const City::Fact& fact : city.facts)
-                if (fact.type == "food")
-                    foodFacts.insert(fact.id);
-            food = filtered(plain, [&](const Story* story) {
-                return ofCity(story) &&
-                       (!story->rewards.menuIds.empty() ||
-                        std::any_of(story->factIds.begin(), story->factIds.end(),
-                                    [&](const std::string& id) { return foodFacts.contains(id); }));
-            });
-        }
-        if (input.fulfillsWish) {
-            tiers.push_back(food);
-            tiers.push_back(filtered(wish, ofCity));
-            tiers.push_back(filtered(wish, isRoad));
-        }
-        if (input.itemTrigger) {
-            const Tier withItem =
-                filtered(kindStories, [](const Story* story) { return story->requirements.item; });
-            append(tiers,
-                   preferTerrain({filtered(withItem, hasCity), filtered(withItem, isRoad)}, preferred));
-        }
-        const auto hasHabit = [](const Story* story) { return story->requirements.habit.has_value(); };
-        append(
-            tiers,
-            preferTerrain(
-                {
-                    filtered(plain,
-                             [](const Story* s) {
-                                 const auto& r = s->requirements;
-                                 return r.tool || r.season || r.rainySeason;
-                             }),
-                    filtered(food, hasHabit),
-                    filtered(plain, hasHabit),
-                    food,
-                    wish,
-                    filtered(plain,
-                             [&](const Story* s) { return hasCity(s) && hasNoRequirement(s->requirements); }),
-                    filtered(plain,
-                             [&](const Story* s) { return isRoad(s) && hasNoRequirement(s->requirements); }),
-                },
-                preferred));
+// A due reply is kept by the city's story of it, the road's, then a road story of the reply's habit and
+// any road story that keeps a promise.
+std::vector<Tier> promiseTiers(const Tier& candidates, const ChoicePlace& place) {
+    const StoryReply& reply = *place.input.dueReply;
+    const auto keeps = [&](const Story* story) { return contains(story->fulfills, reply.id); };
+    const auto generic = [](const Story* story) {
+        return story->kind == "fulfill" && story->fulfills.empty() && story->fulfillsHabit;
+    };
+    return {
+        filtered(candidates, [&](const Story* s) { return place.ofCity(s) && keeps(s); }),
+        filtered(candidates, [&](const Story* s) { return isRoad(s) && keeps(s); }),
+        filtered(candidates,
+                 [&](const Story* s) { return isRoad(s) && generic(s) && *s->fulfillsHabit == reply.habit; }),
+        filtered(candidates, [&](const Story* s) { return isRoad(s) && generic(s); })};
+}
+
+// The city's festival stories whose visit has not been told yet, those of an untold story first.
+Tier festivalTier(const Tier& candidates, const ChoicePlace& place) {
+    const ChoiceInput& input = place.input;
+    Tier festival = filtered(candidates, [&](const Story* story) {
+        if (!story->requirements.festival || !place.ofCity(story))
+            return false;
+        const FestivalContent::Festival* found =
+            findFestival(input.catalog.festivals(), *story->requirements.festival);
+        if (!found || !found->celebrates(place.city))
+            return false;
+        const auto year = found->year(input.letter.date);
+        return year && !input.festivalsTold.keys.contains(found->id + "|" + std::to_string(*year) + "|" +
+                                                          place.city.id);
+    });
+    Tier fresh = filtered(
+        festival, [&](const Story* story) { return !input.festivalsTold.stories.contains(story->id); });
+    return fresh.empty() ? festival : fresh;
+}
+
+// The tiers of a letter that keeps no promise: a festival, a revisit, the wish, the carried item, today's
+// conditions, then the plain stories of the city and of the road.
+std::vector<Tier> ordinaryTiers(const Tier& candidates, const ChoicePlace& place) {
+    const ChoiceInput& input = place.input;
+    std::vector<Tier> tiers{festivalTier(candidates, place)};
+    if (input.allowRevisit && input.hasPriorStay && !input.letter.arrivals.empty())
+        if (const Story* revisit = RevisitStories::next(place.city.id, input.care, input.stories))
+            tiers.push_back({revisit});
+
+    const Tier kindStories = filtered(candidates, [&](const Story* story) {
+        return story->kind == place.kind && !story->requirements.festival && story->fulfills.empty();
+    });
+    const Tier plain = filtered(kindStories, [](const Story* story) { return !story->requirements.item; });
+    const Tier wish = filtered(plain, [&](const Story* story) {
+        return std::any_of(story->tags.begin(), story->tags.end(),
+                           [&](const std::string& tag) { return input.wishTags.contains(tag); });
+    });
+    const Tier food = input.wishTags.contains("food") ? foodStories(plain, place.city) : Tier{};
+    const auto ofCity = [&](const Story* story) { return place.ofCity(story); };
+    if (input.fulfillsWish) {
+        tiers.push_back(food);
+        tiers.push_back(filtered(wish, ofCity));
+        tiers.push_back(filtered(wish, isRoad));
     }
-
-    // The first tier with a story not yet told in this letter; else the first with any story.
-    Tier chosen;
-    for (const Tier& tier : tiers) {
-        chosen = filtered(tier, [&](const Story* story) { return !input.toldInLetter.contains(story->id); });
-        if (!chosen.empty())
-            break;
+    if (input.itemTrigger) {
+        const Tier withItem =
+            filtered(kindStories, [](const Story* story) { return story->requirements.item; });
+        append(tiers,
+               preferTerrain({filtered(withItem, hasCity), filtered(withItem, isRoad)}, place.preferred));
     }
-    if (chosen.empty())
-        for (const Tier& tier : tiers)
-            if (!tier.empty()) {
-                chosen = tier;
-                break;
-            }
+    const auto hasHabit = [](const Story* story) { return story->requirements.habit.has_value(); };
+    const auto ofConditions = [](const Story* s) {
+        const auto& r = s->requirements;
+        return r.tool || r.season || r.rainySeason;
+    };
+    append(
+        tiers,
+        preferTerrain(
+            {filtered(plain, ofConditions), filtered(food, hasHabit), filtered(plain, hasHabit), food, wish,
+             filtered(plain, [&](const Story* s) { return hasCity(s) && hasNoRequirement(s->requirements); }),
+             filtered(plain, [&](const Story* s) { return isRoad(s) && hasNoRequirement(s->requirements); })},
+            place.preferred));
+    return tiers;
+}
+
+}  // namespace
+
+std::vector<const Story*> foodStories(const std::vector<const Story*>& stories, const City& city) {
+    std::set<std::string> foodFacts;
+    for (const City::Fact& fact : city.facts)
+        if (fact.type == "food")
+            foodFacts.insert(fact.id);
+    return filtered(stories, [&](const Story* story) {
+        return story->cityId && *story->cityId == city.id &&
+               (!story->rewards.menuIds.empty() ||
+                std::any_of(story->factIds.begin(), story->factIds.end(),
+                            [&](const std::string& id) { return foodFacts.contains(id); }));
+    });
+}
+
+std::vector<const Story*> firstTier(const std::vector<std::vector<const Story*>>& tiers,
+                                    const std::set<std::string>& toldInLetter) {
+    for (const Tier& tier : tiers)
+        if (Tier untold =
+                filtered(tier, [&](const Story* story) { return !toldInLetter.contains(story->id); });
+            !untold.empty())
+            return untold;
+    for (const Tier& tier : tiers)
+        if (!tier.empty())
+            return tier;
+    return {};
+}
+
+std::vector<const Story*> passOver(std::vector<const Story*> stories, const std::set<std::string>& avoid) {
+    Tier kept = filtered(stories, [&](const Story* story) { return !avoid.contains(story->id); });
+    return kept.empty() ? stories : kept;
+}
+
+std::optional<Story> choose(const ChoiceInput& input) {
+    const ChoicePlace place = placeOf(input);
+    const Tier candidates = candidatesAt(place);
+    Tier chosen =
+        firstTier(input.dueReply ? promiseTiers(candidates, place) : ordinaryTiers(candidates, place),
+                  input.toldInLetter);
     if (chosen.empty())
         return std::nullopt;
-
-    const auto narrow = [&](const std::set<std::string>& avoid) {
-        Tier kept = filtered(chosen, [&](const Story* story) { return !avoid.contains(story->id); });
-        if (!kept.empty())
-            chosen = std::move(kept);
-    };
     if (!input.dueReply)
-        narrow(input.toldOnTrip);
+        chosen = passOver(std::move(chosen), input.toldOnTrip);
     // A story a reader met within two months reads as a repeat; failing that, the last ten letters'
     // stories at least are passed over.
-    narrow(input.toldInSixtyDays);
-    narrow(input.recent);
+    chosen = passOver(std::move(chosen), input.toldInSixtyDays);
+    chosen = passOver(std::move(chosen), input.recent);
     std::stable_sort(chosen.begin(), chosen.end(),
                      [](const Story* a, const Story* b) { return a->id < b->id; });
 
     const std::uint64_t roll =
-        SplitMix64::firstOutput(seedKey(input.seed, static_cast<std::uint64_t>(letter.id)));
+        SplitMix64::firstOutput(seedKey(input.seed, static_cast<std::uint64_t>(input.letter.id)));
     return *chosen[static_cast<std::size_t>(roll % chosen.size())];
 }
 

@@ -90,6 +90,19 @@ struct ChoiceInput {
 // input always gives the same story; none when nothing fits.
 std::optional<Story> choose(const ChoiceInput& input);
 
+// The steps of the choice whose results decide it.
+
+// For a wish for food: the city's own stories that serve a menu or tell one of its food facts.
+std::vector<const Story*> foodStories(const std::vector<const Story*>& stories, const City& city);
+
+// Of tiers in order of preference, the untold stories of the first tier holding one not told in this
+// letter yet; else the whole first tier holding any. None when every tier is empty.
+std::vector<const Story*> firstTier(const std::vector<std::vector<const Story*>>& tiers,
+                                    const std::set<std::string>& toldInLetter);
+
+// The stories not in `avoid`, unless none is left: then all of them.
+std::vector<const Story*> passOver(std::vector<const Story*> stories, const std::set<std::string>& avoid);
+
 struct ConditionInput {
     const Letter& letter;
     const CareState& care;
