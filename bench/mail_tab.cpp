@@ -136,7 +136,7 @@ class Journey {
                         day.rows.push_back({.client = "claude",
                                             .model = "model-a",
                                             .tokens = {.input = tokens_, .output = tokens_ / 10}});
-                        return std::vector<DayDetail>{day};
+                        return UsageSource::DailyReport{.days = {day}, .refused = {}};
                     },
                 .hours = [](const std::string&, const std::string&) { return std::vector<HourUsage>{}; }}});
         quota_ = std::make_unique<QuotaLink>(*model_);
