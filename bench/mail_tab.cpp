@@ -118,6 +118,7 @@ class Journey {
                                                               .applicationContent = content()});
         if (!model_->state() || model_->isLocked())
             std::exit(1);
+        leaveTheLastLettersUnread();
         // The evening of the journey's open day, after every letter so far arrived.
         const JourneyState& journey = *model_->state();
         Instant at = DayKey::date(journey.openDate, calendar_)->advanced(20 * 3600);
@@ -214,6 +215,22 @@ class Journey {
     std::uintmax_t fileBytes = 0;
 
   private:
+    // The simulated user reads every letter the day it comes; a user who has been away a few days has
+    // the last ones waiting. The newest letters of the saves stay unread, so each age has one to read by
+    // a click after the tab opened on the newest.
+    void leaveTheLastLettersUnread() {
+        JourneyState journey = *model_->state();
+        std::vector<Letter*> delivered;
+        for (Letter& letter : journey.letters)
+            delivered.push_back(&letter);
+        std::sort(delivered.begin(), delivered.end(), [](const Letter* a, const Letter* b) {
+            return a->deliverAt != b->deliverAt ? a->deliverAt < b->deliverAt : a->id < b->id;
+        });
+        std::size_t left = 0;
+        for (auto at = delivered.rbegin(); at != delivered.rend() && left < 4; ++at, ++left)
+            (*at)->read = false;
+        model_->setState(std::move(journey));
+    }
     void waitIdle() {
         mainThreadSecondsSettled(*loop_, *model_, [] {});
     }
