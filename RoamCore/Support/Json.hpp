@@ -50,6 +50,7 @@
 
 #include "RoamCore/Support/HeapOptional.hpp"
 #include "RoamCore/Support/Instant.hpp"
+#include "RoamCore/Support/SharedOptional.hpp"
 
 namespace roam {
 
@@ -199,6 +200,8 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T>
 struct IsOptional<HeapOptional<T>> : std::true_type {};
 template <class T>
+struct IsOptional<SharedOptional<T>> : std::true_type {};
+template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
@@ -269,8 +272,8 @@ constexpr std::string_view jsonTypeName() {
 
 // Decodes any supported T from the value at `path`: bool (JSON booleans only), integers of every
 // width (exact range checks; a float is accepted only when exactly integral and in range), double
-// (any number), std::string, Instant (a number of seconds), std::optional and HeapOptional (null →
-// absent), std::vector, std::set, std::map<std::string, …>, text enumerations and records with
+// (any number), std::string, Instant (a number of seconds), std::optional, HeapOptional and SharedOptional
+// (null → absent), std::vector, std::set, std::map<std::string, …>, text enumerations and records with
 // fromJson.
 template <class T>
 T decodeJson(const Json& json, const JsonPath& path) {
@@ -597,6 +600,11 @@ class JsonObjectWriter {
     }
     template <class T>
     void putIfPresent(std::string_view key, const HeapOptional<T>& value) {
+        if (value)
+            put(key, *value);
+    }
+    template <class T>
+    void putIfPresent(std::string_view key, const SharedOptional<T>& value) {
         if (value)
             put(key, *value);
     }

@@ -44,6 +44,7 @@
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/SharedOptional.hpp"
 #include "RoamCore/Support/TransitTerrain.hpp"
 
 namespace roam {
@@ -149,7 +150,7 @@ struct Letter {
     StoryRewards rewards;  // the empty rewards
     std::vector<Item> rewardItems;
     HeapOptional<CareMemory> memoryReference;
-    HeapOptional<EncounterPhoto> encounter;
+    SharedOptional<EncounterPhoto> encounter;  // shared by the journey's copies: its scene is large
     HeapOptional<IdentitySettlement> identitySettlement;
     std::optional<IdentityPreview> identityPreview;
     HeapOptional<FriendSettlement> friendSettlement;
@@ -183,7 +184,7 @@ struct Letter {
     std::optional<std::int64_t> weatherCode;
     std::optional<std::int64_t> temperatureC;  // whole degrees Celsius
     std::map<std::string, Place> place;        // by language code
-    HeapOptional<std::string> photoFile;      // a plain file name in the data folder's "photos"
+    HeapOptional<std::string> photoFile;       // a plain file name in the data folder's "photos"
 
     // Distance in km the letter's day is worth: tokens when known, else fuel.
     double km() const;
