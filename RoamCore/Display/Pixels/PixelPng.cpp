@@ -29,14 +29,30 @@ std::vector<std::uint8_t> encode(const PixelBuffer& buffer) {
     const std::vector<std::uint8_t> rgba = buffer.rgba();
     if (rgba.empty())
         return {};
-    const auto width = static_cast<std::size_t>(buffer.width);
-    const auto height = static_cast<std::size_t>(buffer.height);
+    return encode(RgbaRows{.width = buffer.width,
+                           .height = buffer.height,
+                           .stride = static_cast<std::size_t>(buffer.width) * 4,
+                           .bytes = rgba});
+}
+
+std::vector<std::uint8_t> encode(const RgbaRows& rows) {
+    // A PNG's sides are four-byte numbers below 2^31.
+    constexpr std::int64_t largestSide = 0x7FFFFFFF;
+    if (rows.width <= 0 || rows.height <= 0 || rows.width > largestSide || rows.height > largestSide)
+        return {};
+    const auto width = static_cast<std::size_t>(rows.width);
+    const auto height = static_cast<std::size_t>(rows.height);
+    const std::size_t rowBytes = 4 * width;
+    // The last row needs only its own bytes, not a whole stride.
+    if (rows.stride < rowBytes || rows.bytes.size() < rowBytes ||
+        (rows.bytes.size() - rowBytes) / rows.stride < height - 1)
+        return {};
     std::vector<std::uint8_t> raw;
-    raw.reserve(height * (1 + 4 * width));
+    raw.reserve(height * (1 + rowBytes));
     for (std::size_t row = 0; row < height; ++row) {
         raw.push_back(0);  // no filter
-        raw.insert(raw.end(), rgba.begin() + static_cast<std::ptrdiff_t>(row * 4 * width),
-                   rgba.begin() + static_cast<std::ptrdiff_t>((row + 1) * 4 * width));
+        const std::span<const std::uint8_t> line = rows.bytes.subspan(row * rows.stride, rowBytes);
+        raw.insert(raw.end(), line.begin(), line.end());
     }
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::vector<std::uint8_t> packed(packedSize);

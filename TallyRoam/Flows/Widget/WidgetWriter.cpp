@@ -6,10 +6,10 @@
 #include <QtGlobal>
 
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <exception>
 
 #include "RoamCore/Display/Encounters/EncounterPostcardArt.hpp"
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
@@ -18,6 +18,7 @@
 #include "RoamCore/Records/Journey/JourneyPhase.hpp"
 #include "RoamCore/Records/Usage/Format.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "TallyRoam/Flows/Common/PngImage.hpp"
 #include "TallyRoam/Flows/Widget/WidgetFolder.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Services/Scenes/EncounterSceneStore.hpp"
@@ -51,7 +52,8 @@ std::string statusLine(const JourneyState& journey, const CityCatalog& catalog, 
         case JourneyPhase::returning:
             break;
     }
-    const std::string& target = journey.phase == JourneyPhase::returning ? journey.homeCityId : journey.targetCityId;
+    const std::string& target =
+        journey.phase == JourneyPhase::returning ? journey.homeCityId : journey.targetCityId;
     return l10n("compact.destination", l10n.cityName(catalog.city(target)));
 }
 
@@ -97,12 +99,7 @@ std::vector<std::uint8_t> placeThumbnail(const std::vector<std::uint8_t>& bytes)
         return {};
     if (image.width() > placeSide || image.height() > placeSide)
         image = image.scaled(placeSide, placeSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    QByteArray png;
-    QBuffer out(&png);
-    out.open(QIODevice::WriteOnly);
-    if (!image.save(&out, "PNG", 0))
-        return {};
-    return {png.begin(), png.end()};
+    return PngImage::encode(image);
 }
 
 std::string regionLabel(const LocalizedText& region, Language language, const L10n& l10n) {
@@ -112,7 +109,6 @@ std::string regionLabel(const LocalizedText& region, Language language, const L1
         label.erase(0, 4);
     return label.empty() ? l10n("city.unknown") : label;
 }
-
 
 }  // namespace
 
@@ -131,10 +127,10 @@ std::optional<WidgetSnapshot> journeyWidgetSnapshot(const AppModel& model) {
     const std::string petKey = journey.pet.rawValue + "-" + std::string(enumText(formOf(model))) + "-" +
                                (identity ? std::string(enumText(*identity)) : std::string());
 
-    return WidgetSnapshot(std::string(rawValue(language)), model.petName(), statusLine(journey, catalog, l10n),
-                          l10n("menu.today", Format::km(distance)), journey.openDate, progressOf(journey),
-                          unread >= 1 ? std::optional(l10n("compact.mail", Format::grouped(unread))) : std::nullopt,
-                          petKey);
+    return WidgetSnapshot(
+        std::string(rawValue(language)), model.petName(), statusLine(journey, catalog, l10n),
+        l10n("menu.today", Format::km(distance)), journey.openDate, progressOf(journey),
+        unread >= 1 ? std::optional(l10n("compact.mail", Format::grouped(unread))) : std::nullopt, petKey);
 }
 
 std::optional<std::string> WidgetWriter::environmentOverride() {
@@ -143,7 +139,8 @@ std::optional<std::string> WidgetWriter::environmentOverride() {
     return std::nullopt;
 }
 
-WidgetWriter::WidgetWriter(const AppModel& model, Options options) : model_(model), options_(std::move(options)) {}
+WidgetWriter::WidgetWriter(const AppModel& model, Options options)
+    : model_(model), options_(std::move(options)) {}
 
 bool WidgetWriter::writeWidgetSnapshot(const std::optional<fs::path>& directory,
                                        const std::optional<std::string>& dataDirectoryOverride) {
@@ -165,7 +162,8 @@ bool WidgetWriter::writeWidgetSnapshot(const std::optional<fs::path>& directory,
         ++portraitsDrawn_;
         std::vector<std::uint8_t> png;
         try {
-            png = PixelPng::encode(PetPixels::frame(model_.state()->pet, PetFrame::rest, model_.catalog()->pets(), look));
+            png = PixelPng::encode(
+                PetPixels::frame(model_.state()->pet, PetFrame::rest, model_.catalog()->pets(), look));
         } catch (const PixelPng::PixelPngError&) {
             png.clear();
         }
@@ -191,7 +189,8 @@ void WidgetWriter::reload(const fs::path& directory, std::string_view kind) cons
     }
 }
 
-void WidgetWriter::refresh(bool (WidgetWriter::*write)(const std::optional<fs::path>&, const std::optional<std::string>&),
+void WidgetWriter::refresh(bool (WidgetWriter::*write)(const std::optional<fs::path>&,
+                                                       const std::optional<std::string>&),
                            std::string_view kind) {
     if (!active())
         return;
@@ -200,8 +199,8 @@ void WidgetWriter::refresh(bool (WidgetWriter::*write)(const std::optional<fs::p
     try {
         changed = (this->*write)(directory, options_.dataDirectoryOverride());
     } catch (const std::exception& error) {
-        qWarning("The %.*s widget's files could not be written: %s", static_cast<int>(kind.size()), kind.data(),
-                 error.what());
+        qWarning("The %.*s widget's files could not be written: %s", static_cast<int>(kind.size()),
+                 kind.data(), error.what());
     }
     if (changed)
         reload(*directory, kind);
@@ -214,9 +213,12 @@ void WidgetWriter::refreshWidget() {
     refreshPostcardWidget();
 }
 
-void WidgetWriter::refreshPostcardWidget() { refresh(&WidgetWriter::writePostcardWidgetSnapshot, postcardKind); }
+void WidgetWriter::refreshPostcardWidget() {
+    refresh(&WidgetWriter::writePostcardWidgetSnapshot, postcardKind);
+}
 
-std::optional<PostcardWidgetArtwork> WidgetWriter::artworkFor(const Letter& letter, const AppTheme& theme) const {
+std::optional<PostcardWidgetArtwork> WidgetWriter::artworkFor(const Letter& letter,
+                                                              const AppTheme& theme) const {
     using Artwork = PostcardWidgetArtwork;
     const auto reuse = [&](const Artwork::Source& source) -> std::optional<Artwork> {
         const auto found = artwork_.find(letter.id);
@@ -231,7 +233,8 @@ std::optional<PostcardWidgetArtwork> WidgetWriter::artworkFor(const Letter& lett
         std::optional<fs::file_time_type> modified;
         if (photo.scene && photo.scene->image) {
             std::error_code error;
-            const fs::file_time_type time = fs::last_write_time(art / (photo.scene->image->sha256 + ".png"), error);
+            const fs::file_time_type time =
+                fs::last_write_time(art / (photo.scene->image->sha256 + ".png"), error);
             if (!error)
                 modified = time;
         }
@@ -240,22 +243,25 @@ std::optional<PostcardWidgetArtwork> WidgetWriter::artworkFor(const Letter& lett
         if (auto kept = reuse(source))
             return kept;
         ++drawn_;
-        const PixelBuffer drawn = EncounterPostcardArt::image(photo, catalog.city(photo.cityId), catalog.pets(),
-                                                              theme.definition, theme.scheme,
-                                                              EncounterSceneStore::scenePicture(photo, art));
-        return Artwork::make(std::move(source), EncounterPostcardArt::upscale(drawn, drawn.width == 120 ? 4 : 2));
+        const PixelBuffer drawn =
+            EncounterPostcardArt::image(photo, catalog.city(photo.cityId), catalog.pets(), theme.definition,
+                                        theme.scheme, EncounterSceneStore::scenePicture(photo, art));
+        return Artwork::make(std::move(source),
+                             EncounterPostcardArt::upscale(drawn, drawn.width == 120 ? 4 : 2));
     }
     if (const auto route = letter.routeCourierPhoto()) {
         Artwork::Source source = Artwork::Route{route->photo};
         if (auto kept = reuse(source))
             return kept;
         ++drawn_;
-        return Artwork::make(std::move(source),
-                             EncounterPostcardArt::upscale(EncounterPostcardArt::transitPicture(route->photo.pixels()), 4));
+        return Artwork::make(
+            std::move(source),
+            EncounterPostcardArt::upscale(EncounterPostcardArt::transitPicture(route->photo.pixels()), 4));
     }
     if (!letter.photoFile || fs::path(*letter.photoFile).has_parent_path())
         return std::nullopt;
-    std::optional<std::vector<std::uint8_t>> bytes = readPhoto(model_.dataDirectory() / "photos" / *letter.photoFile);
+    std::optional<std::vector<std::uint8_t>> bytes =
+        readPhoto(model_.dataDirectory() / "photos" / *letter.photoFile);
     if (!bytes)
         return std::nullopt;
     Artwork::Source source = Artwork::Place{std::move(*bytes)};
@@ -298,8 +304,8 @@ bool WidgetWriter::writePostcardWidgetSnapshot(const std::optional<fs::path>& di
     std::vector<PostcardWidgetSnapshot::Candidate> candidates;
     std::map<std::int64_t, PostcardWidgetArtwork> table;
     std::optional<std::int64_t> pinned;
-    for (const Letter* letter :
-         PostcardWidgetSnapshot::rankedLetters(journey.letters, journey.pinnedPostcardLetterID, model_.now())) {
+    for (const Letter* letter : PostcardWidgetSnapshot::rankedLetters(
+             journey.letters, journey.pinnedPostcardLetterID, model_.now())) {
         if (static_cast<std::int64_t>(candidates.size()) >= PostcardWidgetSnapshot::candidateLimit)
             break;
         std::optional<PostcardWidgetArtwork> artwork = artworkFor(*letter, theme);
@@ -307,16 +313,18 @@ bool WidgetWriter::writePostcardWidgetSnapshot(const std::optional<fs::path>& di
             continue;
         std::string location;
         if (const auto route = !letter->encounter ? letter->routeCourierPhoto() : std::nullopt) {
-            location = regionLabel(route->card.region, language, l10n) + " · " + l10n.day(route->card.passageDay);
+            location =
+                regionLabel(route->card.region, language, l10n) + " · " + l10n.day(route->card.passageDay);
         } else {
-            const std::string& city = letter->encounter ? letter->encounter->cityId
+            const std::string& city = letter->encounter         ? letter->encounter->cityId
                                       : letter->transitTargetId ? *letter->transitTargetId
                                                                 : letter->cityId;
             const std::string& day = letter->encounter ? letter->encounter->localDate : letter->date;
             location = l10n.cityName(catalog.city(city)) + " · " + l10n.day(day);
         }
         const std::string title =
-            LetterComposer::text(*letter, {.l10n = l10n, .petName = petName, .catalog = catalog, .letters = journey.letters})
+            LetterComposer::text(
+                *letter, {.l10n = l10n, .petName = petName, .catalog = catalog, .letters = journey.letters})
                 .title;
         if (journey.pinnedPostcardLetterID == letter->id)
             pinned = letter->id;
@@ -329,8 +337,8 @@ bool WidgetWriter::writePostcardWidgetSnapshot(const std::optional<fs::path>& di
     if (candidates.empty())
         if (const auto snapshot = journeyWidgetSnapshot(model_))
             petKey = snapshot->petKey;
-    PostcardWidgetSnapshot next(candidates, pinned, std::string(rawValue(language)), theme.scheme == ThemeScheme::dark,
-                                petKey);
+    PostcardWidgetSnapshot next(candidates, pinned, std::string(rawValue(language)),
+                                theme.scheme == ThemeScheme::dark, petKey);
     const std::optional<PostcardWidgetSnapshot> previous = PostcardWidgetSnapshot::load(*directory);
     if (previous)
         next.continueRotation(*previous, model_.now(), Calendar::current());

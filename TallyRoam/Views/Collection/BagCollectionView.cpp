@@ -1,13 +1,12 @@
 #include "TallyRoam/Views/Collection/BagCollectionView.hpp"
 
 #include <algorithm>
-#include <tuple>
+#include <utility>
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Collection/CollectionViews.hpp"
-#include "TallyRoam/Views/Paper/PaperText.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 
 namespace roam::app {
@@ -40,10 +39,7 @@ std::optional<BagComboProgress> BagComboProgress::make(const std::string& item, 
 std::optional<std::string> BagCollection::selection(const std::vector<Item>& items,
                                                     const std::optional<std::string>& chosen,
                                                     const CareState& care) {
-    for (const std::optional<std::string>& wanted : {chosen, care.bag.todayItem})
-        if (wanted && std::ranges::any_of(items, [&](const Item& item) { return item.id == *wanted; }))
-            return wanted;
-    return items.empty() ? std::nullopt : std::optional(items.front().id);
+    return pickedItem(items, {chosen, care.bag.todayItem});
 }
 
 BagCollection BagCollection::make(Input input, const L10n& l10n) {
@@ -77,60 +73,44 @@ BagCollection BagCollection::make(Input input, const L10n& l10n) {
     return shown;
 }
 
-BagCollectionView::BagCollectionView(AppModel* model, QWidget* parent) : CollectionPage(model, parent) {
+BagCollectionView::BagCollectionView(AppModel* model, QWidget* parent)
+    : ItemCollectionPage(model, {.grid = "bag", .card = "bag-card", .action = "bag-carry"}, parent) {
     refresh();
 }
 
-bool BagCollectionView::update(AppModel& model, const L10n& l10n) {
+bool BagCollectionView::updateShown(AppModel& model, const L10n& l10n) {
     std::optional<BagCollection> shown;
     if (model.catalog() && model.care()) {
         const InventoryFlows inventory(model, [m = &model] { return m->now(); });
         std::vector<Item> items = inventory.carryableItems();
         const std::optional<std::string> selected =
-            BagCollection::selection(items, selectedItemID_, *model.care());
+            BagCollection::selection(items, selectedItemID(), *model.care());
         shown = BagCollection::make({.catalog = *model.catalog(),
                                      .care = *model.care(),
                                      .items = std::move(items),
                                      .carriedCount = selected ? inventory.carriedCount(*selected) : 0,
-                                     .selectedItemID = selectedItemID_},
+                                     .selectedItemID = selectedItemID()},
                                     l10n);
     }
-    const bool locked = model.isLocked();
-    if (shown == shown_ && locked == locked_)
+    if (shown == shown_)
         return false;
     shown_ = std::move(shown);
-    locked_ = locked;
     return true;
 }
 
-QWidget* BagCollectionView::build(AppModel&, const L10n& l10n) {
-    grid_ = nullptr;
-    action_ = nullptr;
+QWidget* BagCollectionView::buildItems(AppModel&, const L10n& l10n) {
     if (!shown_)
         return nullptr;
     if (!shown_->card)
         return collectionEmpty(l10n("collection.bagSource"));
-
-    auto* content = new QWidget;
-    auto* row = new EqualRow(16, content);
-    grid_ = keptTileGrid("bag", shown_->items, shown_->selectedID, l10n, [this](const std::string& id) {
-        selectedItemID_ = id;
-        refresh();
-    });
-    row->addWidget(grid_);
     const BagCard& shownCard = *shown_->card;
-    QWidget* paper = kept("bag-card", std::tuple(shownCard, *shown_->selectedID, locked_),
-                          [&] { return card(shownCard, *shown_->selectedID, locked_); });
-    action_ = paper->findChild<CollectionAction*>(QStringLiteral("bag-carry"));
-    row->addWidget(paper);
-    return content;
+    const std::string& id = *shown_->selectedID;
+    return itemsBesideCard(shown_->items, shown_->selectedID, l10n, std::pair(shownCard, id),
+                           [&] { return card(shownCard, id); });
 }
 
-QWidget* BagCollectionView::card(const BagCard& card, const std::string& id, bool locked) {
-    auto* paper = new ItemPaper({.rare = false, .fillHeight = false});
-    paper->setObjectName(QStringLiteral("bag-card"));
-    paper->add(new ItemHeading(card.heading));
-    paper->add(new PaperText(card.description, {.font = PaperText::bodyFont(), .lineSpacing = 4}));
+QWidget* BagCollectionView::card(const BagCard& card, const std::string& id) {
+    ItemPaper* paper = itemCard(card.heading, card.description, false);
     if (card.giftFrom)
         paper->add(collectionPixelText(*card.giftFrom, 12, ThemeToken::paperMuted));
     if (card.source)
@@ -142,11 +122,8 @@ QWidget* BagCollectionView::card(const BagCard& card, const std::string& id, boo
         if (!card.combos->rewards.empty())
             paper->add(collectionPixelText(card.combos->rewards, 12, ThemeToken::paperMuted));
     }
-    auto* action = new CollectionAction(card.action);
-    action->setObjectName(QStringLiteral("bag-carry"));
-    action->setEnabled(!locked);
-    connect(action, &QAbstractButton::clicked, this, [this, id, clears = card.carriedToday] {
-        selectedItemID_ = id;
+    addAction(paper, card.action, [this, id, clears = card.carriedToday] {
+        keepSelection(id);
         if (AppModel* model = this->model())
             InventoryFlows(*model, [model] {
                 return model->now();
@@ -154,7 +131,6 @@ QWidget* BagCollectionView::card(const BagCard& card, const std::string& id, boo
         // A refused change leaves the care state as it was; the page still shows the selection.
         refresh();
     });
-    paper->add(action);
     paper->add(collectionPixelText(card.footer, 12, ThemeToken::paperMuted));
     return paper;
 }

@@ -2,8 +2,8 @@
 
 // The bag of the collection: the items the pet may carry beside a paper card for the selected one that
 // says where it came from, how often it travelled and how many of its combinations were found, with the
-// button that packs it for today (or leaves it at home). `bagCollection` is what the page shows, a pure
-// function of the model's state; the page keeps only which tile is selected.
+// button that packs it for today (or leaves it at home). `BagCollection::make` is what the page shows, a
+// pure function of the model's state; the page keeps only which tile is selected.
 //
 //     auto* bag = new BagCollectionView(&model);
 
@@ -15,14 +15,12 @@
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Care/Item.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
-#include "TallyRoam/Views/Collection/CollectionPage.hpp"
+#include "TallyRoam/Views/Collection/ItemCollectionPage.hpp"
 #include "TallyRoam/Views/Items/ItemDisplay.hpp"
 
 namespace roam::app {
 
 class AppModel;
-class CollectionAction;
-class ItemTileGrid;
 
 // An item's combinations as the card counts them; none when the item takes part in none.
 struct BagComboProgress {
@@ -68,29 +66,22 @@ struct BagCollection {
     bool operator==(const BagCollection&) const = default;
 };
 
-class BagCollectionView final : public CollectionPage {
+class BagCollectionView final : public ItemCollectionPage {
     Q_OBJECT
 
   public:
     explicit BagCollectionView(AppModel* model, QWidget* parent = nullptr);
     // None without a catalog or a care state (the page shows nothing then).
     const std::optional<BagCollection>& shown() const { return shown_; }
-    const std::optional<std::string>& selectedItemID() const { return selectedItemID_; }
-    ItemTileGrid* grid() const { return grid_; }
-    CollectionAction* action() const { return action_; }
 
   protected:
-    bool update(AppModel& model, const L10n& l10n) override;
-    QWidget* build(AppModel& model, const L10n& l10n) override;
+    bool updateShown(AppModel& model, const L10n& l10n) override;
+    QWidget* buildItems(AppModel& model, const L10n& l10n) override;
 
   private:
-    QWidget* card(const BagCard& card, const std::string& id, bool locked);
+    QWidget* card(const BagCard& card, const std::string& id);
 
-    std::optional<std::string> selectedItemID_;
     std::optional<BagCollection> shown_;
-    bool locked_ = false;  // the save store's lock, which disables the card's action
-    ItemTileGrid* grid_ = nullptr;
-    CollectionAction* action_ = nullptr;
 };
 
 }  // namespace roam::app

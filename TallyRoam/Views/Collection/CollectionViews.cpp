@@ -1,8 +1,6 @@
 #include "TallyRoam/Views/Collection/CollectionViews.hpp"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "TallyRoam/Flows/Letters/LetterFlows.hpp"
@@ -513,149 +511,16 @@ void ItemOrigin::resizeEvent(QResizeEvent*) {
 
 // ---- card grid
 
-CollectionCardGrid::Arrangement CollectionCardGrid::arrange(std::span<const Subview> subviews, double width,
-                                                            double spacing) {
-    struct Entry {
-        int columns;
-        double width;
-        std::optional<double> headingHeight;
-    };
-    // Measuring: a heading sets the column count of the cards under it; every card shares one height.
-    std::vector<Entry> entries;
-    entries.reserve(subviews.size());
-    int columns = 1;
-    double cardHeight = leastCardHeight;
-    for (const Subview& subview : subviews) {
-        if (subview.sectionMinimumWidth) {
-            const double fit = std::trunc((width + spacing) / (*subview.sectionMinimumWidth + spacing));
-            // A least width that gives no finite count (zero or negative with the spacing) fits one column.
-            columns = std::isfinite(fit) && fit >= 1 && fit <= std::numeric_limits<int>::max() / 2
-                          ? static_cast<int>(fit)
-                          : 1;
-            entries.push_back({columns, width, subview.height(width)});
-        } else {
-            const double cardWidth = (width + spacing) / columns - spacing;
-            cardHeight = std::max(cardHeight, subview.height(cardWidth));
-            entries.push_back({columns, cardWidth, std::nullopt});
-        }
-    }
-    // Placing: cards fill rows left to right; a heading closes the row above it.
-    Arrangement arrangement{.width = width, .height = 0, .placements = {}};
-    double bottom = 0;
-    double y = 0;
-    int column = 0;
-    for (const Entry& entry : entries) {
-        if (entry.headingHeight) {
-            column = 0;
-            if (bottom > 0)
-                y = bottom + headingGap;
-        } else if (column == 0 && bottom > 0) {
-            y = bottom + spacing;
-        }
-        const double height = entry.headingHeight.value_or(cardHeight);
-        arrangement.placements.push_back({.x = column * (entry.width + spacing),
-                                          .y = y,
-                                          .width = entry.width,
-                                          .height = height,
-                                          .columns = entry.columns});
-        if (!entry.headingHeight)
-            column = (column + 1) % entry.columns;
-        bottom = y + height;
-    }
-    arrangement.height = bottom;
-    return arrangement;
+CardGrid::Options CollectionCardGrid::options(double spacing) {
+    return {.minimumColumn = std::nullopt,
+            .spacing = spacing,
+            .headingGap = headingGap,
+            .leastCardHeight = leastCardHeight,
+            .heights = CardHeights::tallestInGrid,
+            .widths = ColumnWidths::shared};
 }
 
-double CollectionCardGrid::idealWidth(std::span<const Subview> subviews) {
-    double widest = 0;
-    for (const Subview& subview : subviews)
-        if (subview.sectionMinimumWidth)
-            widest = std::max(widest, *subview.sectionMinimumWidth);
-    return widest;
-}
-
-CollectionCardGrid::CollectionCardGrid(double spacing, QWidget* parent) : QLayout(parent), spacing_(spacing) {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-CollectionCardGrid::~CollectionCardGrid() {
-    for (const Cell& cell : cells_)
-        delete cell.item;
-}
-
-void CollectionCardGrid::addCard(QWidget* widget) {
-    addChildWidget(widget);
-    cells_.push_back({new QWidgetItem(widget), std::nullopt});
-    invalidate();
-}
-
-void CollectionCardGrid::addHeading(QWidget* widget, double sectionMinimumWidth) {
-    addChildWidget(widget);
-    cells_.push_back({new QWidgetItem(widget), sectionMinimumWidth});
-    invalidate();
-}
-
-void CollectionCardGrid::addItem(QLayoutItem* item) {
-    cells_.push_back({item, std::nullopt});
-    invalidate();
-}
-
-QLayoutItem* CollectionCardGrid::itemAt(int index) const {
-    return index >= 0 && index < count() ? cells_[static_cast<std::size_t>(index)].item : nullptr;
-}
-
-QLayoutItem* CollectionCardGrid::takeAt(int index) {
-    if (index < 0 || index >= count())
-        return nullptr;
-    QLayoutItem* item = cells_[static_cast<std::size_t>(index)].item;
-    cells_.erase(cells_.begin() + index);
-    invalidate();
-    return item;
-}
-
-std::vector<CollectionCardGrid::Subview> CollectionCardGrid::subviews() const {
-    std::vector<Subview> subviews;
-    subviews.reserve(cells_.size());
-    for (const Cell& cell : cells_)
-        subviews.push_back(
-            {.sectionMinimumWidth = cell.sectionMinimumWidth, .height = [item = cell.item](double width) {
-                 return static_cast<double>(
-                     ItemListLayout::heightOf(item, std::max(0, static_cast<int>(std::floor(width)))));
-             }});
-    return subviews;
-}
-
-int CollectionCardGrid::heightForWidth(int width) const {
-    const QMargins margins = contentsMargins();
-    const int inner = std::max(0, width - margins.left() - margins.right());
-    return static_cast<int>(std::ceil(arrange(subviews(), inner, spacing_).height)) + margins.top() +
-           margins.bottom();
-}
-
-QSize CollectionCardGrid::sizeHint() const {
-    const QMargins margins = contentsMargins();
-    const int width = static_cast<int>(std::ceil(idealWidth(subviews()))) + margins.left() + margins.right();
-    return {width, heightForWidth(width)};
-}
-
-QSize CollectionCardGrid::minimumSize() const {
-    const QMargins margins = contentsMargins();
-    return {margins.left() + margins.right(), 0};
-}
-
-void CollectionCardGrid::setGeometry(const QRect& rect) {
-    QLayout::setGeometry(rect);
-    const QRect inner = rect.marginsRemoved(contentsMargins());
-    const Arrangement arrangement = arrange(subviews(), inner.width(), spacing_);
-    for (std::size_t i = 0; i < cells_.size(); ++i) {
-        const Placement& place = arrangement.placements[i];
-        // Whole pixels: each edge rounds on its own, so neighbours keep the spacing between them.
-        const int left = inner.left() + static_cast<int>(std::lround(place.x));
-        const int right = inner.left() + static_cast<int>(std::lround(place.x + place.width));
-        const int top = inner.top() + static_cast<int>(std::lround(place.y));
-        const int bottom = inner.top() + static_cast<int>(std::lround(place.y + place.height));
-        cells_[i].item->setGeometry(QRect(left, top, right - left, bottom - top));
-    }
-}
+CollectionCardGrid::CollectionCardGrid(double spacing, QWidget* parent)
+    : CardGrid(options(spacing), parent) {}
 
 }  // namespace roam::app

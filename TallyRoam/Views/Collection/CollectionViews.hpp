@@ -2,10 +2,10 @@
 
 // The pieces every collection is built from: an item's pixel icon, its selectable tile and the grid of
 // tiles, the heading and origin line of a selected item, the sponsor chip, the paper card of a detail
-// pane, the full-width action button, the empty-state line, and the card grid that lays cards in
-// columns under full-width section headings. Each piece shows only what it is given and reads the
-// theme, language and pet catalog from the window it sits in; a collection view rebuilds its pieces
-// when what they show changes.
+// pane, the full-width action button, the empty-state line, and the collection's options of the
+// views' one card grid (`CardGrid`), which lays cards in columns under full-width section headings.
+// Each piece shows only what it is given and reads the theme, language and pet catalog from the window
+// it sits in; a collection view rebuilds its pieces when what they show changes.
 //
 //     auto* paper = new ItemPaper({.rare = shown.isRare});
 //     paper->add(new ItemHeading(shown));
@@ -28,6 +28,9 @@
 #include "TallyRoam/Views/Items/ItemDisplay.hpp"
 #include "TallyRoam/Views/Paper/CollectionHeading.hpp"
 #include "TallyRoam/Views/Paper/PaperText.hpp"
+
+// The card grid brings Qt's headers, which must follow the core's.
+#include "TallyRoam/Views/Books/BookShelf.hpp"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -296,64 +299,16 @@ class ItemOrigin final : public QWidget {
     PaperButton* link_ = nullptr;
 };
 
-// Cards in columns under full-width section headings. A heading carries the least column width of the
-// section under it; the cards before every heading stand one per row. Every card of the grid is as tall
-// as its tallest card, never less than 168 points; rows are `spacing` apart and a heading starts 20
-// points below the row above it.
-class CollectionCardGrid final : public QLayout {
+// The card grid of the collection's pages: the views' one card grid with the cards before every
+// heading one per row, every card of the grid as tall as its tallest card and never less than 168
+// points, headings 20 points below the row above them, and the width shared exactly between columns.
+class CollectionCardGrid final : public CardGrid {
   public:
     static constexpr double leastCardHeight = 168;
     static constexpr double headingGap = 20;
 
-    // What the arrangement needs of one subview: the least column width when it is a heading, and its
-    // height for a width.
-    struct Subview {
-        std::optional<double> sectionMinimumWidth = {};
-        std::function<double(double width)> height;
-    };
-    struct Placement {
-        double x = 0;
-        double y = 0;
-        double width = 0;
-        double height = 0;
-        int columns = 1;
-        bool operator==(const Placement&) const = default;
-    };
-    struct Arrangement {
-        double width = 0;
-        double height = 0;
-        std::vector<Placement> placements;  // one per subview, relative to the grid's top-leading corner
-    };
-    // The measuring and placing passes for a width.
-    static Arrangement arrange(std::span<const Subview> subviews, double width, double spacing);
-    // The width the grid asks for when it is offered none: its widest section's least column width.
-    static double idealWidth(std::span<const Subview> subviews);
-
+    static Options options(double spacing);
     explicit CollectionCardGrid(double spacing, QWidget* parent = nullptr);
-    ~CollectionCardGrid() override;
-
-    void addCard(QWidget* widget);
-    void addHeading(QWidget* widget, double sectionMinimumWidth);
-
-    void addItem(QLayoutItem* item) override;  // as a card
-    QLayoutItem* itemAt(int index) const override;
-    QLayoutItem* takeAt(int index) override;
-    int count() const override { return static_cast<int>(cells_.size()); }
-    QSize sizeHint() const override;
-    QSize minimumSize() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    void setGeometry(const QRect& rect) override;
-
-  private:
-    struct Cell {
-        QLayoutItem* item;
-        std::optional<double> sectionMinimumWidth;
-    };
-    std::vector<Subview> subviews() const;
-
-    double spacing_;
-    std::vector<Cell> cells_;
 };
 
 }  // namespace roam::app

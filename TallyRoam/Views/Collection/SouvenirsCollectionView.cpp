@@ -1,7 +1,7 @@
 #include "TallyRoam/Views/Collection/SouvenirsCollectionView.hpp"
 
 #include <algorithm>
-#include <tuple>
+#include <utility>
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
@@ -9,7 +9,6 @@
 #include "TallyRoam/Views/Books/TrailClueDisplay.hpp"
 #include "TallyRoam/Views/Collection/CollectionViews.hpp"
 #include "TallyRoam/Views/Paper/PaperColumn.hpp"
-#include "TallyRoam/Views/Paper/PaperText.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 
 namespace roam::app {
@@ -22,11 +21,7 @@ SouvenirsCollection SouvenirsCollection::make(const CareState& care, const CityC
     for (const CareState::Souvenir& souvenir : care.souvenirs)
         if (std::optional<Item> item = souvenirItem(souvenir, letters, catalog.items()))
             shown.items.push_back(std::move(*item));
-    if (selectedItemID &&
-        std::ranges::any_of(shown.items, [&](const Item& item) { return item.id == *selectedItemID; }))
-        shown.selectedID = selectedItemID;
-    else if (!shown.items.empty())
-        shown.selectedID = shown.items.front().id;
+    shown.selectedID = pickedItem(shown.items, {selectedItemID});
 
     if (shown.selectedID) {
         const auto souvenir = std::ranges::find(care.souvenirs, *shown.selectedID, &CareState::Souvenir::id);
@@ -90,32 +85,29 @@ QWidget* cluePart(const std::vector<SouvenirClueRow>& clues, const L10n& l10n) {
 }  // namespace
 
 SouvenirsCollectionView::SouvenirsCollectionView(AppModel* model, QWidget* parent)
-    : CollectionPage(model, parent) {
+    : ItemCollectionPage(model, {.grid = "souvenirs", .card = "souvenir-card", .action = "souvenir-shelve"},
+                         parent) {
     refresh();
 }
 
-bool SouvenirsCollectionView::update(AppModel& model, const L10n& l10n) {
+bool SouvenirsCollectionView::updateShown(AppModel& model, const L10n& l10n) {
     std::optional<SouvenirsCollection> shown;
     if (model.catalog() && model.care()) {
         static const std::vector<Letter> noLetters;
         shown = SouvenirsCollection::make(*model.care(), *model.catalog(),
-                                          model.state() ? model.state()->letters : noLetters, selectedItemID_,
-                                          l10n);
+                                          model.state() ? model.state()->letters : noLetters,
+                                          selectedItemID(), l10n);
     }
-    const bool locked = model.isLocked();
     const std::optional<std::int64_t> letter = shown && shown->card ? shown->card->letterId : std::nullopt;
     const std::optional<bool> delivered = letter ? letterDelivered(model, *letter) : std::nullopt;
-    if (shown == shown_ && locked == locked_ && delivered == originDelivered_)
+    if (shown == shown_ && delivered == originDelivered_)
         return false;
     shown_ = std::move(shown);
-    locked_ = locked;
     originDelivered_ = delivered;
     return true;
 }
 
-QWidget* SouvenirsCollectionView::build(AppModel& model, const L10n& l10n) {
-    grid_ = nullptr;
-    action_ = nullptr;
+QWidget* SouvenirsCollectionView::buildItems(AppModel& model, const L10n& l10n) {
     if (!shown_)
         return nullptr;
 
@@ -124,23 +116,14 @@ QWidget* SouvenirsCollectionView::build(AppModel& model, const L10n& l10n) {
     column->setContentsMargins(0, 0, 0, 0);
     if (shown_->items.empty()) {
         column->add(collectionEmpty(l10n("collection.souvenirsEmpty")), 0);
+    } else if (shown_->card) {
+        const SouvenirCard& shownCard = *shown_->card;
+        column->add(
+            itemsBesideCard(shown_->items, shown_->selectedID, l10n, std::pair(shownCard, originDelivered_),
+                            [&] { return card(model, shownCard, l10n); }),
+            0);
     } else {
-        auto* collection = new QWidget;
-        auto* row = new EqualRow(16, collection);
-        grid_ =
-            keptTileGrid("souvenirs", shown_->items, shown_->selectedID, l10n, [this](const std::string& id) {
-                selectedItemID_ = id;
-                refresh();
-            });
-        row->addWidget(grid_);
-        if (shown_->card) {
-            const SouvenirCard& shownCard = *shown_->card;
-            QWidget* paper = kept("souvenir-card", std::tuple(shownCard, locked_, originDelivered_),
-                                  [&] { return card(model, shownCard, l10n); });
-            action_ = paper->findChild<CollectionAction*>(QStringLiteral("souvenir-shelve"));
-            row->addWidget(paper);
-        }
-        column->add(collection, 0);
+        column->add(itemsBeside(shown_->items, shown_->selectedID, l10n, nullptr), 0);
     }
     if (!shown_->clues.empty())
         column->add(kept("clues", shown_->clues, [&] { return cluePart(shown_->clues, l10n); }), 24);
@@ -148,22 +131,15 @@ QWidget* SouvenirsCollectionView::build(AppModel& model, const L10n& l10n) {
 }
 
 QWidget* SouvenirsCollectionView::card(AppModel& model, const SouvenirCard& card, const L10n& l10n) {
-    auto* paper = new ItemPaper({.rare = card.heading.item.rarity == "rare", .fillHeight = false});
-    paper->setObjectName(QStringLiteral("souvenir-card"));
-    paper->add(new ItemHeading(card.heading));
-    paper->add(new PaperText(card.description, {.font = PaperText::bodyFont(), .lineSpacing = 4}));
+    ItemPaper* paper = itemCard(card.heading, card.description, card.heading.item.rarity == "rare");
     if (card.weeklyBox)
         paper->add(collectionPixelText(*card.weeklyBox, 12, ThemeToken::paperMuted));
     else if (card.letterId)
         paper->add(new ItemOrigin(&model, *card.letterId, l10n));
-    auto* action = new CollectionAction(card.action);
-    action->setObjectName(QStringLiteral("souvenir-shelve"));
-    action->setEnabled(!model.isLocked());
-    connect(action, &QAbstractButton::clicked, this, [this, id = card.souvenirID, shelved = card.shelved] {
+    addAction(paper, card.action, [this, id = card.souvenirID, shelved = card.shelved] {
         if (AppModel* model = this->model())
             InventoryFlows(*model, [model] { return model->now(); }).setSouvenirShelved(id, !shelved);
     });
-    paper->add(action);
     if (card.shelfFull)
         paper->add(collectionPixelText(*card.shelfFull, 12, ThemeToken::paperMuted));
     return paper;

@@ -16,13 +16,10 @@
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
-#include "TallyRoam/Views/Collection/CollectionPage.hpp"
+#include "TallyRoam/Views/Collection/ItemCollectionPage.hpp"
 #include "TallyRoam/Views/Items/ItemDisplay.hpp"
 
 namespace roam::app {
-
-class CollectionAction;
-class ItemTileGrid;
 
 struct SouvenirCard {
     std::string souvenirID;
@@ -58,30 +55,23 @@ struct SouvenirsCollection {
     bool operator==(const SouvenirsCollection&) const = default;
 };
 
-class SouvenirsCollectionView final : public CollectionPage {
+class SouvenirsCollectionView final : public ItemCollectionPage {
     Q_OBJECT
 
   public:
     explicit SouvenirsCollectionView(AppModel* model, QWidget* parent = nullptr);
     // None without a catalog or a care state (the page shows nothing then).
     const std::optional<SouvenirsCollection>& shown() const { return shown_; }
-    const std::optional<std::string>& selectedItemID() const { return selectedItemID_; }
-    ItemTileGrid* grid() const { return grid_; }
-    CollectionAction* action() const { return action_; }
 
   protected:
-    bool update(AppModel& model, const L10n& l10n) override;
-    QWidget* build(AppModel& model, const L10n& l10n) override;
+    bool updateShown(AppModel& model, const L10n& l10n) override;
+    QWidget* buildItems(AppModel& model, const L10n& l10n) override;
 
   private:
     QWidget* card(AppModel& model, const SouvenirCard& card, const L10n& l10n);
 
-    std::optional<std::string> selectedItemID_;
     std::optional<SouvenirsCollection> shown_;
-    bool locked_ = false;                  // the save store's lock, which disables the card's action
     std::optional<bool> originDelivered_;  // the card's letter, as its link shows it
-    ItemTileGrid* grid_ = nullptr;
-    CollectionAction* action_ = nullptr;
 };
 
 // The shelf holds four: the message for shelving a fifth, none for one already up there.

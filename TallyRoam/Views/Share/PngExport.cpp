@@ -2,12 +2,11 @@
 
 #include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "RoamCore/Rules/Save/SaveArchiveChecks.hpp"
+#include "TallyRoam/Flows/Common/PngImage.hpp"
 #include "TallyRoam/Views/Pixel/PixelImage.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 
-#include <QBuffer>
 #include <QEventLoop>
-#include <QImageWriter>
 #include <QLayout>
 #include <QTimer>
 
@@ -17,8 +16,6 @@ namespace {
 
 // Far outside every screen, as a second guard beside never showing the window on one.
 constexpr QPoint offscreen{-100000, -100000};
-// zlib's level 9 through Qt's quality scale (0 is the strongest compression).
-constexpr int pngQuality = 0;
 
 }  // namespace
 
@@ -59,14 +56,8 @@ QImage PngExport::capture(QWidget* view, QSize size, const ViewEnvironment& envi
 }
 
 std::string PngExport::encode(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    writer.setQuality(pngQuality);
-    if (!writer.write(image))
-        return {};
-    return bytes.toStdString();
+    const std::vector<std::uint8_t> png = PngImage::encode(image);
+    return {png.begin(), png.end()};
 }
 
 bool PngExport::write(const QImage& picture, const std::filesystem::path& target) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // The one way a picture leaves the application as a PNG file: a view drawn far off every screen into a
-// picture, that picture encoded at a fixed compression, and written private to the account, replacing
+// picture, that picture encoded by the one encoder, and written private to the account, replacing
 // its target in one step. The share cards and the snapshot writers all go through it, so equal pictures
 // give equal bytes wherever they are kept.
 //
@@ -35,8 +35,8 @@ struct Options {
 QImage capture(QWidget* view, QSize size, const ViewEnvironment& environment, Options options = {});
 // The same for a root already made: shown unseen at `size`, settled, drawn and hidden again.
 QImage draw(LocalizedRoot& root, QSize size, const Options& options = {});
-// The PNG bytes of a picture, at a fixed compression so equal pictures give equal bytes; empty when the
-// picture cannot be encoded.
+// The PNG bytes of a picture through the one encoder (`PngImage`), so equal pictures give equal bytes;
+// empty when the picture cannot be encoded.
 std::string encode(const QImage& image);
 // False, and nothing written, when there is no picture, the target's last part is not a plain file name,
 // its folder does not exist, or encoding or writing fails.
