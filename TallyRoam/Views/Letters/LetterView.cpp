@@ -17,7 +17,6 @@
 #include "TallyRoam/Views/Letters/Actions/MishapMapView.hpp"
 #include "TallyRoam/Views/Letters/Driver/DriverPostcardView.hpp"
 #include "TallyRoam/Views/Letters/Scenes/MailRouteSceneView.hpp"
-#include "TallyRoam/Views/Paper/LetterPhrases.hpp"
 #include "TallyRoam/Views/Paper/PaperButton.hpp"
 #include "TallyRoam/Views/Paper/PaperColumn.hpp"
 #include "TallyRoam/Views/Paper/PaperText.hpp"

@@ -5,6 +5,7 @@
 
 #include "tests/TallyRoam/Views/Letters/LetterFixture.hpp"
 
+#include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "TallyRoam/Views/Letters/LetterViewDisplay.hpp"
 
 namespace roam::app {
@@ -166,6 +167,48 @@ TEST(LetterViewDisplay, ThePinAndTheJourneysPartsFollowTheJourneyHandedIn) {
             EXPECT_FALSE(display.memory);
         }
     }
+}
+
+TEST(LetterViewDisplay, TheJourneysLettersFindTheRememberedLetterAndNumberTheFollowUp) {
+    ensureApplication();
+    const L10n english(Language::en);
+    struct Case {
+        std::int64_t remembered;
+        bool journey;
+        bool links;     // the memory's own link
+        bool toLetter;  // and the one to the remembered letter, while it is still there
+    };
+    for (const Case& c : std::array<Case, 3>{
+             {{900, true, true, true}, {555, true, true, false}, {900, false, false, false}}}) {
+        Page page;
+        page.letter.memoryReference = CareMemory{
+            .kind = "reply", .date = "2026-03-01", .letterId = c.remembered, .replyId = std::nullopt};
+        LetterViewInput::Model model = page.model();
+        if (!c.journey)
+            model.journey = nullptr;
+        const std::optional<MemoryLinks> memory = page.display(model).memory;
+        SCOPED_TRACE(::testing::Message() << c.remembered << " " << c.journey);
+        ASSERT_EQ(memory.has_value(), c.links);
+        if (c.links) {
+            EXPECT_EQ(memory->openMemory, english("letter.openMemory"));
+            EXPECT_EQ(memory->rememberedLetter, c.toLetter ? std::optional<std::int64_t>(900) : std::nullopt);
+        }
+        EXPECT_FALSE(page.display(std::nullopt).memory) << "no journey's letters without the model";
+    }
+
+    Page page;
+    page.letter.selectedReplyId = "stay";
+    Letter next = fullLetter(page.journey, 901);
+    next.kind = Letter::Kind::daily;
+    page.journey.letters.push_back(next);
+    LetterViewInput::Model model = page.model();
+    model.followUp = next;
+    const std::optional<ReplyArea> reply = page.display(model).reply;
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->state, ReplyArea::State::answered);
+    EXPECT_EQ(reply->followUpID, 901);
+    EXPECT_EQ(reply->followUp,
+              english("letter.followUp", *LetterComposer::number(next, page.journey.letters)));
 }
 
 TEST(LetterViewDisplay, ThePageIsInTheLanguageItIsMadeInAndKeepsTheItinerarysToggle) {
