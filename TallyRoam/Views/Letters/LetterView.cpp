@@ -17,7 +17,6 @@
 #include "TallyRoam/Views/Letters/Actions/MishapMapView.hpp"
 #include "TallyRoam/Views/Letters/Driver/DriverPostcardView.hpp"
 #include "TallyRoam/Views/Letters/Scenes/MailRouteSceneView.hpp"
-#include "TallyRoam/Views/Paper/LetterPhrases.hpp"
 #include "TallyRoam/Views/Paper/PaperButton.hpp"
 #include "TallyRoam/Views/Paper/PaperColumn.hpp"
 #include "TallyRoam/Views/Paper/PaperText.hpp"
@@ -155,10 +154,24 @@ void LetterView::showLetter(std::optional<Letter> letter) {
 }
 
 void LetterView::rebuild() {
-    const ViewEnvironment& environment = environmentOf(this);
-    builtFor_ = environment.language;
-
+    builtFor_ = environmentOf(this).language;
     const std::optional<Letter> letter = currentLetter();
+    markArrivedCards(letter);
+    const CityCatalog* catalog = model_.isNull() ? (ownCatalog_ ? &*ownCatalog_ : nullptr)
+                                                 : (model_->catalog() ? &*model_->catalog() : nullptr);
+    LetterViewDisplay next = display(letter, catalog);
+    builtDelivered_ = next.delivered;
+    recaps_ = next.recaps;
+    wardrobe_ = next.wardrobe;
+    page_ = next.page;
+    replyArea_ = next.reply;
+    if (built_ == next && content_ != nullptr)
+        return;
+    built_ = std::move(next);
+    replaceContent(letter, catalog);
+}
+
+void LetterView::markArrivedCards(const std::optional<Letter>& letter) {
     // Cards that reached the letter while it was shown have been seen; those it opened with are not
     // this page's to mark.
     const ArrivedCards arrived =
@@ -171,69 +184,41 @@ void LetterView::rebuild() {
             if (!model_.isNull())
                 markArrivedCardsRead(*model_, arrived);
         });
+}
 
-    const CityCatalog* catalog = model_.isNull() ? (ownCatalog_ ? &*ownCatalog_ : nullptr)
-                                                 : (model_->catalog() ? &*model_->catalog() : nullptr);
-    Content next;
-    next.language = environment.language;
-    next.showsItinerary = showsItinerary_;
-    if (letter && catalog != nullptr) {
-        const L10n l10n = environment.l10n();
-        const JourneyState* journey = model_.isNull() || !model_->state() ? nullptr : &*model_->state();
-        const std::string petName = model_.isNull() ? ownPetName_ : model_->petName();
-        next.letter = *letter;
-        next.letter->read = false;
-        next.page = letterPage(
-            *letter,
-            {.l10n = l10n,
-             .petName = petName,
-             .catalog = *catalog,
-             .journey = journey,
-             .dataDirectory = model_.isNull() ? std::nullopt : std::optional(model_->dataDirectory())});
-        const CareState* care = model_.isNull() || !model_->care() ? nullptr : &*model_->care();
-        next.brought = broughtItems(*letter, care, *catalog, l10n);
-        next.facts = factBlocks(*letter, l10n);
-        if (!model_.isNull()) {
-            next.delivered = letter->deliverAt <= model_->now();
-            const std::optional<Letter> followUp = flows_->followUp(*letter);
-            const std::span<const Letter> letters =
-                journey != nullptr ? std::span<const Letter>(journey->letters) : std::span<const Letter>();
-            next.reply = roam::app::replyArea(*letter, {.l10n = l10n,
-                                                        .now = model_->now(),
-                                                        .deferredLetterID = model_->deferredReplyLetterID(),
-                                                        .isLocked = model_->isLocked(),
-                                                        .followUp = followUp ? &*followUp : nullptr,
-                                                        .letters = letters});
-            next.wardrobe = WardrobeFlows(*model_).wardrobeEnclosure(*letter, l10n);
-            next.pinnable = canPinPostcard(*model_, *letter, widgetFolders_);
-            next.pinned = journey != nullptr && journey->pinnedPostcardLetterID == letter->id;
-            if (journey != nullptr) {
-                const Calendar calendar = Calendar::current();
-                next.recaps = roadRecaps(*letter, {.journey = *journey,
-                                                   .now = model_->now(),
-                                                   .catalog = *catalog,
-                                                   .l10n = l10n,
-                                                   .calendar = calendar,
-                                                   .snackCities = snackCities(*journey, model_->defaults())});
-                next.mishap = mishapMap(*letter, *journey, *catalog, next.page->itinerary,
-                                        mishapColours(environment.theme), l10n);
-                next.memory = memoryLinks(*letter, journey->letters, l10n);
-            }
-            const bool readsModel = letter->strayReply || letter->penPalCards ||
-                                    letter->transitEncounterCards || letter->driverPostcard ||
-                                    letter->interaction || letter->mailRouteSettlement || letter->encounter;
-            next.revision = readsModel ? model_->revision() : 0;
-        }
+LetterViewDisplay LetterView::display(const std::optional<Letter>& letter, const CityCatalog* catalog) const {
+    const ViewEnvironment& environment = environmentOf(this);
+    const L10n l10n = environment.l10n();
+    const std::string petName = model_.isNull() ? ownPetName_ : model_->petName();
+    LetterViewInput in{.letter = letter ? &*letter : nullptr,
+                       .catalog = catalog,
+                       .l10n = l10n,
+                       .language = environment.language,
+                       .theme = environment.theme,
+                       .petName = petName,
+                       .showsItinerary = showsItinerary_,
+                       .model = std::nullopt};
+    if (letter && catalog != nullptr && !model_.isNull()) {
+        const JourneyState* journey = model_->state() ? &*model_->state() : nullptr;
+        in.model = LetterViewInput::Model{.journey = journey,
+                                          .care = model_->care() ? &*model_->care() : nullptr,
+                                          .dataDirectory = model_->dataDirectory(),
+                                          .now = model_->now(),
+                                          .deferredReplyLetterID = model_->deferredReplyLetterID(),
+                                          .isLocked = model_->isLocked(),
+                                          .followUp = flows_->followUp(*letter),
+                                          .wardrobe = WardrobeFlows(*model_).wardrobeEnclosure(*letter, l10n),
+                                          .pinnable = canPinPostcard(*model_, *letter, widgetFolders_),
+                                          .snackCities = journey != nullptr
+                                                             ? snackCities(*journey, model_->defaults())
+                                                             : std::map<std::string, std::string>{},
+                                          .calendar = Calendar::current(),
+                                          .revision = model_->revision()};
     }
-    builtDelivered_ = next.delivered;
-    recaps_ = next.recaps;
-    wardrobe_ = next.wardrobe;
-    page_ = next.page;
-    replyArea_ = next.reply;
-    if (built_ == next && content_ != nullptr)
-        return;
-    built_ = std::move(next);
+    return LetterViewDisplay::make(in);
+}
 
+void LetterView::replaceContent(const std::optional<Letter>& letter, const CityCatalog* catalog) {
     if (content_ != nullptr) {
         // Deleted later: a root handing a language change down still holds a list of these widgets.
         // Until then it waits under the window itself: taking it out of the window would walk the
@@ -304,8 +289,8 @@ void LetterView::addShareButton(PaperColumn* stack, const Letter& letter) {
         return;
     if (letter.kind == Letter::Kind::stray && (letter.penPalCards || letter.transitEncounterCards))
         return;
-    stack->add(new ShareImageButton(ShareImageSource{letter}, model_.data(), "share.action", ThemeToken::paperText,
-                                    content_),
+    stack->add(new ShareImageButton(ShareImageSource{letter}, model_.data(), "share.action",
+                                    ThemeToken::paperText, content_),
                pageGap);
 }
 
@@ -522,9 +507,10 @@ void LetterView::addEnclosedCards(PaperColumn* stack, const LetterPage& page, co
         // The reply first, then the receipts, as the cards stand.
         const bool isReply = letter.strayReply && i == 0;
         if (isReply && letter.strayReply->senderAppearance)
-            stack->add(new ShareImageButton(ShareImageSource{ShareImageSource::StrayReply{*letter.strayReply}},
-                                            model_.data(), "stray.sharePostcard", ThemeToken::paperText, content_),
-                       pageGap);
+            stack->add(
+                new ShareImageButton(ShareImageSource{ShareImageSource::StrayReply{*letter.strayReply}},
+                                     model_.data(), "stray.sharePostcard", ThemeToken::paperText, content_),
+                pageGap);
         const std::size_t receipt = i - (letter.strayReply ? 1 : 0);
         if (!isReply && letter.strayReceipts && receipt < letter.strayReceipts->size())
             stack->add(new ShareImageButton(

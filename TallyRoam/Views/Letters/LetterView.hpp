@@ -24,6 +24,7 @@
 #include "TallyRoam/Views/Letters/Actions/LetterActions.hpp"
 #include "TallyRoam/Views/Letters/Interactions/LetterInteractionView.hpp"
 #include "TallyRoam/Views/Letters/LetterPage.hpp"
+#include "TallyRoam/Views/Letters/LetterViewDisplay.hpp"
 #include "TallyRoam/Views/Letters/Reply/ReplyArea.hpp"
 #include "TallyRoam/Views/Letters/Scenes/MailRouteSceneArt.hpp"
 
@@ -84,28 +85,14 @@ class LetterView final : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    // Everything the page's widgets are made from; equal values keep the widgets.
-    struct Content {
-        std::optional<Letter> letter;  // its read mark cleared: reading a letter changes nothing on it
-        Language language = Language::en;
-        std::optional<LetterPage> page;
-        std::optional<ReplyArea> reply;
-        std::vector<std::string> recaps;
-        std::optional<std::string> wardrobe;
-        std::optional<BroughtItems> brought;
-        std::optional<MishapMap> mishap;
-        std::optional<MemoryLinks> memory;
-        std::vector<FactBlock> facts;
-        bool delivered = false;
-        bool pinnable = false;
-        bool pinned = false;
-        bool showsItinerary = false;
-        // The model's revision, for a letter whose enclosures read the model on their own (pen pals,
-        // the driver's postcard, the enclosure, a scene with the pet in it); 0 for any other.
-        std::uint64_t revision = 0;
-        bool operator==(const Content&) const = default;
-    };
     void rebuild();
+    // What the page shows of `letter` now; the catalog is the model's, or the page's own without it.
+    LetterViewDisplay display(const std::optional<Letter>& letter, const CityCatalog* catalog) const;
+    // Cards that reached the shown letter since it was last built are marked read, after the change
+    // that brought them.
+    void markArrivedCards(const std::optional<Letter>& letter);
+    // The page's widgets made again from `built_`.
+    void replaceContent(const std::optional<Letter>& letter, const CityCatalog* catalog);
     void build(const Letter& letter, const CityCatalog& catalog);
     std::optional<Letter> currentLetter() const;
     void addFace(PaperColumn* stack, const LetterPage& page, const Letter& letter,
@@ -132,9 +119,9 @@ class LetterView final : public QWidget {
 
     QPointer<AppModel> model_;
     Follows follows_ = Follows::selection;
-    std::optional<Letter> ownLetter_;   // without the model
-    std::optional<Letter> hostLetter_;  // with `Follows::host`
-    std::optional<Content> built_;      // what the widgets were last made from
+    std::optional<Letter> ownLetter_;         // without the model
+    std::optional<Letter> hostLetter_;        // with `Follows::host`
+    std::optional<LetterViewDisplay> built_;  // what the widgets were last made from
     int builds_ = 0;
     std::vector<std::string> recaps_;
     std::optional<std::string> wardrobe_;

@@ -5,7 +5,6 @@
 
 #include "RoamCore/Records/Usage/Format.hpp"
 #include "TallyRoam/Flows/Letters/LetterFlows.hpp"
-#include "TallyRoam/Views/Share/ShareImageSheet.hpp"
 #include "TallyRoam/Views/Pixel/CardFrame.hpp"
 #include "TallyRoam/Views/Pixel/ClearLayout.hpp"
 #include "TallyRoam/Views/Pixel/LinkButton.hpp"
@@ -14,6 +13,7 @@
 #include "TallyRoam/Views/Pixel/PlainText.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
+#include "TallyRoam/Views/Share/ShareImageSheet.hpp"
 #include "TallyRoam/Views/Sprites/PixelArtView.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
 
@@ -82,26 +82,23 @@ void PassportTile::paintEvent(QPaintEvent*) {
             ThemeColors::color(theme, ThemeToken::text), 1);
 }
 
-PassportTile* stampTile(const Stamp& stamp, const CityCatalog& catalog, const L10n& l10n,
-                        const AppTheme& theme, bool selected) {
-    auto* tile = new PassportTile(ThemeToken::newPlaceFill, selected ? ThemeToken::text : ThemeToken::border,
-                                  selected ? 3 : 2);
+PassportTile* stampTile(const PassportPageDisplay::StampTile& stamp, const AppTheme& theme) {
+    auto* tile =
+        new PassportTile(ThemeToken::newPlaceFill, stamp.selected ? ThemeToken::text : ThemeToken::border,
+                         stamp.selected ? 3 : 2);
     tile->setObjectName(QString::fromStdString("stamp." + stamp.countryCode));
-    const std::optional<LocalizedText> countryNames = catalog.countryNames(stamp.countryCode);
-    const std::string country = l10n.countryName(countryNames ? &*countryNames : nullptr);
     auto* lines = new QVBoxLayout(tile);
     lines->setContentsMargins(4, 12, 4, 12);
     lines->setSpacing(4);
     for (const auto& [text, token] :
-         {std::pair{country, ThemeToken::onNewPlace},
-          std::pair{l10n.cityName(catalog.city(stamp.cityId)), ThemeToken::paperMuted},
-          std::pair{l10n.day(stamp.date, false), ThemeToken::paperMuted}}) {
-        QLabel* label = line(text, theme, token);
+         {std::pair{&stamp.country, ThemeToken::onNewPlace}, std::pair{&stamp.city, ThemeToken::paperMuted},
+          std::pair{&stamp.day, ThemeToken::paperMuted}}) {
+        QLabel* label = line(*text, theme, token);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         lines->addWidget(label);
     }
-    tile->setChecked(selected);
-    tile->setAccessibleName(QString::fromStdString(l10n("passport.showCountry", country)));
+    tile->setChecked(stamp.selected);
+    tile->setAccessibleName(QString::fromStdString(stamp.showCountry));
     return tile;
 }
 
@@ -165,15 +162,14 @@ void PassportTab::rebuild(bool force) {
         for (const Letter& letter : journey.letters)
             if (*builtAt_ < letter.deliverAt && (!nextDelivery_ || letter.deliverAt < *nextDelivery_))
                 nextDelivery_ = letter.deliverAt;
-        shown =
-            Shown{.language = environment.language,
-                  .theme = environment.theme,
-                  .stamps = journey.stamps,
-                  .cities = passportCities(journey, *model_->catalog(), model_->now()),
-                  .totalKm = journey.totalKm,
-                  .startDate = journey.startDate,
-                  .selectedCountry = selectedCountry_,
-                  .tickets = journey.usageEvents ? journey.usageEvents->tickets : std::vector<ToolTicket>{}};
+        const L10n l10n = environment.l10n();
+        shown = Shown{.language = environment.language,
+                      .theme = environment.theme,
+                      .display = PassportPageDisplay::make({.journey = journey,
+                                                            .catalog = *model_->catalog(),
+                                                            .l10n = l10n,
+                                                            .now = *builtAt_,
+                                                            .selectedCountry = selectedCountry_})};
     }
     // The language's own event asks again whatever the journey: the texts are read from the root.
     if (!force && shown_.has_value() == shown.has_value() && (!shown || *shown_ == *shown))
@@ -188,17 +184,11 @@ void PassportTab::rebuild(bool force) {
     stamps_.clear();
     rows_.clear();
     if (shown_)
-        build(*shown_);
+        build(shown_->display);
 }
 
-void PassportTab::build(const Shown& shown) {
-    const ViewEnvironment& environment = environmentOf(this);
-    const AppTheme& theme = environment.theme;
-    const L10n l10n = environment.l10n();
-    const JourneyState& journey = *model_->state();
-    const CityCatalog& catalog = *model_->catalog();
-    const std::vector<PassportCityStay>& cities = shown.cities;
-
+void PassportTab::build(const PassportPageDisplay& display) {
+    const AppTheme& theme = environmentOf(this).theme;
     // The passport as it is when the button is pressed, not as it was when the page was drawn.
     share_ = new ShareImageButton(
         [model = QPointer<AppModel>(model_)]() -> std::optional<ShareImageSource> {
@@ -208,104 +198,101 @@ void PassportTab::build(const Shown& shown) {
         },
         model_, "share.action", ThemeToken::text);
     column_->addWidget(share_);
-    counts_ = line(l10n("passport.counts", Format::grouped(static_cast<std::int64_t>(journey.stamps.size())),
-                        Format::grouped(static_cast<std::int64_t>(cities.size()))),
-                   theme, ThemeToken::text, 24);
+    counts_ = line(display.counts, theme, ThemeToken::text, 24);
     column_->addWidget(counts_);
-    summary_ = line(l10n("passport.summary", Format::km(journey.totalKm),
-                         l10n.decimal(earthLaps(journey.totalKm), 2), l10n.day(journey.startDate, true)),
-                    theme, ThemeToken::textMuted);
+    summary_ = line(display.summary, theme, ThemeToken::textMuted);
     column_->addWidget(summary_);
-
-    if (!journey.stamps.empty()) {
-        auto* grid = new QWidget;
-        auto* tiles = new QGridLayout(grid);
-        tiles->setContentsMargins(0, 0, 0, 0);
-        tiles->setHorizontalSpacing(8);
-        tiles->setVerticalSpacing(8);
-        for (int column = 0; column < 4; ++column)
-            tiles->setColumnStretch(column, 1);
-        for (std::size_t i = 0; i < journey.stamps.size(); ++i) {
-            const Stamp& stamp = journey.stamps[i];
-            auto* tile = stampTile(stamp, catalog, l10n, theme, selectedCountry_ == stamp.countryCode);
-            connect(tile, &QAbstractButton::clicked, this,
-                    [this, code = stamp.countryCode] { choose(code); });
-            tiles->addWidget(tile, static_cast<int>(i / 4), static_cast<int>(i % 4));
-            stamps_.push_back(tile);
-        }
-        column_->addWidget(grid);
-    }
-
-    if (!cities.empty() || selectedCountry_) {
-        panel_ = new CardFrame;
-        panel_->setObjectName(QStringLiteral("cityPanel"));
-        auto* panel = new QVBoxLayout(panel_);
-        panel->setContentsMargins(12, 12, 12, 12);
-        panel->setSpacing(12);
-        auto* header = new QHBoxLayout;
-        header->addWidget(line(l10n("passport.stayedCities"), theme, ThemeToken::text, 20, false));
-        header->addStretch(1);
-        if (selectedCountry_) {
-            auto* all = new LinkButton(ThemeToken::text);
-            all->setLinkText(QString::fromStdString(l10n("passport.allCountries")));
-            connect(all, &QAbstractButton::clicked, this, [this] {
-                selectedCountry_.reset();
-                rebuild();
-            });
-            header->addWidget(all);
-            allCountries_ = all;
-        }
-        panel->addLayout(header);
-        panel->addWidget(line(l10n("passport.regularHint"), theme, ThemeToken::textMuted));
-        const std::vector<PassportCityStay> listed = listedCities(cities, selectedCountry_);
-        if (listed.empty())
-            panel->addWidget(line(l10n("passport.empty"), theme, ThemeToken::textMuted));
-        for (const PassportCityStay& stay : listed) {
-            auto* row = new RowButton;
-            row->setObjectName(QString::fromStdString("city." + stay.id));
-            row->setFocusPolicy(Qt::StrongFocus);
-            auto* items = new QHBoxLayout(row);
-            items->setContentsMargins(0, 0, 0, 0);
-            items->setSpacing(8);
-            const std::string name = l10n.cityName(catalog.city(stay.id));
-            items->addWidget(line(name, theme, ThemeToken::text, 12, false), 0, Qt::AlignVCenter);
-            items->addStretch(1);
-            std::string value = stay.summary(l10n);
-            if (stay.stampRegion) {
-                const std::string regular =
-                    l10n("passport.regularStamp",
-                         LetterComposer::localized(stay.stampRegion, l10n).value_or(std::string()));
-                value += ", " + regular;
-                if (stay.stampIcon) {
-                    auto* stampArt = new PixelArtView(
-                        {.frames = {Sprites::item(*stay.stampIcon, catalog.pets())}, .scale = 2});
-                    stampArt->setToolTip(QString::fromStdString(regular));
-                    items->addWidget(stampArt, 0, Qt::AlignVCenter);
-                }
-            }
-            items->addWidget(
-                line(stay.summary(l10n), theme,
-                     stay.isRegular ? ThemeToken::newPlaceText : ThemeToken::textMuted, 12, false),
-                0, Qt::AlignVCenter);
-            row->setEnabled(stay.letterID.has_value());
-            row->setAccessibleName(QString::fromStdString(l10n("passport.openCity", name)));
-            row->setAccessibleDescription(QString::fromStdString(value));
-            connect(row, &QAbstractButton::clicked, this, [this, letter = stay.letterID] {
-                if (model_)
-                    LetterFlows(*model_, [model = model_] {
-                        return model ? model->now() : Instant::now();
-                    }).openCollectionLetter(letter);
-            });
-            panel->addWidget(row);
-            rows_.push_back(row);
-        }
-        column_->addWidget(panel_);
-    }
-    if (!shown.tickets.empty()) {
-        tickets_ = new TicketCollection(shown.tickets);
+    if (!display.stamps.empty())
+        addStamps(display.stamps);
+    if (display.cityPanel)
+        addCityPanel(*display.cityPanel);
+    if (!display.tickets.empty()) {
+        tickets_ = new TicketCollection(display.tickets);
         column_->addWidget(tickets_);
     }
     column_->addStretch(1);
+}
+
+void PassportTab::addStamps(const std::vector<PassportPageDisplay::StampTile>& stamps) {
+    const AppTheme& theme = environmentOf(this).theme;
+    auto* grid = new QWidget;
+    auto* tiles = new QGridLayout(grid);
+    tiles->setContentsMargins(0, 0, 0, 0);
+    tiles->setHorizontalSpacing(8);
+    tiles->setVerticalSpacing(8);
+    for (int column = 0; column < 4; ++column)
+        tiles->setColumnStretch(column, 1);
+    for (std::size_t i = 0; i < stamps.size(); ++i) {
+        auto* tile = stampTile(stamps[i], theme);
+        connect(tile, &QAbstractButton::clicked, this,
+                [this, code = stamps[i].countryCode] { choose(code); });
+        tiles->addWidget(tile, static_cast<int>(i / 4), static_cast<int>(i % 4));
+        stamps_.push_back(tile);
+    }
+    column_->addWidget(grid);
+}
+
+void PassportTab::addCityPanel(const PassportPageDisplay::CityPanel& shown) {
+    const AppTheme& theme = environmentOf(this).theme;
+    panel_ = new CardFrame;
+    panel_->setObjectName(QStringLiteral("cityPanel"));
+    auto* panel = new QVBoxLayout(panel_);
+    panel->setContentsMargins(12, 12, 12, 12);
+    panel->setSpacing(12);
+    auto* header = new QHBoxLayout;
+    header->addWidget(line(shown.title, theme, ThemeToken::text, 20, false));
+    header->addStretch(1);
+    if (shown.allCountries) {
+        auto* all = new LinkButton(ThemeToken::text);
+        all->setLinkText(QString::fromStdString(*shown.allCountries));
+        connect(all, &QAbstractButton::clicked, this, [this] {
+            selectedCountry_.reset();
+            rebuild();
+        });
+        header->addWidget(all);
+        allCountries_ = all;
+    }
+    panel->addLayout(header);
+    panel->addWidget(line(shown.hint, theme, ThemeToken::textMuted));
+    if (shown.empty)
+        panel->addWidget(line(*shown.empty, theme, ThemeToken::textMuted));
+    for (const PassportPageDisplay::CityRow& row : shown.rows) {
+        QAbstractButton* made = cityRow(row);
+        panel->addWidget(made);
+        rows_.push_back(made);
+    }
+    column_->addWidget(panel_);
+}
+
+QAbstractButton* PassportTab::cityRow(const PassportPageDisplay::CityRow& shown) {
+    const AppTheme& theme = environmentOf(this).theme;
+    auto* row = new RowButton;
+    row->setObjectName(QString::fromStdString("city." + shown.id));
+    row->setFocusPolicy(Qt::StrongFocus);
+    auto* items = new QHBoxLayout(row);
+    items->setContentsMargins(0, 0, 0, 0);
+    items->setSpacing(8);
+    items->addWidget(line(shown.name, theme, ThemeToken::text, 12, false), 0, Qt::AlignVCenter);
+    items->addStretch(1);
+    if (shown.stampIcon) {
+        auto* stampArt = new PixelArtView(
+            {.frames = {Sprites::item(*shown.stampIcon, model_->catalog()->pets())}, .scale = 2});
+        stampArt->setToolTip(QString::fromStdString(shown.regularStamp.value_or(std::string())));
+        items->addWidget(stampArt, 0, Qt::AlignVCenter);
+    }
+    items->addWidget(line(shown.summary, theme,
+                          shown.regular ? ThemeToken::newPlaceText : ThemeToken::textMuted, 12, false),
+                     0, Qt::AlignVCenter);
+    row->setEnabled(shown.letterID.has_value());
+    row->setAccessibleName(QString::fromStdString(shown.openCity));
+    row->setAccessibleDescription(QString::fromStdString(shown.description));
+    connect(row, &QAbstractButton::clicked, this, [this, letter = shown.letterID] {
+        if (model_)
+            LetterFlows(*model_, [model = model_] {
+                return model ? model->now() : Instant::now();
+            }).openCollectionLetter(letter);
+    });
+    return row;
 }
 
 }  // namespace roam::app

@@ -47,8 +47,7 @@ class PassportTile final : public QAbstractButton {
 
 // The tile of one stamp: its country, city and day on the new-place fill, the border thick in `text`
 // while its country is the chosen one. Its click is the owner's.
-PassportTile* stampTile(const Stamp& stamp, const CityCatalog& catalog, const L10n& l10n, const AppTheme& theme,
-                        bool selected);
+PassportTile* stampTile(const PassportPageDisplay::StampTile& stamp, const AppTheme& theme);
 
 class PassportTab final : public QWidget {
     Q_OBJECT
@@ -73,23 +72,22 @@ class PassportTab final : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
-    // What the page shows, compared with the last build before any widget is touched.
+    // What the page shows, compared with the last build before any widget is touched: the labels are
+    // painted in the theme they are made in.
     struct Shown {
         Language language = Language::en;
         AppTheme theme;
-        std::vector<Stamp> stamps;
-        std::vector<PassportCityStay> cities;
-        double totalKm = 0;
-        std::string startDate;
-        std::optional<std::string> selectedCountry;
-        std::vector<ToolTicket> tickets;
+        PassportPageDisplay display;
         bool operator==(const Shown&) const = default;
     };
     void follow();
     // The clock matters to the page only when it reaches a letter's delivery.
     void followTime();
     void rebuild(bool force = false);
-    void build(const Shown& shown);
+    void build(const PassportPageDisplay& display);
+    void addStamps(const std::vector<PassportPageDisplay::StampTile>& stamps);
+    void addCityPanel(const PassportPageDisplay::CityPanel& shown);
+    QAbstractButton* cityRow(const PassportPageDisplay::CityRow& shown);
     void choose(const std::string& country);
 
     QPointer<AppModel> model_;

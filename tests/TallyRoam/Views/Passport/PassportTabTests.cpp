@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
+#include "RoamCore/Records/Usage/Format.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Snapshot/Snapshots.hpp"
@@ -99,6 +101,125 @@ TEST(PassportDisplay, StaySummariesAndLapsOfTheEarth) {
     }
     EXPECT_EQ(english.decimal(earthLaps(40075), 2), "1.00");
     EXPECT_EQ(english.decimal(earthLaps(0), 2), "0.00");
+}
+
+PassportPageDisplay passportPage(const JourneyState& journey,
+                                 std::optional<std::string> country = std::nullopt,
+                                 Language language = Language::en, Instant now = fixedNow()) {
+    const L10n l10n(language);
+    return PassportPageDisplay::make({.journey = journey,
+                                      .catalog = shippedCatalog(),
+                                      .l10n = l10n,
+                                      .now = now,
+                                      .selectedCountry = country});
+}
+
+std::vector<std::string> rowIDs(const PassportPageDisplay& display) {
+    std::vector<std::string> ids;
+    if (display.cityPanel)
+        for (const PassportPageDisplay::CityRow& row : display.cityPanel->rows)
+            ids.push_back(row.id);
+    return ids;
+}
+
+TEST(PassportDisplay, TheChosenCountryFiltersThePanelAndMarksItsStampsButNotTheCounts) {
+    struct Case {
+        bool fresh;  // no stamp and no stay at all
+        std::optional<std::string> country;
+        bool panel;
+        std::vector<std::string> rows;
+        bool saysEmpty;
+    };
+    const std::array<Case, 6> cases{{
+        {false, std::nullopt, true, {"kyoto", "shanghai", "tokyo"}, false},
+        {false, "JP", true, {"kyoto", "tokyo"}, false},
+        {false, "CN", true, {"shanghai"}, false},
+        {false, "KE", true, {}, true},  // a stamp, yet no city of the route
+        {true, std::nullopt, false, {}, false},
+        {true, "JP", true, {}, true},  // a chosen country keeps the panel and its way back
+    }};
+    JourneyState fresh = journeyFrom("shanghai");
+    fresh.stamps.clear();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.fresh ? "fresh " : "travelled ") << c.country.value_or("-"));
+        const PassportPageDisplay display = passportPage(c.fresh ? fresh : travelled(), c.country);
+        EXPECT_EQ(display.counts,
+                  c.fresh ? "Stamps 0 · Cities stayed in 0" : "Stamps 3 · Cities stayed in 3");
+        for (const PassportPageDisplay::StampTile& tile : display.stamps)
+            EXPECT_EQ(tile.selected, tile.countryCode == c.country) << tile.countryCode;
+        ASSERT_EQ(display.cityPanel.has_value(), c.panel);
+        if (!c.panel)
+            continue;
+        const PassportPageDisplay::CityPanel& panel = *display.cityPanel;
+        EXPECT_EQ(rowIDs(display), c.rows);
+        EXPECT_EQ(panel.title, "Cities stayed in");
+        EXPECT_EQ(panel.allCountries, c.country ? std::optional<std::string>("All countries") : std::nullopt);
+        EXPECT_EQ(panel.empty,
+                  c.saysEmpty ? std::optional<std::string>("No cities stayed in here yet.") : std::nullopt);
+    }
+}
+
+TEST(PassportDisplay, ACityRowSaysItsStaysAndRegularStampAndOpensTheLatestLetterDeliveredByNow) {
+    const PassportPageDisplay display = passportPage(travelled());
+    ASSERT_EQ(rowIDs(display), (std::vector<std::string>{"kyoto", "shanghai", "tokyo"}));
+    const std::vector<PassportPageDisplay::CityRow>& rows = display.cityPanel->rows;
+    EXPECT_EQ(rows[0],
+              (PassportPageDisplay::CityRow{.id = "kyoto",
+                                            .name = "Kyoto",
+                                            .summary = "Regular · 3 stays",
+                                            .regular = true,
+                                            .regularStamp = "Regular stamp: Asia",
+                                            .stampIcon = "region-asia",
+                                            .letterID = 102,
+                                            .openCity = "Open the latest letter from Kyoto",
+                                            .description = "Regular · 3 stays, Regular stamp: Asia"}));
+    EXPECT_EQ(rows[1], (PassportPageDisplay::CityRow{.id = "shanghai",
+                                                     .name = "Shanghai",
+                                                     .summary = "1 stay",
+                                                     .regular = false,
+                                                     .regularStamp = std::nullopt,
+                                                     .stampIcon = std::nullopt,
+                                                     .letterID = std::nullopt,
+                                                     .openCity = "Open the latest letter from Shanghai",
+                                                     .description = "1 stay"}));
+    EXPECT_EQ(rows[2].letterID, 105);
+
+    // Kyoto's letter due in five hours is the one its row opens once it has arrived.
+    const PassportPageDisplay later =
+        passportPage(travelled(), std::nullopt, Language::en, fixedNow().advanced(6 * 3600));
+    EXPECT_EQ(later.cityPanel->rows[0].letterID, 104);
+}
+
+TEST(PassportDisplay, TheStampsAndTheSummaryAreInThePagesLanguage) {
+    JourneyState journey = travelled();
+    journey.usageEvents = UsageEvents{};
+    journey.usageEvents->tickets = {{.toolID = "claude-code", .date = "2026-03-01"}};
+    struct Case {
+        Language language;
+        const char* country;
+        const char* city;
+        const char* showCountry;
+        const char* laps;
+    };
+    for (const Case& c :
+         std::array<Case, 2>{{{Language::en, "Japan", "Kyoto", "Show the cities of Japan", "1.00"},
+                              {Language::zhHans, "日本", "京都", "查看日本的城市", "1.00"}}}) {
+        SCOPED_TRACE(rawValue(c.language));
+        const L10n l10n(c.language);
+        const PassportPageDisplay display = passportPage(journey, "JP", c.language);
+        ASSERT_EQ(display.stamps.size(), 3u);
+        EXPECT_EQ(display.stamps[0], (PassportPageDisplay::StampTile{.countryCode = "JP",
+                                                                     .country = c.country,
+                                                                     .city = c.city,
+                                                                     .day = l10n.day("2026-03-04", false),
+                                                                     .showCountry = c.showCountry,
+                                                                     .selected = true}));
+        EXPECT_EQ(display.summary, l10n("passport.summary", Format::km(40075), std::string(c.laps),
+                                        l10n.day(journey.startDate, true)));
+        EXPECT_EQ(display.tickets, journey.usageEvents->tickets);
+    }
+    EXPECT_TRUE(passportPage(travelled())
+                    .summary.starts_with("40,075 km on the road · 1.00 times round the Earth · since "));
 }
 
 // The passport page over a real model on a real data folder.
