@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
     ::setenv("TZ", "Asia/Shanghai", 1);  // the simulation's zone
     QCoreApplication application(argc, argv);
     const roam::CityCatalog catalog = roam::CityCatalog::load(content());
-    const std::optional<roam::test::ThreeYearSaves> saves = roam::test::threeYearSaves("run-loop-scan", catalog);
+    const std::optional<roam::test::ThreeYearSaves> saves =
+        roam::test::threeYearSaves("run-loop-scan", catalog);
     if (!saves)
         return 1;
     const roam::JourneyState& journey = saves->journey;
