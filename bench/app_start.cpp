@@ -48,9 +48,9 @@
 #include "TallyRoam/Model/AppModel.hpp"
 #include "bench/BenchSupport.hpp"
 #include "bench/MainThreadTime.hpp"
-#include "bench/SaveStoreOptions.hpp"
 #include "tools/support/Desktop/DesktopSession.hpp"
 #include "tools/support/Letters/AgedJourney.hpp"
+#include "tools/support/Saves/SaveStoreOptions.hpp"
 #include "tools/support/SourceDir.hpp"
 
 #include <QCoreApplication>
@@ -165,7 +165,7 @@ void measureModel(const roam::CityCatalog& catalog, const roam::test::AgedJourne
     // measured start finds the files as a run leaves them.
     start();
     const auto written = fs::last_write_time(data / "journey.json");
-    roam::SaveStore store(data, bench::storeOptions(catalog));
+    roam::SaveStore store(data, roam::test::storeOptions(catalog));
     store.load();
     const roam::JourneyState journey = *store.journey().record();
     const roam::CareState care = *store.care().record();
@@ -178,7 +178,7 @@ void measureModel(const roam::CityCatalog& catalog, const roam::test::AgedJourne
     for (int round = 0; round < 5; ++round) {
         bench::keepFastest(age.model, start);
         bench::keepFastest(age.storeLoad, [&] {
-            roam::SaveStore again(data, bench::storeOptions(catalog));
+            roam::SaveStore again(data, roam::test::storeOptions(catalog));
             again.load();
         });
         bench::keepFastest(age.letterSettling, [&] {

@@ -16,7 +16,7 @@
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "bench/BenchSupport.hpp"
-#include "bench/SaveStoreOptions.hpp"
+#include "tools/support/Saves/SaveStoreOptions.hpp"
 // The simulation driver of the tests, compiled into this program as it is.
 #include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
 #include "tools/support/SourceDir.hpp"
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     ::setenv("TZ", "Asia/Shanghai", 1);  // the simulation's zone
     QCoreApplication application(argc, argv);
     const roam::CityCatalog catalog = roam::CityCatalog::load(content());
-    const std::optional<bench::ThreeYearSaves> saves = bench::threeYearSaves("flow-save", catalog);
+    const std::optional<roam::test::ThreeYearSaves> saves = roam::test::threeYearSaves("flow-save", catalog);
     if (!saves)
         return 1;
     const roam::JourneyState& journey = saves->journey;

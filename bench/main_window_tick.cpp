@@ -36,7 +36,7 @@
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "bench/BenchSupport.hpp"
 #include "bench/MainThreadTime.hpp"
-#include "bench/SaveStoreOptions.hpp"
+#include "tools/support/Saves/SaveStoreOptions.hpp"
 // The journey simulation, a fixture of the core.
 #include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
 #include "tools/support/SourceDir.hpp"
@@ -106,7 +106,7 @@ class Journey {
     Journey(const CityCatalog& catalog, const JourneyState& journey)
         : calendar_(Calendar::current()), care_("Mochi", journey.pet, journey.startDate, calendar_) {
         figures.letters = journey.letters.size();
-        folder_ = bench::writeSaves("main-window-tick", catalog, journey, care_);
+        folder_ = roam::test::writeSaves("main-window-tick", catalog, journey, care_);
         if (!folder_)
             std::exit(1);
         // The evening of the journey's open day, after every letter so far arrived.

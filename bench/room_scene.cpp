@@ -17,7 +17,7 @@
 #include "TallyRoam/Views/Home/RoomArt.hpp"
 #include "TallyRoam/Views/Home/RoomScene.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
-#include "bench/SaveStoreOptions.hpp"
+#include "tools/support/Saves/SaveStoreOptions.hpp"
 // The journey simulation, a fixture of the core.
 #include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
 #include "tools/support/SourceDir.hpp"
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     simulation.run();
     const JourneyState journey = simulation.journey();
     const CareState care("Mochi", journey.pet, journey.startDate, Calendar::current());
-    const std::optional<fs::path> folder = bench::writeSaves("room-scene", catalog, journey, care);
+    const std::optional<fs::path> folder = roam::test::writeSaves("room-scene", catalog, journey, care);
     if (!folder)
         return 1;
     Scene built;

@@ -19,7 +19,7 @@
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Scanning/RunLoop.hpp"
 #include "bench/BenchSupport.hpp"
-#include "bench/SaveStoreOptions.hpp"
+#include "tools/support/Saves/SaveStoreOptions.hpp"
 // The journey simulation, a fixture of the core.
 #include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
 #include "tools/support/SourceDir.hpp"
@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
     ::setenv("TZ", "Asia/Shanghai", 1);  // the simulation's zone
     QCoreApplication application(argc, argv);
     const roam::CityCatalog catalog = roam::CityCatalog::load(content());
-    const std::optional<bench::ThreeYearSaves> saves = bench::threeYearSaves("run-loop-scan", catalog);
+    const std::optional<roam::test::ThreeYearSaves> saves =
+        roam::test::threeYearSaves("run-loop-scan", catalog);
     if (!saves)
         return 1;
     const roam::JourneyState& journey = saves->journey;

@@ -39,7 +39,7 @@ void EnrichmentServices::run(AppModel& model, std::shared_ptr<HubClient> hub,
     enrichesLetters_ = endpoints.readsWeather() || endpoints.readsPlaces();
     // Made whatever the settings say: an encounter photo's scene comes from the scene store alone.
     letters_ = std::make_unique<LetterEnrichment>(
-        model, LetterEnrichment::networkReader(http(), std::move(endpoints), places_), std::move(scenes));
+        model, LetterEnrichment::networkReader(http(), places_, std::move(endpoints)), std::move(scenes));
     pet_->schedulePetWeatherRefresh(std::nullopt);
 }
 

@@ -3,8 +3,10 @@
 
 #include "TallyRoam/Snapshot/OverviewSheets.hpp"
 
+#include "RoamCore/Records/Letters/LetterLocalization.hpp"
 #include "RoamCore/Records/Pets/PetForm.hpp"
 #include "RoamCore/Records/Pixels/Emote.hpp"
+#include "TallyRoam/Snapshot/Fixtures/EncounterLetters.hpp"
 #include "TallyRoam/Views/Home/RoomArt.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
@@ -12,6 +14,7 @@
 #include "TallyRoam/Views/Sprites/PixelArtView.hpp"
 #include "TallyRoam/Views/Sprites/SceneArt.hpp"
 #include "TallyRoam/Views/Sprites/SpriteView.hpp"
+#include "TallyRoam/Views/Sprites/Sprites.hpp"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,6 +26,8 @@ namespace roam::app {
 namespace {
 
 using RoomPixels::RoomInput;
+
+constexpr int friendColumns = 3;
 
 // A caption above the room, 8 points apart.
 QWidget* roomCell(const std::string& caption, const QImage& room) {
@@ -36,21 +41,25 @@ QWidget* roomCell(const std::string& caption, const QImage& room) {
     return cell;
 }
 
+void fill(QWidget& sheet, ThemeToken colour) {
+    sheet.setAutoFillBackground(true);
+    QPalette palette = sheet.palette();
+    palette.setColor(QPalette::Window, ThemeColors::color(environmentOf(&sheet).theme, colour));
+    sheet.setPalette(palette);
+}
+
 // Three columns of 480 points, 16 apart, from the top-left corner inside a 24-point inset, on the
 // theme's background.
 void layOutRooms(QWidget& sheet, const std::vector<QWidget*>& cells) {
-    const ViewEnvironment& environment = environmentOf(&sheet);
-    sheet.setAutoFillBackground(true);
-    QPalette palette = sheet.palette();
-    palette.setColor(QPalette::Window, ThemeColors::color(environment.theme, ThemeToken::background));
-    sheet.setPalette(palette);
+    fill(sheet, ThemeToken::background);
     auto* grid = new QGridLayout(&sheet);
     grid->setContentsMargins(24, 24, 24, 24);
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(16);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         cells[i]->setFixedWidth(480);
-        grid->addWidget(cells[i], static_cast<int>(i / 3), static_cast<int>(i % 3), Qt::AlignLeft | Qt::AlignTop);
+        grid->addWidget(cells[i], static_cast<int>(i / 3), static_cast<int>(i % 3),
+                        Qt::AlignLeft | Qt::AlignTop);
     }
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(static_cast<int>((cells.size() + 2) / 3), 1);
@@ -64,16 +73,20 @@ QImage roomImage(const RoomInput& input, const ViewEnvironment& environment) {
 
 }  // namespace
 
-PostOfficeStagesOverview::PostOfficeStagesOverview(PetID pet, QWidget* parent) : QWidget(parent), pet_(std::move(pet)) {}
-
-void PostOfficeStagesOverview::showEvent(QShowEvent* event) {
+void SnapshotSheet::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (built_)
         return;
     built_ = true;
-    const ViewEnvironment& environment = environmentOf(this);
+    build(environmentOf(this));
+}
+
+PostOfficeStagesOverview::PostOfficeStagesOverview(PetID pet, QWidget* parent)
+    : SnapshotSheet(parent), pet_(std::move(pet)) {}
+
+void PostOfficeStagesOverview::build(const ViewEnvironment& environment) {
     const L10n l10n = environment.l10n();
-    static constexpr std::array stages{RoomStage::drafty,   RoomStage::lamplit,   RoomStage::arranged,
+    static constexpr std::array stages{RoomStage::drafty,    RoomStage::lamplit,   RoomStage::arranged,
                                        RoomStage::teaCorner, RoomStage::photoWall, RoomStage::worldPost};
     std::vector<QWidget*> cells;
     for (std::size_t i = 0; i < stages.size(); ++i) {
@@ -85,14 +98,10 @@ void PostOfficeStagesOverview::showEvent(QShowEvent* event) {
     layOutRooms(*this, cells);
 }
 
-WindowWeatherOverview::WindowWeatherOverview(PetID pet, QWidget* parent) : QWidget(parent), pet_(std::move(pet)) {}
+WindowWeatherOverview::WindowWeatherOverview(PetID pet, QWidget* parent)
+    : SnapshotSheet(parent), pet_(std::move(pet)) {}
 
-void WindowWeatherOverview::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (built_)
-        return;
-    built_ = true;
-    const ViewEnvironment& environment = environmentOf(this);
+void WindowWeatherOverview::build(const ViewEnvironment& environment) {
     const L10n l10n = environment.l10n();
     std::vector<QWidget*> cells;
     for (WindowWeather weather : cases) {
@@ -102,7 +111,8 @@ void WindowWeatherOverview::showEvent(QShowEvent* event) {
                               .weather = weather,
                               .byWindow = weather == WindowWeather::rain || weather == WindowWeather::storm,
                               .phase = 1};
-        cells.push_back(roomCell(l10n(std::string(WindowWeathers::nameKey(weather))), roomImage(input, environment)));
+        cells.push_back(
+            roomCell(l10n(std::string(WindowWeathers::nameKey(weather))), roomImage(input, environment)));
     }
     layOutRooms(*this, cells);
 }
@@ -120,14 +130,10 @@ const std::vector<FloatingScene>& FloatingScenesOverview::scenes() {
     return all;
 }
 
-FloatingScenesOverview::FloatingScenesOverview(PetID pet, QWidget* parent) : QWidget(parent), pet_(std::move(pet)) {}
+FloatingScenesOverview::FloatingScenesOverview(PetID pet, QWidget* parent)
+    : SnapshotSheet(parent), pet_(std::move(pet)) {}
 
-void FloatingScenesOverview::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (built_)
-        return;
-    built_ = true;
-    const ViewEnvironment& environment = environmentOf(this);
+void FloatingScenesOverview::build(const ViewEnvironment& environment) {
     auto* rows = new QVBoxLayout(this);
     rows->setContentsMargins(4, 4, 4, 4);
     rows->setSpacing(8);
@@ -165,6 +171,47 @@ void FloatingScenesOverview::showEvent(QShowEvent* event) {
     }
     emotes->addStretch(1);
     rows->addLayout(emotes);
+}
+
+FriendSpritesSheet::FriendSpritesSheet(FriendContent friends, QWidget* parent)
+    : SnapshotSheet(parent), friends_(std::move(friends)) {}
+
+void FriendSpritesSheet::build(const ViewEnvironment& environment) {
+    const L10n l10n = environment.l10n();
+    fill(*this, ThemeToken::surfaceRaised);
+
+    // The grid sits in the middle of the sheet, 24 points in from every edge at the least.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 24, 24, 24);
+    outer->addStretch(1);
+    auto* grid = new QGridLayout;
+    outer->addLayout(grid);
+    outer->addStretch(1);
+    grid->setVerticalSpacing(24);
+    grid->setHorizontalSpacing(8);
+    const std::vector<const FriendContent::Entry*> order = Snapshots::friendsByID(friends_);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const FriendContent::Entry& entry = *order[i];
+        auto* cell = new QWidget;
+        cell->setMinimumWidth(10);
+        auto* stack = new QVBoxLayout(cell);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(12);
+        std::vector<QImage> frames;
+        if (environment.pets)
+            frames.push_back(Sprites::image(entry.sprite, *environment.pets));
+        stack->addWidget(new PixelArtView({.frames = std::move(frames), .scale = 3}), 0, Qt::AlignHCenter);
+        // Content names every friend; an entry without any name still gets its cell, unnamed.
+        const std::string name =
+            LetterComposer::localized(entry.name, l10n).value_or(l10n("friends.unknown"));
+        stack->addWidget(
+            new PixelLabel(PixelLabel::text(name), {.alignment = Qt::AlignHCenter | Qt::AlignTop}), 0,
+            Qt::AlignHCenter);
+        grid->addWidget(cell, static_cast<int>(i) / friendColumns, static_cast<int>(i) % friendColumns,
+                        Qt::AlignHCenter | Qt::AlignTop);
+    }
+    for (int column = 0; column < friendColumns; ++column)
+        grid->setColumnStretch(column, 1);
 }
 
 }  // namespace roam::app

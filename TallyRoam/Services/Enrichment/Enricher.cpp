@@ -114,8 +114,13 @@ std::optional<std::string> requested(const Lookup& lookup, const std::string& ur
     }
 }
 
-PlaceCache& cacheOf(const Lookup& lookup) {
-    return lookup.cache != nullptr ? *lookup.cache : placeCache();
+std::optional<CachedPlace> cached(const Lookup& lookup, const PlaceCache::Key& key) {
+    return lookup.cache != nullptr ? lookup.cache->find(key) : std::nullopt;
+}
+
+void remember(const Lookup& lookup, const PlaceCache::Key& key, CachedPlace value) {
+    if (lookup.cache != nullptr)
+        lookup.cache->store(key, std::move(value));
 }
 
 std::optional<std::pair<std::int64_t, std::int64_t>> fetchWeather(Coordinate at, const Lookup& lookup) {
@@ -150,7 +155,7 @@ std::optional<PageSummary> fetchSummary(const std::string& title, Language langu
         return std::nullopt;
     try {
         PageSummary summary = decodeSummary(*body, lookup.endpoints);
-        cacheOf(lookup).store(key, summary);
+        remember(lookup, key, summary);
         return summary;
     } catch (const std::exception&) {
         return std::nullopt;
@@ -186,10 +191,10 @@ std::optional<PageSummary> fetchPlace(const City& city, Language language, const
     if (!lookup.endpoints.readsPlaces())
         return std::nullopt;
     const PlaceCache::Key key{city.id, language};
-    if (const auto cached = cacheOf(lookup).find(key)) {
-        if (const auto* summary = std::get_if<PageSummary>(&*cached))
+    if (const auto known = cached(lookup, key)) {
+        if (const auto* summary = std::get_if<PageSummary>(&*known))
             return *summary;
-        if (const auto* title = std::get_if<CachedTitle>(&*cached))
+        if (const auto* title = std::get_if<CachedTitle>(&*known))
             return fetchSummary(title->title, language, key, lookup);
         return std::nullopt;
     }
@@ -215,10 +220,10 @@ std::optional<PageSummary> fetchPlace(const City& city, Language language, const
         return std::nullopt;
     }
     if (sitelink->empty()) {
-        cacheOf(lookup).store(key, Missing{});
+        remember(lookup, key, Missing{});
         return std::nullopt;
     }
-    cacheOf(lookup).store(key, CachedTitle{*sitelink});
+    remember(lookup, key, CachedTitle{*sitelink});
     return fetchSummary(*sitelink, language, key, lookup);
 }
 
@@ -278,11 +283,6 @@ std::optional<CachedPlace> PlaceCache::find(const Key& key) const {
 void PlaceCache::store(const Key& key, CachedPlace value) {
     std::lock_guard guard(lock_);
     values_.insert_or_assign(key, std::move(value));
-}
-
-PlaceCache& placeCache() {
-    static PlaceCache cache;
-    return cache;
 }
 
 Lookup Lookup::network(std::shared_ptr<HttpClient> client, Endpoints endpoints) {

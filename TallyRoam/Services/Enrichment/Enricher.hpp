@@ -106,8 +106,9 @@ struct Missing {
 using CachedPlace = std::variant<CachedTitle, PageSummary, Missing>;
 
 // Place lookups of this run, per city and language: one structured-data answer and one summary per
-// process at most. Nothing is removed or written to disk. Each read and each write is one step under
-// the lock; a read and a later write are not one, so two lookups of one key may both reach the network.
+// cache at most. Its owner (the application's enrichment services) hands it to every lookup that should
+// share it. Nothing is removed or written to disk. Each read and each write is one step under the lock;
+// a read and a later write are not one, so two lookups of one key may both reach the network.
 class PlaceCache {
   public:
     struct Key {
@@ -124,14 +125,11 @@ class PlaceCache {
     std::map<Key, CachedPlace> values_;
 };
 
-// The process's place cache, made on first use.
-PlaceCache& placeCache();
-
 // A request, the endpoints it reaches and the cache it fills.
 struct Lookup {
     Endpoints endpoints;
     Request request;
-    PlaceCache* cache = nullptr;  // none: &placeCache()
+    PlaceCache* cache = nullptr;  // outlives the lookup; none: nothing is remembered between fetches
 
     // The real network through `client` (user agent, time-out, caps and redirect rule of these lookups).
     static Lookup network(std::shared_ptr<HttpClient> client,

@@ -52,12 +52,12 @@ LetterEnrichment::LetterEnrichment(AppModel& model, Reader reader,
     : QObject(parent), model_(model), reader_(std::move(reader)), scenes_(std::move(scenes)) {}
 
 LetterEnrichment::Reader LetterEnrichment::networkReader(std::shared_ptr<HttpClient> client,
-                                                         Enricher::Endpoints endpoints,
-                                                         std::shared_ptr<Enricher::PlaceCache> cache) {
+                                                         std::shared_ptr<Enricher::PlaceCache> places,
+                                                         Enricher::Endpoints endpoints) {
     Enricher::Lookup lookup = Enricher::Lookup::network(std::move(client), std::move(endpoints));
-    lookup.cache = cache.get();
+    lookup.cache = places.get();
     // The cache lives as long as the reader: a lookup may still run after the enrichment is gone.
-    return [lookup = std::move(lookup), cache = std::move(cache)](const Enricher::Query& query) {
+    return [lookup = std::move(lookup), places = std::move(places)](const Enricher::Query& query) {
         return Enricher::fetch(query, lookup);
     };
 }

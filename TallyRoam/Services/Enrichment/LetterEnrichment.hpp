@@ -5,7 +5,7 @@
 // run on a worker thread through the reader; each result is applied on the main thread to a fresh copy
 // of the journey, and dropped when the saves were locked or replaced meanwhile or the letter is gone.
 //
-//     LetterEnrichment enrichment(model, LetterEnrichment::networkReader(client, endpoints));
+//     LetterEnrichment enrichment(model, LetterEnrichment::networkReader(client, places, endpoints));
 //     enrichment.enrichLatest();            // at the end of a scan
 //     enrichment.enrichPlace(letter.id);    // when a letter is shown
 //
@@ -51,10 +51,11 @@ class LetterEnrichment : public QObject {
     // object started, which may still run after it is gone.
     LetterEnrichment(AppModel& model, Reader reader, std::shared_ptr<EncounterSceneStore> scenes = nullptr,
                      QObject* parent = nullptr);
-    // Enricher::fetch over `endpoints` through `client`, filling `cache` (none: the process's).
+    // Enricher::fetch over `endpoints` through `client`, filling `places`, which the caller owns and
+    // shares with its other lookups (none: every place is looked up again).
     static Reader networkReader(std::shared_ptr<HttpClient> client,
-                                Enricher::Endpoints endpoints = Enricher::Endpoints::publicServices(),
-                                std::shared_ptr<Enricher::PlaceCache> cache = nullptr);
+                                std::shared_ptr<Enricher::PlaceCache> places,
+                                Enricher::Endpoints endpoints = Enricher::Endpoints::publicServices());
 
     // The newest travel letter or postcard without an encounter: its weather, photo and place.
     void enrichLatest();

@@ -7,6 +7,7 @@
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
+#include "TallyRoam/Snapshot/Fixtures/FixtureDays.hpp"
 #include "TallyRoam/Snapshot/Fixtures/FixtureStates.hpp"
 #include "TallyRoam/Views/Share/ShareCards.hpp"
 
@@ -42,7 +43,7 @@ std::string replacingAll(std::string text, std::string_view from, std::string_vi
 }  // namespace
 
 JournalExample journalExamples(const CityCatalog& catalog, Instant now, const std::string& petName) {
-    const Calendar calendar = Calendar::current();
+    const Calendar calendar = FixtureDays::calendar();
     // Noon on the 12th: every day of the fixture's few days falls inside the month.
     const Instant middle = calendar.date(calendar.year(now), calendar.month(now), 12, 12).value_or(now);
     FixturePair memory = memoryExamples(catalog, middle, petName);
@@ -75,7 +76,7 @@ std::vector<std::pair<std::string, ShareCardContent>> shareCards(const CityCatal
                                                                  Language language,
                                                                  const std::optional<SceneArt>& art) {
     const L10n l10n(language);
-    const Calendar calendar = Calendar::current();
+    const Calendar calendar = FixtureDays::calendar();
     const ShareCardComposer::Context context = shareCardContext(l10n, catalog, calendar);
     std::vector<std::pair<std::string, ShareCardContent>> cards;
     const auto add = [&](std::string kind, std::optional<ShareCardContent> content) {

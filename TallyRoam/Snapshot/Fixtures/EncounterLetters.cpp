@@ -10,6 +10,7 @@
 #include "RoamCore/Records/Journey/JourneyError.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
+#include "TallyRoam/Snapshot/Fixtures/FixtureDays.hpp"
 #include "TallyRoam/Snapshot/Fixtures/FixtureStates.hpp"
 
 namespace roam::app::Snapshots {
@@ -97,8 +98,8 @@ BuiltLetter encounterExample(const CityCatalog& catalog, Instant now, bool unkno
                                  .image = std::nullopt};
     const EncounterAppearance partner{.species = unknownPartner ? "future-messenger" : "snail",
                                       .stage = "juvenile"};
-    letter.encounter = EncounterPhoto::meeting(cityID, partner, DayKey::string(now, Calendar::current()),
-                                               ownLook(catalog), 0, std::move(scene));
+    letter.encounter = EncounterPhoto::meeting(cityID, partner, FixtureDays::keyOf(now), ownLook(catalog), 0,
+                                               std::move(scene));
     letter.texts = lines[0].texts;
     letter.leadTexts = {};
     letter.deliverAt = now;
@@ -147,7 +148,7 @@ BuiltLetters courierExamples(const CityCatalog& catalog, Instant now) {
     if (courierLines && courierLines->size() < plans.size())
         return lacking(std::to_string(plans.size()) + " courier postcard lines");
 
-    const std::string today = DayKey::string(now, Calendar::current());
+    const std::string today = FixtureDays::keyOf(now);
     BuiltLetters built;
     for (std::size_t i = 0; i < plans.size(); ++i) {
         const CourierPlan& plan = plans[i];

@@ -8,50 +8,27 @@
 #include "RoamCore/Engines/Care/CareEngine.hpp"
 #include "RoamCore/Engines/Care/DailyMailPipeline.hpp"
 #include "RoamCore/Engines/Care/FirstOpen.hpp"
-#include "RoamCore/Rules/Care/HomeFloor.hpp"
 #include "RoamCore/Engines/Care/LetterSnapshot.hpp"
 #include "RoamCore/Engines/Journey/DayStep.hpp"
 #include "RoamCore/Engines/Journey/TravelFuel.hpp"
 #include "RoamCore/Records/Care/BondEngine.hpp"
+#include "RoamCore/Rules/Care/HomeFloor.hpp"
 #include "RoamCore/Rules/Correspondence/WishEngine.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Snapshot/Fixtures/FixtureDays.hpp"
 
 namespace roam::app::Snapshots {
 
 namespace {
 
-Calendar calendar() {
-    return Calendar::current();
-}
-
-std::string keyOf(Instant at) {
-    return DayKey::string(at, calendar());
-}
-
-// D + n days in the current calendar; a day the calendar cannot form stays at D + n × 24 h.
-Instant plusDays(Instant at, std::int64_t days) {
-    return calendar().addingDays(days, at).value_or(at.advanced(static_cast<double>(days) * 86400));
-}
+using FixtureDays::calendar;
+using FixtureDays::keyOf;
+using FixtureDays::plusDays;
+using FixtureDays::sync;
 
 const std::set<std::string> noTags;
 const std::set<std::string> noCities;
 const std::optional<WishTarget> noWish;
-
-void sync(JourneyState& journey, const CityCatalog& catalog, const DayUsage& today,
-          const std::vector<DayUsage>& finalized, Instant now) {
-    const Calendar days = calendar();
-    const JourneyEngine::HourlyUsage hourly;
-    JourneyEngine::sync(journey, {.today = today,
-                                  .finalized = finalized,
-                                  .hourly = hourly,
-                                  .now = now,
-                                  .calendar = days,
-                                  .catalog = catalog,
-                                  .wishTags = noTags,
-                                  .wishTarget = noWish,
-                                  .revisitCities = noCities,
-                                  .deliveryTime = DeliveryTime::standard});
-}
 
 Letter* letterWithID(JourneyState& journey, std::int64_t id) {
     const auto found = std::ranges::find(journey.letters, id, &Letter::id);

@@ -11,6 +11,7 @@
 #include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Support/Uuid.hpp"
 #include "TallyRoam/Flows/Hub/StrayLetterClaimFlow.hpp"
+#include "TallyRoam/Snapshot/Fixtures/FixtureDays.hpp"
 #include "TallyRoam/Snapshot/Fixtures/FixtureStates.hpp"
 
 namespace roam::app::Snapshots {
@@ -29,13 +30,8 @@ constexpr std::int64_t routeTotal = 6;  // route couriers of each terrain
 
 const EncounterAppearance partnerLook{.species = "snail", .stage = "juvenile"};
 
-Calendar calendar() {
-    return Calendar::current();
-}
-
-std::string keyOf(Instant at) {
-    return DayKey::string(at, calendar());
-}
+using FixtureDays::calendar;
+using FixtureDays::keyOf;
 
 Uuid fixtureUuid(const std::string& text) {
     // Fixed texts of the canonical form: parsing cannot fail.

@@ -12,14 +12,15 @@
 #include "RoamCore/Rules/Usage/JourneyUsageEvents.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
+#include "TallyRoam/Snapshot/Fixtures/FixtureDays.hpp"
 
 namespace roam::app::Snapshots {
 
 namespace {
 
-Calendar calendar() {
-    return Calendar::current();
-}
+using FixtureDays::calendar;
+using FixtureDays::keyOf;
+using FixtureDays::plusDays;
 
 // Code points, so that a name in Chinese counts its characters.
 std::size_t characters(const std::string& text) {
@@ -29,24 +30,8 @@ std::size_t characters(const std::string& text) {
 
 void step(JourneyState& journey, const CityCatalog& catalog, Instant now, const std::string& today,
           std::int64_t observed) {
-    const DayUsage usage(today, 0, {}, observed, std::vector<std::string>{});
-    const std::vector<DayUsage> none;
-    const JourneyEngine::HourlyUsage hourly;
-    const std::set<std::string> noTags;
-    const std::optional<WishTarget> noWish;
-    const std::set<std::string> noCities;
-    const Calendar days = calendar();
-    JourneyEngine::sync(journey, {.today = usage,
-                                  .finalized = none,
-                                  .hourly = hourly,
-                                  .now = now,
-                                  .calendar = days,
-                                  .catalog = catalog,
-                                  .wishTags = noTags,
-                                  .wishTarget = noWish,
-                                  .revisitCities = noCities,
-                                  .deliveryTime = DeliveryTime::standard,
-                                  .onOutbound = {}});
+    FixtureDays::sync(journey, catalog, DayUsage(today, 0, {}, observed, std::vector<std::string>{}), {},
+                      now);
 }
 
 }  // namespace
@@ -169,12 +154,9 @@ std::optional<JourneyState> identityMomentJourney(const JourneyState& journey, c
 
 void teaEdit(JourneyState& journey, Instant now) {
     enableUsageEvents(journey, "2000-01-01");
-    const Calendar days = calendar();
-    for (std::int64_t back = 1; back <= 14; ++back) {
-        const Instant day = days.addingDays(-back, now).value_or(now.advanced(-86400.0 * static_cast<double>(back)));
-        journey.days[DayKey::string(day, days)].finalUsageFuel = 100;
-    }
-    journey.days[DayKey::string(now, days)].fuel = 1000;
+    for (std::int64_t back = 1; back <= 14; ++back)
+        journey.days[keyOf(plusDays(now, -back))].finalUsageFuel = 100;
+    journey.days[keyOf(now)].fuel = 1000;
 }
 
 WorkBreakObserver workBreakAfterStretch(Instant now, std::uint32_t seed) {

@@ -6,6 +6,7 @@
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Flows/Home/HomeFlows.hpp"
+#include "TallyRoam/Snapshot/Fixtures/FixtureDays.hpp"
 
 namespace roam::app::Snapshots {
 
@@ -24,7 +25,7 @@ void answerWithFirstReply(JourneyState& journey) {
 
 std::optional<NightExample> nightcapExample(const CityCatalog& catalog, Instant now,
                                             const std::string& petName) {
-    const Calendar calendar = Calendar::current();
+    const Calendar calendar = FixtureDays::calendar();
     const std::optional<Instant> night = calendar.atTime(now, 23, 30, 0);
     if (!night)
         return std::nullopt;

@@ -10,6 +10,7 @@
 #include "RoamCore/Engines/Journey/DayStep.hpp"
 #include "RoamCore/Rules/Road/RoadPerformance.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Snapshot/Fixtures/FixtureDays.hpp"
 
 namespace roam::app {
 
@@ -21,23 +22,7 @@ constexpr std::int64_t outboundRate = 1'000'000;  // tokens a km
 constexpr std::int64_t homewardRate = 100'000;
 constexpr double halfDay = 43'200;  // seconds from midnight to noon
 
-void sync(JourneyState& journey, const CityCatalog& catalog, const DayUsage& today,
-          const std::vector<DayUsage>& finalized, Instant now) {
-    const Calendar days = Calendar::current();
-    const JourneyEngine::HourlyUsage hourly;
-    const std::set<std::string> none;
-    const std::optional<WishTarget> noWish;
-    JourneyEngine::sync(journey, {.today = today,
-                                  .finalized = finalized,
-                                  .hourly = hourly,
-                                  .now = now,
-                                  .calendar = days,
-                                  .catalog = catalog,
-                                  .wishTags = none,
-                                  .wishTarget = noWish,
-                                  .revisitCities = none,
-                                  .deliveryTime = DeliveryTime::standard});
-}
+using FixtureDays::sync;
 
 // Whole tokens of a leg between two points at `perKm`; the floor, when given, is the least a leg costs.
 std::int64_t legCost(const Coordinate& from, const Coordinate& to, std::int64_t perKm,
@@ -138,7 +123,7 @@ std::optional<std::uint32_t> catDaySeed(std::string_view day) {
 
 std::optional<RoadRecap> roadRecap(const CityCatalog& catalog, Instant now, const std::string& petName,
                                    std::int64_t idleDays, bool shortNote) {
-    const Calendar calendar = Calendar::current();
+    const Calendar calendar = FixtureDays::calendar();
     const std::optional<Instant> day = calendar.addingDays(-1 - idleDays, calendar.startOfDay(now));
     if (!day)
         return std::nullopt;

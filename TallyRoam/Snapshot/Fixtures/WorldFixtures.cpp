@@ -5,23 +5,15 @@
 #include "RoamCore/Engines/Care/CareEngine.hpp"
 #include "RoamCore/Records/Care/HomeVisits.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Snapshot/Fixtures/FixtureDays.hpp"
 
 namespace roam::app::Snapshots {
 
 namespace {
 
-Calendar calendar() {
-    return Calendar::current();
-}
-
-std::string keyOf(Instant at) {
-    return DayKey::string(at, calendar());
-}
-
-// D + n days in the current calendar; a day the calendar cannot form stays at D + n × 24 h.
-Instant plusDays(Instant at, std::int64_t days) {
-    return calendar().addingDays(days, at).value_or(at.advanced(static_cast<double>(days) * 86400));
-}
+using FixtureDays::calendar;
+using FixtureDays::keyOf;
+using FixtureDays::plusDays;
 
 // A pet of the journey's own species, hatched on its first day.
 CareState careFor(const JourneyState& journey, const std::string& petName) {

@@ -11,15 +11,15 @@
 #include "TallyRoam/Model/ModelServices.hpp"
 #include "TallyRoam/Platform/UserDefaults.hpp"
 #include "TallyRoam/Snapshot/Fixtures/WorldFixtures.hpp"
+#include "TallyRoam/Snapshot/OverviewSheets.hpp"
 #include "TallyRoam/Snapshot/SnapshotOverrides.hpp"
 #include "TallyRoam/Snapshot/Snapshots.hpp"
 #include "TallyRoam/Snapshot/Writers/CaseModels.hpp"
-#include "TallyRoam/Snapshot/Writers/WorldSheets.hpp"
 #include "TallyRoam/Snapshot/Writers/WorldWriters.hpp"
-#include "TallyRoam/Views/Panels/FloatingInteraction.hpp"
-#include "TallyRoam/Views/Panels/FloatingLayout.hpp"
 #include "TallyRoam/Views/Floating/FloatingView.hpp"
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
+#include "TallyRoam/Views/Panels/FloatingInteraction.hpp"
+#include "TallyRoam/Views/Panels/FloatingLayout.hpp"
 
 namespace roam::app::Snapshots {
 

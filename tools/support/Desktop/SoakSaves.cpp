@@ -5,13 +5,13 @@
 #include <set>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
-#include "RoamCore/Engines/Mail/MailWorkflow.hpp"
-#include "RoamCore/Engines/Save/SaveStore.hpp"
-#include "RoamCore/Support/DayKey.hpp"
-#include "bench/SaveStoreOptions.hpp"  // the store's options as the application's model makes them
 #include "RoamCore/Display/Simulation/MailSimulation.hpp"
 #include "RoamCore/Engines/Journey/TravelFuel.hpp"
+#include "RoamCore/Engines/Mail/MailWorkflow.hpp"
+#include "RoamCore/Engines/Save/SaveStore.hpp"
 #include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
+#include "RoamCore/Support/DayKey.hpp"
+#include "tools/support/Saves/SaveStoreOptions.hpp"  // the store's options as the application's model makes them
 #include "tools/support/SourceDir.hpp"
 
 namespace roam::desktop {
@@ -105,7 +105,7 @@ LongJourney mailedJourney(int days, Instant now) {
 }
 
 void writeSaves(const fs::path& folder, const JourneyState& journey, const CareState& care) {
-    SaveStore store(folder, bench::storeOptions(catalog()));
+    SaveStore store(folder, roam::test::storeOptions(catalog()));
     store.load();
     store.save(journey);
     store.save(care);
@@ -120,7 +120,7 @@ std::vector<std::string> checkSaves(const fs::path& folder, const SaveSummary* e
     for (const char* name : {"journey.json", "care.json"})
         if (fs::exists(folder / name))
             fs::copy_file(folder / name, copy / name);
-    SaveStore store(copy, bench::storeOptions(catalog()));
+    SaveStore store(copy, roam::test::storeOptions(catalog()));
     store.load();
     fs::remove_all(copy);
     const JourneyState* journey = store.journey().record();

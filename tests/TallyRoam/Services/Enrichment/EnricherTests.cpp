@@ -308,6 +308,36 @@ TEST_F(EnricherTest, StructuredDataFindsTheTitleAndTheCacheSparesTheNetwork) {
     EXPECT_EQ(paths(), (std::vector<std::string>{"/w/api.php"}));
 }
 
+TEST_F(EnricherTest, OnlyTheCacheALookupIsHandedRemembersItsPlaces) {
+    servers.answer("/w/api.php", {.body = wikidataBody("enwiki", "Paris")});
+    servers.answer("/en/api/rest_v1/page/summary/Paris", {.body = summaryBody("Paris", "Capital.")});
+    const std::vector<std::string> bothAsked{"/w/api.php", "/en/api/rest_v1/page/summary/Paris"};
+
+    // Without a cache nothing is kept anywhere: the same city asks the services again.
+    Enricher::Lookup uncached = lookup;
+    uncached.cache = nullptr;
+    for (int round = 0; round < 2; ++round) {
+        servers.forget();
+        EXPECT_EQ(Enricher::fetch(query(byEntityOnly()), uncached).place.at("en").title, "Paris") << round;
+        EXPECT_EQ(paths(), bothAsked) << round;
+    }
+
+    // Another owner's cache starts cold, and filling it leaves the first one as it was.
+    Enricher::PlaceCache first;
+    Enricher::PlaceCache second;
+    servers.forget();
+    EXPECT_EQ(Enricher::fetch(query(byEntityOnly()), withCache(first)).place.at("en").title, "Paris");
+    servers.forget();
+    EXPECT_EQ(Enricher::fetch(query(byEntityOnly()), withCache(second)).place.at("en").title, "Paris");
+    EXPECT_EQ(paths(), bothAsked);
+    const Enricher::PlaceCache::Key key{"q90", Language::en};
+    EXPECT_TRUE(first.find(key).has_value());
+    EXPECT_TRUE(second.find(key).has_value());
+    servers.forget();
+    EXPECT_EQ(Enricher::fetch(query(byEntityOnly()), withCache(first)).place.at("en").title, "Paris");
+    EXPECT_TRUE(paths().empty());
+}
+
 TEST_F(EnricherTest, AFailedSummaryIsAskedAgainButTheTitleIsNot) {
     servers.answer("/w/api.php", {.body = wikidataBody("enwiki", "Paris")});
     servers.answer("/en/api/rest_v1/page/summary/Paris", {.status = 503});

@@ -1,7 +1,7 @@
 #pragma once
 
-// The save store's options as the application's model makes them, for the benchmarks that write saves,
-// and a fresh data folder holding a journey and its pet record.
+// The save store's options as the application's model makes them, for the benchmarks and the desktop
+// sessions that write saves, and a fresh data folder holding a journey and its pet record.
 
 #include <stdlib.h>
 
@@ -16,7 +16,7 @@
 #include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 
-namespace bench {
+namespace roam::test {
 
 inline roam::SaveStore::Options storeOptions(const roam::CityCatalog& catalog) {
     return {.now = [] { return roam::Instant::now(); },
@@ -29,8 +29,10 @@ inline roam::SaveStore::Options storeOptions(const roam::CityCatalog& catalog) {
 
 // A new folder under the temporary folder, named after `prefix`, with both saves written; none when the
 // folder cannot be made.
-inline std::optional<std::filesystem::path> writeSaves(const std::string& prefix, const roam::CityCatalog& catalog,
-                                                       const roam::JourneyState& journey, const roam::CareState& care) {
+inline std::optional<std::filesystem::path> writeSaves(const std::string& prefix,
+                                                       const roam::CityCatalog& catalog,
+                                                       const roam::JourneyState& journey,
+                                                       const roam::CareState& care) {
     std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr)
         return std::nullopt;
@@ -49,7 +51,8 @@ struct ThreeYearSaves {
     std::filesystem::path folder;
 };
 
-inline std::optional<ThreeYearSaves> threeYearSaves(const std::string& prefix, const roam::CityCatalog& catalog) {
+inline std::optional<ThreeYearSaves> threeYearSaves(const std::string& prefix,
+                                                    const roam::CityCatalog& catalog) {
     roam::fixtures::SimulationOptions options;
     options.days = 3 * 365;
     roam::fixtures::JourneySimulation simulation(catalog, options);
@@ -62,4 +65,4 @@ inline std::optional<ThreeYearSaves> threeYearSaves(const std::string& prefix, c
     return ThreeYearSaves{.journey = journey, .care = std::move(care), .folder = *folder};
 }
 
-}  // namespace bench
+}  // namespace roam::test
