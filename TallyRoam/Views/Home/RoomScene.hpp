@@ -13,7 +13,6 @@
 //     connect(room, &RoomScene::selectionChanged, tab, &HomeTab::setSelection);
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>

@@ -87,98 +87,93 @@ const RoomDisplay::Hotspot* hotspot(const RoomDisplay& display, const std::strin
 
 TEST(RoomDisplay, OneBubbleAtMostTheFirstThatAppliesAndItsClickFollowsIt) {
     const L10n en(Language::en);
-    enum class Setup {
-        quiet,
-        selected,
-        pending,
-        recentlyHome,
-        goodNight,
-        unreadMail,
-        emptyBag,
-        memory,
-        rainyMemory
+    // What may ask for the bubble, in the order in which it is asked.
+    enum Setup : unsigned {
+        selected = 1,
+        pending = 2,
+        recentlyHome = 4,
+        goodNight = 8,
+        unreadMail = 16,
+        emptyBag = 32,
+        memory = 64,
+        rain = 128,
     };
     struct Case {
-        Setup setup;
-        std::optional<std::string> textKey;  // none: no bubble; "=" the text the setup hands in
-        bool souvenirRegion;
+        unsigned setups;
+        unsigned shows;  // the setup whose words the bubble says; 0: no bubble
         RoomClick::Action click;
     };
-    const std::array<Case, 9> cases{{
-        {Setup::quiet, std::nullopt, false, RoomClick::Nothing{}},
-        {Setup::selected, "=", true, RoomClick::Select{std::nullopt}},
-        {Setup::pending, "home.status.pendingBubble", false, RoomClick::Nothing{}},
-        {Setup::recentlyHome, "home.bubble.returned", false, RoomClick::Nothing{}},
-        {Setup::goodNight, "=", false, RoomClick::Nothing{}},
-        {Setup::unreadMail, "home.bubble.mail", false, RoomClick::ActivateHomeAction{}},
-        {Setup::emptyBag, "home.bubble.bag", false, RoomClick::ShowCollection{CollectionTab::bag}},
-        {Setup::memory, "=", false, RoomClick::Select{"memory"}},
+    const std::array<Case, 13> cases{{
+        {0, 0, RoomClick::Nothing{}},
+        {selected, selected, RoomClick::Select{std::nullopt}},
+        {pending, pending, RoomClick::Nothing{}},
+        {recentlyHome, recentlyHome, RoomClick::Nothing{}},
+        {goodNight, goodNight, RoomClick::Nothing{}},
+        {unreadMail, unreadMail, RoomClick::ActivateHomeAction{}},
+        {emptyBag, emptyBag, RoomClick::ShowCollection{CollectionTab::bag}},
+        {memory, memory, RoomClick::Select{"memory"}},
         // A souvenir on its mind keeps the pet from the window: it tells of it even in the rain.
-        {Setup::rainyMemory, "=", false, RoomClick::Select{"memory"}},
+        {memory | rain, memory, RoomClick::Select{"memory"}},
+        // The first that applies speaks; the click follows the selection, else the pet's own bubble.
+        {selected | pending | unreadMail, selected, RoomClick::Select{std::nullopt}},
+        {pending | emptyBag, pending, RoomClick::ShowCollection{CollectionTab::bag}},
+        {goodNight | unreadMail, goodNight, RoomClick::ActivateHomeAction{}},
+        {emptyBag | memory, emptyBag, RoomClick::ShowCollection{CollectionTab::bag}},
     }};
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.setup));
+        SCOPED_TRACE(::testing::Message() << "setups " << c.setups);
         Room room;
-        std::string handedIn;
-        switch (c.setup) {
-            case Setup::quiet:
-                break;
-            case Setup::selected:
-                room.selected = room.anItem().id;
-                handedIn = LetterComposer::localized(room.anItem().descriptions, en).value_or("");
-                break;
-            case Setup::pending:
-                room.journey.phase = JourneyState::Phase::pending;
-                break;
-            case Setup::recentlyHome:
-                room.journey.homecoming.emplace();
-                room.journey.homecoming->returnedAt = room.world.time.advanced(-600);
-                break;
-            case Setup::goodNight:
-                room.goodNight = handedIn = "Bed now.";
-                break;
-            case Setup::unreadMail: {
-                // A new letter: the journey's letters are only ever appended to or marked read.
-                Letter letter = room.journey.letters.back();
-                letter.id = room.journey.letters.back().id + 1;
-                letter.read = false;
-                letter.deliverAt = room.world.time.advanced(-60);
-                room.journey.letters.push_back(letter);
-                break;
-            }
-            case Setup::emptyBag:
-                room.care.bag.todayItem.reset();
-                break;
-            case Setup::rainyMemory:
-                room.window.weather = WindowWeather::rain;
-                [[fallthrough]];
-            case Setup::memory: {
-                Item item = room.anItem();
-                item.id = "memory";
-                room.memory = std::pair(item, handedIn = "That teacup!");
-                break;
-            }
+        Item remembered = room.anItem();
+        remembered.id = "memory";
+        if (c.setups & selected)
+            room.selected = room.anItem().id;
+        if (c.setups & pending)
+            room.journey.phase = JourneyState::Phase::pending;
+        if (c.setups & recentlyHome) {
+            room.journey.homecoming.emplace();
+            room.journey.homecoming->returnedAt = room.world.time.advanced(-600);
         }
+        if (c.setups & goodNight)
+            room.goodNight = "Bed now.";
+        if (c.setups & unreadMail) {
+            // A new letter: the journey's letters are only ever appended to or marked read.
+            Letter letter = room.journey.letters.back();
+            letter.id = room.journey.letters.back().id + 1;
+            letter.read = false;
+            letter.deliverAt = room.world.time.advanced(-60);
+            room.journey.letters.push_back(letter);
+        }
+        if (c.setups & emptyBag)
+            room.care.bag.todayItem.reset();
+        if (c.setups & memory)
+            room.memory = std::pair(remembered, "That teacup!");
+        if (c.setups & rain)
+            room.window.weather = WindowWeather::rain;
+
         const RoomDisplay display = room.display(en);
         const RoomDisplay::Hotspot* target = hotspot(display, "bubble");
-        if (!c.textKey) {
+        if (c.shows == 0) {
             EXPECT_FALSE(display.bubble);
             EXPECT_EQ(target, nullptr);
             continue;
         }
+        const std::map<unsigned, std::string> words{
+            {selected, LetterComposer::localized(room.anItem().descriptions, en).value_or("")},
+            {pending, en("home.status.pendingBubble",
+                         en.cityName(room.world.model->catalog()->city(room.journey.targetCityId)))},
+            {recentlyHome, en("home.bubble.returned")},
+            {goodNight, "Bed now."},
+            {unreadMail, en("home.bubble.mail")},
+            {emptyBag, en("home.bubble.bag")},
+            {memory, "That teacup!"},
+        };
         ASSERT_TRUE(display.bubble);
-        if (*c.textKey == "=")
-            EXPECT_EQ(display.bubble->text, handedIn);
-        else if (c.setup == Setup::pending)
-            EXPECT_EQ(
-                display.bubble->text,
-                en(*c.textKey, en.cityName(room.world.model->catalog()->city(room.journey.targetCityId))));
-        else
-            EXPECT_EQ(display.bubble->text, en(*c.textKey));
-        EXPECT_EQ(display.bubble->region.width() == 224, c.souvenirRegion);
+        EXPECT_EQ(display.bubble->text, words.at(c.shows));
+        EXPECT_EQ(display.bubble->region.width() == 224, c.shows == selected);  // a souvenir's spans the wall
         ASSERT_NE(target, nullptr);
         EXPECT_EQ(target, &display.hotspots.back());  // the topmost target
         EXPECT_EQ(target->rect, display.bubble->region);
+        EXPECT_EQ(target->label, display.bubble->text);
         EXPECT_EQ(target->click, c.click);
         EXPECT_FALSE(target->clearsSelection);
     }
