@@ -166,8 +166,8 @@ void RoomScene::refresh() {
 
 void RoomScene::perform(const RoomClick::Action& click) {
     const AppModel::Clock clock = [m = model_] { return m->now(); };
-    if (const auto* select = std::get_if<RoomClick::Select>(&click)) {
-        this->select(select->id);
+    if (const auto* chosen = std::get_if<RoomClick::Select>(&click)) {
+        select(chosen->id);
     } else if (const auto* collection = std::get_if<RoomClick::ShowCollection>(&click)) {
         model_->setCollectionTab(collection->tab);
         model_->navigate(MainTab::collection);

@@ -329,24 +329,37 @@ TEST(RoomDisplay, ANailedCrateSaysHowFarItIsFromOpening) {
 }
 
 TEST(RoomDisplay, AnOpenedParcelsNoteNamesWhatItHeldAndItsSponsor) {
-    for (const Language language : {Language::en, Language::zhHans}) {
-        const L10n l10n(language);
-        Room room;
-        for (const bool sponsored : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << rawValue(language) << (sponsored ? " sponsored" : " plain"));
-            const auto item = std::ranges::find_if(
-                room.owned, [&](const auto& entry) { return entry.second.sponsor.has_value() == sponsored; });
-            if (item == room.owned.end())
-                continue;  // the content holds no such item
-            const RoomFloorNote note = RoomDisplay::parcelNote("parcel-7", item->second, l10n);
-            EXPECT_EQ(note.id, "parcel-7");
-            EXPECT_EQ(note.title, l10n("floor.parcel.collected", l10n.itemName(item->second)));
-            EXPECT_EQ(note.text, LetterComposer::localized(item->second.descriptions, l10n).value_or(""));
-            const std::optional<std::string> tag =
-                sponsored ? l10n.sponsorTag(&*item->second.sponsor) : std::nullopt;
-            EXPECT_EQ(note.sponsorTags, tag ? std::vector{*tag} : std::vector<std::string>{});
-            EXPECT_FALSE(note.visitor);
+    const Sponsor teaHouse{.id = "tea-house",
+                           .label = LocalizedText{{"en", "Tea House"}, {"zh-Hans", "茶馆"}}};
+    struct Case {
+        Language language;
+        std::optional<Sponsor> sponsor;
+        const char* sponsorName;  // what the tag names; none without a sponsor
+    };
+    const std::array<Case, 4> cases{{
+        {Language::en, std::nullopt, nullptr},
+        {Language::en, teaHouse, "Tea House"},
+        {Language::zhHans, std::nullopt, nullptr},
+        {Language::zhHans, teaHouse, "茶馆"},
+    }};
+    Room room;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << rawValue(c.language) << " " << (c.sponsorName ? c.sponsorName : "-"));
+        const L10n l10n(c.language);
+        Item item = room.anItem();
+        item.sponsor = c.sponsor;
+        const RoomFloorNote note = RoomDisplay::parcelNote("parcel-7", item, l10n);
+        EXPECT_EQ(note.id, "parcel-7");
+        EXPECT_EQ(note.title, l10n("floor.parcel.collected", l10n.itemName(item)));
+        EXPECT_EQ(note.text, LetterComposer::localized(item.descriptions, l10n).value_or(""));
+        EXPECT_FALSE(note.visitor);
+        if (!c.sponsorName) {
+            EXPECT_TRUE(note.sponsorTags.empty());
+            continue;
         }
+        ASSERT_EQ(note.sponsorTags.size(), 1u);
+        EXPECT_NE(note.sponsorTags[0].find(c.sponsorName), std::string::npos) << note.sponsorTags[0];
     }
 }
 
