@@ -4,11 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "RoamCore/Display/Letters/LetterComposer.hpp"
-#include "RoamCore/Records/Care/HomeVisits.hpp"
-#include "RoamCore/Records/Care/RoomLayout.hpp"
-#include "RoamCore/Rules/Care/RoomLayoutRules.hpp"
-#include "RoamCore/Rules/Correspondence/StrayLetterRules.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Flows/Home/HomeFlows.hpp"
@@ -37,34 +32,7 @@
 
 namespace roam::app {
 
-namespace {
-
 using namespace std::chrono_literals;
-
-constexpr QRectF souvenirBubbleRegion{8, 3, 224, 37};
-constexpr double returnedRecently = 3600;  // s after coming home the pet still says so
-
-QRectF petBubbleRegion(PetForm form) {
-    return {96, form == PetForm::hatchling ? 83.0 : 76.0, 76, 25};
-}
-
-// A day key in its full written form; the key itself when it is no date.
-std::string fullDay(const std::string& dayKey, const L10n& l10n, const Calendar& calendar) {
-    if (!DayKey::date(dayKey, calendar))
-        return dayKey;
-    return l10n.day(dayKey, true);
-}
-
-QRectF rectOf(const RoomLayout::Bounds& b) {
-    return {static_cast<double>(b.x), static_cast<double>(b.y), static_cast<double>(b.width),
-            static_cast<double>(b.height)};
-}
-
-QRectF grown(const QRectF& rect, double by) {
-    return rect.adjusted(-by, -by, by, by);
-}
-
-}  // namespace
 
 RoomScene::RoomScene(AppModel* model, ViewTimers* timers, QWidget* parent)
     : QWidget(parent),
@@ -133,256 +101,96 @@ QSize RoomScene::sizeHint() const {
     return {availableWidth_, 192 * scale_};
 }
 
+std::optional<RoomDisplay> RoomScene::makeDisplay() {
+    if (!model_ || !model_->state() || !model_->care() || !model_->catalog())
+        return std::nullopt;
+    const ViewEnvironment& environment = environmentOf(this);
+    if (!environment.pets)
+        return std::nullopt;
+    const L10n l10n = environment.l10n();
+    const Calendar calendar = Calendar::current();
+    const AppModel::Clock clock = [m = model_] { return m->now(); };
+    const HomeFlows home(*model_, clock);
+    const InventoryFlows inventory(*model_, clock);
+    return RoomDisplay::make(
+        {.journey = *model_->state(),
+         .care = *model_->care(),
+         .catalog = *model_->catalog(),
+         .l10n = l10n,
+         .calendar = calendar,
+         .now = model_->now(),
+         .stage = home.postOfficeStage().value_or(PostOfficeStage::drafty),
+         .ownedItem = [&inventory](const std::string& id) { return inventory.ownedItem(id); },
+         .nightcap = nightcapNote(*model_),
+         .goodNight = nightcapText(*model_),
+         .visitor = home.visitingFriend(),
+         .memory = home.souvenirMemory(),
+         .decoration = home.festivalDecoration(),
+         .form = petForm(*model_),
+         .identity = petIdentity(*model_),
+         .window = window_ ? window_() : Window{},
+         .selected = selected_});
+}
+
 void RoomScene::refresh() {
     stale_ = false;
-    hotspots_.clear();
-    shapes_.clear();
+    display_ = {};
     sprites_.clear();
-    bubble_.reset();
-    crateLabel_.reset();
     frames_.clear();
     floor_ = {};
     scale_ = std::max(0, availableWidth_ / 240);
     updateGeometry();
     update();
-    if (!model_ || !model_->state() || !model_->care() || !model_->catalog() || scale_ == 0)
+    if (scale_ == 0)
         return;
+    std::optional<RoomDisplay> display = makeDisplay();
+    if (!display)
+        return;
+    display_ = std::move(*display);
     const ViewEnvironment& environment = environmentOf(this);
-    if (!environment.pets)
-        return;
     const PetCatalog& pets = *environment.pets;
-    const L10n l10n = environment.l10n();
-    const JourneyState& journey = *model_->state();
-    const CareState& care = *model_->care();
-    const CityCatalog& catalog = *model_->catalog();
-    const Calendar calendar = Calendar::current();
-    const Instant now = model_->now();
-    const AppModel::Clock clock = [m = model_] { return m->now(); };
-    const HomeFlows home(*model_, clock);
-    const InventoryFlows inventory(*model_, clock);
-    const PostOfficeStage stage = home.postOfficeStage().value_or(PostOfficeStage::drafty);
-    const std::vector<RoomMailRoute> routes = roomMailRoutes(journey, catalog, now);
-    const std::vector<MailRouteMapLine> lines = RoomMailRoute::lines(routes);
-
-    std::vector<Item> shelf;
-    for (const CareState::Souvenir& souvenir : RoomLayout::shelf(care))
-        if (std::optional<Item> item = inventory.ownedItem(souvenir.id))
-            shelf.push_back(std::move(*item));
-    const std::map<RoomSlot, Item> placements = roomItems(care, catalog, stage);
-    const std::optional<UsageEventNote> nightcap = nightcapNote(*model_);
-    const std::optional<std::string> goodNight = nightcapText(*model_);
-    const bool napping = RoomLayout::isNapping(journey, nightcap, now, calendar);
-    const std::optional<FriendContent::Entry> visitor = home.visitingFriend();
-    const CalendarDay day = DayKey::day(now, calendar);
-    const bool note = napping || HomeVisits::leavesNote(journey.seed, day);
-    const bool seated =
-        !napping && visitor && !note && journey.petIsHome() && stage >= PostOfficeStage::teaCorner;
-    const bool recentlyHome = journey.phase == JourneyState::Phase::home && journey.homecoming &&
-                              now.since(journey.homecoming->returnedAt) < returnedRecently;
-    const Window window = window_ ? window_() : Window{};
-    const std::optional<PetBubble> petBubble = PetBubble::current(journey, now, care);
-    const std::optional<std::pair<Item, std::string>> memory = home.souvenirMemory();
-    const bool rainy = window.weather && WindowWeathers::isWet(*window.weather);
-    const bool watchesRain =
-        rainy && journey.phase == JourneyState::Phase::home && !napping && !recentlyHome && !seated &&
-        !goodNight && (!petBubble || std::holds_alternative<PetBubble::Bag>(petBubble->kind)) && !memory;
-    const PetForm form = petForm(*model_);
-
-    input_ = RoomPixels::RoomInput{.pet = journey.pet,
-                                   .shelf = shelf,
-                                   .form = form,
-                                   .identity = petIdentity(*model_),
-                                   .placements = placements,
-                                   .nightcap = nightcap.has_value(),
-                                   .napping = napping,
-                                   .petIsHome = journey.petIsHome(),
-                                   .routeMap = lines,
-                                   .decoration = home.festivalDecoration(),
-                                   .storedCount = RoomLayout::storedSouvenirCount(care, roomStage(stage)),
-                                   .stage = roomStage(stage),
-                                   .weather = window.weather,
-                                   .sunset = window.sunset,
-                                   .byWindow = watchesRain,
-                                   .phase = 0};
-    frames_ = RoomArt::frames(input_, environment.theme, pets);
-    const HomeFloorDisplay floor = HomeFloorDisplay::make(
-        {.journey = journey, .care = care, .now = now, .catalog = catalog, .l10n = l10n}, calendar);
+    frames_ = RoomArt::frames(display_.room, environment.theme, pets);
     const auto rows = static_cast<std::int64_t>(std::ceil(static_cast<double>(height()) / scale_));
-    floor_ = RoomArt::floor(floor, rows, environment.theme, pets);
-
-    // The room's words for those who cannot see it: its stage, and the window when it shows anything.
-    const std::string stageName = l10n("room.stage." + std::to_string(stage.rawValue()));
-    std::optional<std::string> windowText;
-    if (window.sunset)
-        windowText =
-            l10n(*window.sunset == WindowSunset::vivid ? "room.windowSunset" : "room.windowSunsetCloudy");
-    else if (window.weather)
-        windowText = l10n(WindowWeathers::nameKey(*window.weather));
-    roomLabel_ = windowText ? l10n("home.windowWeather", stageName, *windowText) : stageName;
-    setAccessibleDescription(QString::fromStdString(roomLabel_));
-
-    // Click targets, bottom first; a click takes the last one under it.
-    hotspots_.push_back({"cabinet", HomeRoomLayout::cabinet, l10n("home.allSouvenirs"), [this] {
-                             select(std::nullopt);
-                             model_->setCollectionTab(CollectionTab::souvenirs);
-                             model_->navigate(MainTab::collection);
-                         }});
-    for (std::size_t i = 0; i < shelf.size(); ++i)
-        hotspots_.push_back({"shelf:" + shelf[i].id,
-                             grown(rectOf(RoomLayout::shelfItemBounds(static_cast<std::int64_t>(i))), 1),
-                             l10n.itemName(shelf[i]), [this, id = shelf[i].id] { select(id); }});
-    for (const auto& [slot, item] : placements)
-        hotspots_.push_back(
-            {"slot:" + std::string(RoomSlots::rawValue(slot)), grown(rectOf(RoomLayout::slotBounds(slot)), 1),
-             l10n("room.placedItem", l10n("room.slot." + std::string(RoomSlots::rawValue(slot))),
-                  l10n.itemName(item)),
-             [this, id = item.id] { select(id); }});
-    // The wall map: one target per lit line, each taking only the cells nearest to its line.
-    const std::vector<QPainterPath> regions = RoomMailRoute::hitRegions(lines, 1);
-    const QRectF wallMap = rectOf(RoomLayout::routeMap);
-    for (std::size_t i = 0; i < routes.size(); ++i) {
-        const std::string title = LetterComposer::localized(routes[i].settlement.routeTitle, l10n)
-                                      .value_or(l10n("mailRoute.title"));
-        const std::string id = "route:" + routes[i].id();
-        hotspots_.push_back(
-            {id, wallMap, l10n("mailRoute.wallMap", title), [this, routeId = routes[i].id()] {
-                 select(std::nullopt);
-                 LetterFlows(*model_, [m = model_] { return m->now(); }).openMailRoute(routeId);
-             }});
-        shapes_[id] = regions[i].translated(wallMap.topLeft());
-    }
-    if (journey.petIsHome())
-        hotspots_.push_back({"pet", grown(rectOf(RoomLayout::petBounds(form, napping || watchesRain)), 2),
-                             l10n("home.profile"), [this] {
-                                 select(std::nullopt);
-                                 model_->navigate(MainTab::home);
-                                 model_->setHomePage(HomePage::profile);
-                             }});
-    if (visitor) {
-        const std::string name =
-            LetterComposer::localized(visitor->name, l10n).value_or(l10n("friends.unknown"));
-        const QRectF rect = note     ? HomeRoomLayout::visitNote
-                            : seated ? HomeRoomLayout::seatedVisitor
-                                     : HomeRoomLayout::visitor;
-        sprites_.push_back({note ? Sprites::visitNote(pets) : Sprites::image(visitor->sprite, pets), rect});
-        const std::string label = l10n(note     ? "home.friendNote"
-                                       : seated ? "home.friendTea"
-                                                : "home.friendVisit",
-                                       name);
-        hotspots_.push_back({"friend", note ? grown(rect, 2) : rect, label, [this, label, entry = *visitor] {
-                                 select(std::nullopt);
-                                 openFloorNote({.id = "friend-" + entry.id,
-                                                .title = label,
-                                                .text = "",
-                                                .sponsorTags = {},
-                                                .visitor = entry});
-                             }});
-    }
-    if (StrayLetterRules::strayLetterAtDoor(journey)) {
-        sprites_.push_back({Sprites::strayEnvelope(pets), HomeRoomLayout::strayLetter});
-        hotspots_.push_back({"stray", HomeRoomLayout::strayLetter, l10n("stray.doorLabel"), [this] {
-                                 select(std::nullopt);
-                                 HomeFlows(*model_, [m = model_] { return m->now(); }).showStrayLetter();
-                             }});
-    }
-    for (std::size_t i = 0; i < floor.floor.parcels.size(); ++i) {
-        const HomeFloorParcel& parcel = floor.floor.parcels[i];
-        const std::optional<Item> item = inventory.ownedItem(parcel.itemID);
-        hotspots_.push_back(
-            {"parcel:" + std::to_string(i), rectOf(RoomLayout::parcel(static_cast<std::int64_t>(i))),
-             l10n("floor.parcel.open", item ? l10n.itemName(*item) : parcel.itemID),
-             [this, id = parcel.id(), itemID = parcel.itemID] {
-                 select(std::nullopt);
-                 InventoryFlows flows(*model_, [m = model_] { return m->now(); });
-                 if (flows.openFloorParcel(id) != FlowOutcome::done)
-                     return;
-                 const std::optional<Item> found = flows.ownedItem(itemID);
-                 if (!found)
-                     return;
-                 const L10n words = environmentOf(this).l10n();
-                 std::vector<std::string> tags;
-                 if (std::optional<std::string> tag =
-                         words.sponsorTag(found->sponsor ? &*found->sponsor : nullptr))
-                     tags.push_back(std::move(*tag));
-                 openFloorNote({.id = id,
-                                .title = words("floor.parcel.collected", words.itemName(*found)),
-                                .text = LetterComposer::localized(found->descriptions, words).value_or(""),
-                                .sponsorTags = std::move(tags)});
-             }});
-    }
-    for (std::size_t i = 0; i < floor.floor.patches.size(); ++i) {
-        const RoomFloor::Patch& patch = floor.floor.patches[i];
-        const std::string city = l10n.cityName(catalog.city(patch.id));
-        const std::string day = fullDay(patch.firstStay, l10n, calendar);
-        hotspots_.push_back({"patch:" + patch.id, rectOf(RoomLayout::rugPatch(static_cast<std::int64_t>(i))),
-                             l10n("floor.rug.patch", city, day), [this, id = patch.id, city, day] {
-                                 select(std::nullopt);
-                                 const L10n words = environmentOf(this).l10n();
-                                 openFloorNote(
-                                     {.id = id, .title = city, .text = words("floor.rug.firstStay", day)});
-                             }});
-    }
-    if (floor.looseBoard)
-        hotspots_.push_back(
-            {"board", rectOf(RoomLayout::looseBoard), l10n("floor.board.open"),
-             [this, line = *floor.looseBoard, day = fullDay(floor.looseBoard->date, l10n, calendar)] {
-                 select(std::nullopt);
-                 openFloorNote(
-                     {.id = "board", .title = day, .text = line.text, .sponsorTags = line.sponsorTags});
-             }});
-    const std::string crate = floor.crateLabel(l10n);
-    const bool crateReady = std::holds_alternative<RoomFloor::Crate::Ready>(floor.floor.crate.state);
-    hotspots_.push_back(
-        {"crate", rectOf(RoomLayout::crate), l10n("floor.crate.label", crate), [this, crateReady, crate] {
-             select(std::nullopt);
-             if (crateReady)
-                 InventoryFlows(*model_, [m = model_] { return m->now(); }).showBoxes();
-             else
-                 openFloorNote({.id = "crate",
-                                .title = environmentOf(this).l10n()("floor.crate.title"),
-                                .text = crate});
-         }});
-    if (!std::holds_alternative<RoomFloor::Crate::Opened>(floor.floor.crate.state))
-        crateLabel_ = crate;
-
-    // One bubble at most: the first of these that applies.
-    const std::optional<Item> selectedItem = selected_ ? inventory.ownedItem(*selected_) : std::nullopt;
-    const QRectF petRegion = petBubbleRegion(form);
-    if (selectedItem)
-        bubble_ = Bubble{souvenirBubbleRegion,
-                         LetterComposer::localized(selectedItem->descriptions, l10n).value_or("")};
-    else if (journey.phase == JourneyState::Phase::pending)
-        bubble_ = Bubble{
-            petRegion, l10n("home.status.pendingBubble", l10n.cityName(catalog.city(journey.targetCityId)))};
-    else if (recentlyHome)
-        bubble_ = Bubble{petRegion, l10n("home.bubble.returned")};
-    else if (journey.petIsHome() && goodNight)
-        bubble_ = Bubble{petRegion, *goodNight};
-    else if (journey.petIsHome() && !napping && !watchesRain && petBubble)
-        bubble_ = Bubble{
-            petRegion, l10n(std::holds_alternative<PetBubble::Reply>(petBubble->kind)  ? "home.bubble.reply"
-                            : std::holds_alternative<PetBubble::Mail>(petBubble->kind) ? "home.bubble.mail"
-                                                                                       : "home.bubble.bag")};
-    else if (journey.petIsHome() && !napping && memory)
-        bubble_ = Bubble{petRegion, memory->second};
-    if (bubble_) {
-        const QRectF region = bubble_->region;
-        hotspots_.push_back(
-            {"bubble", region, bubble_->text, [this, petBubble, memory, selectedItem] {
-                 if (selectedItem) {
-                     select(std::nullopt);
-                 } else if (petBubble && std::holds_alternative<PetBubble::Mail>(petBubble->kind)) {
-                     HomeFlows(*model_, [m = model_] { return m->now(); }).activateHomeAction();
-                 } else if (petBubble && std::holds_alternative<PetBubble::Bag>(petBubble->kind)) {
-                     model_->setCollectionTab(CollectionTab::bag);
-                     model_->navigate(MainTab::collection);
-                 } else if (memory) {
-                     select(memory->first.id);
-                 }
-             }});
+    floor_ = RoomArt::floor(display_.floor, rows, environment.theme, pets);
+    setAccessibleDescription(QString::fromStdString(display_.label));
+    for (const RoomDisplay::Sprite& sprite : display_.sprites) {
+        using Kind = RoomDisplay::Sprite::Kind;
+        sprites_.push_back({sprite.kind == Kind::visitNote     ? Sprites::visitNote(pets)
+                            : sprite.kind == Kind::strayLetter ? Sprites::strayEnvelope(pets)
+                                                               : Sprites::image(sprite.visitor, pets),
+                            sprite.rect});
     }
     placeFloorNote();  // the scale or the crate's label may have changed under an open note
     restartTimers();
+}
+
+void RoomScene::perform(const RoomClick::Action& click) {
+    const AppModel::Clock clock = [m = model_] { return m->now(); };
+    if (const auto* chosen = std::get_if<RoomClick::Select>(&click)) {
+        select(chosen->id);
+    } else if (const auto* collection = std::get_if<RoomClick::ShowCollection>(&click)) {
+        model_->setCollectionTab(collection->tab);
+        model_->navigate(MainTab::collection);
+    } else if (const auto* route = std::get_if<RoomClick::OpenMailRoute>(&click)) {
+        LetterFlows(*model_, clock).openMailRoute(route->routeId);
+    } else if (std::holds_alternative<RoomClick::ShowProfile>(click)) {
+        model_->navigate(MainTab::home);
+        model_->setHomePage(HomePage::profile);
+    } else if (std::holds_alternative<RoomClick::ShowStrayLetter>(click)) {
+        HomeFlows(*model_, clock).showStrayLetter();
+    } else if (const auto* parcel = std::get_if<RoomClick::OpenParcel>(&click)) {
+        InventoryFlows flows(*model_, clock);
+        if (flows.openFloorParcel(parcel->parcelId) != FlowOutcome::done)
+            return;
+        if (const std::optional<Item> found = flows.ownedItem(parcel->itemID))
+            openFloorNote(RoomDisplay::parcelNote(parcel->parcelId, *found, environmentOf(this).l10n()));
+    } else if (std::holds_alternative<RoomClick::ShowBoxes>(click)) {
+        InventoryFlows(*model_, clock).showBoxes();
+    } else if (const auto* note = std::get_if<RoomClick::OpenNote>(&click)) {
+        openFloorNote(note->note);
+    } else if (std::holds_alternative<RoomClick::ActivateHomeAction>(click)) {
+        HomeFlows(*model_, clock).activateHomeAction();
+    }
 }
 
 void RoomScene::restartTimers() {
@@ -423,16 +231,17 @@ void RoomScene::paintEvent(QPaintEvent*) {
 
     painter.setFont(PixelFont::font(12));
     const QFontMetrics metrics(painter.font());
-    if (crateLabel_) {
+    if (display_.crateLabel) {
         const QRect box = crateLabelRect();
         painter.fillRect(box, ThemeColors::color(theme, ThemeToken::paper));
         PixelBorder::paint(painter, box, theme, ThemeColors::color(theme, ThemeToken::paperBorder), 2);
         painter.setPen(ThemeColors::color(theme, ThemeToken::paperText));
-        painter.drawText(box, Qt::AlignCenter, PixelFont::drawnText(QString::fromStdString(*crateLabel_)));
+        painter.drawText(box, Qt::AlignCenter,
+                         PixelFont::drawnText(QString::fromStdString(*display_.crateLabel)));
     }
-    if (bubble_) {
-        const QRect region = toView(bubble_->region).toRect();
-        const QString text = PixelFont::drawnText(QString::fromStdString(bubble_->text));
+    if (const std::optional<Bubble>& bubble = display_.bubble) {
+        const QRect region = toView(bubble->region).toRect();
+        const QString text = PixelFont::drawnText(QString::fromStdString(bubble->text));
         // One line when it fits, else wrapped to the region; the bubble never leaves the room.
         const int oneLine = metrics.horizontalAdvance(text);
         const int maxWidth = std::max(24, 240 * scale_ - 8);
@@ -453,11 +262,11 @@ void RoomScene::paintEvent(QPaintEvent*) {
 }
 
 QRect RoomScene::crateLabelRect() const {
-    if (!crateLabel_ || scale_ == 0)
+    if (!display_.crateLabel || scale_ == 0)
         return {};
     const QFontMetrics metrics(PixelFont::font(12));
     const QSize size(
-        metrics.horizontalAdvance(PixelFont::drawnText(QString::fromStdString(*crateLabel_))) + 12,
+        metrics.horizontalAdvance(PixelFont::drawnText(QString::fromStdString(*display_.crateLabel))) + 12,
         metrics.height() + 8);
     const QPoint origin = roomOrigin();
     const QPointF centre(origin.x() + HomeRoomLayout::crateLabelCenter.x() * scale_,
@@ -496,10 +305,13 @@ void RoomScene::clickAt(QPoint point) {
         return;
     }
     const QPointF room = QPointF(point - roomOrigin()) / scale_;
-    for (auto it = hotspots_.rbegin(); it != hotspots_.rend(); ++it)
+    const std::vector<Hotspot>& hotspots = display_.hotspots;
+    for (auto it = hotspots.rbegin(); it != hotspots.rend(); ++it)
         if (hotspotContains(*it, room)) {
-            const std::function<void()> action = it->action;  // the action may rebuild the list
-            action();
+            const Hotspot hotspot = *it;  // clearing the selection rebuilds the list
+            if (hotspot.clearsSelection)
+                select(std::nullopt);
+            perform(hotspot.click);
             return;
         }
     select(std::nullopt);
@@ -509,7 +321,7 @@ std::optional<std::string> RoomScene::toolTipAt(QPoint point) const {
     if (scale_ == 0)
         return std::nullopt;
     const QPointF room = QPointF(point - roomOrigin()) / scale_;
-    for (auto it = hotspots_.rbegin(); it != hotspots_.rend(); ++it)
+    for (auto it = display_.hotspots.rbegin(); it != display_.hotspots.rend(); ++it)
         if (hotspotContains(*it, room)) {
             const bool helps = it->id == "cabinet" || it->id == "friend" || it->id == "stray" ||
                                it->id.starts_with("route:");
@@ -533,8 +345,8 @@ bool RoomScene::event(QEvent* event) {
 bool RoomScene::hotspotContains(const Hotspot& hotspot, QPointF room) const {
     if (!hotspot.rect.contains(room))
         return false;
-    const auto shape = shapes_.find(hotspot.id);
-    return shape == shapes_.end() || shape->second.contains(room);
+    const auto shape = display_.shapes.find(hotspot.id);
+    return shape == display_.shapes.end() || shape->second.contains(room);
 }
 
 void RoomScene::mouseReleaseEvent(QMouseEvent* event) {
@@ -633,7 +445,7 @@ void RoomScene::placeFloorNote() {
     // moves the least it must, up or to the left, to leave the label and a little air around it clear.
     constexpr int clearance = 4;
     const QRect label = crateLabelRect().adjusted(-clearance, -clearance, clearance, clearance);
-    if (crateLabel_ && place.intersects(label)) {
+    if (display_.crateLabel && place.intersects(label)) {
         const int up = place.bottom() - label.top() + 1;
         const int left = place.right() - label.left() + 1;
         const bool canRise = place.top() >= up;

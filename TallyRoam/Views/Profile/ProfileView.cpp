@@ -1,19 +1,12 @@
 // The core's headers (through the model) first: they must come before Qt's keyword macros.
 #include "TallyRoam/Views/Profile/ProfileView.hpp"
 
-#include "TallyRoam/Views/Profile/IdentityDisplay.hpp"
-
 #include <algorithm>
 #include <cmath>
 
-#include "RoamCore/Display/Letters/LetterComposer.hpp"
-#include "RoamCore/Records/Pets/StageRules.hpp"
-#include "RoamCore/Records/Road/Habit.hpp"
-#include "RoamCore/Rules/Care/RoomDecor.hpp"
 #include "TallyRoam/Flows/Bond/BondFlows.hpp"
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
 #include "TallyRoam/Flows/Wardrobe/WardrobeFlows.hpp"
-#include "TallyRoam/Localization/L10nKeys.hpp"
 #include "TallyRoam/Views/Moments/PetFormsPage.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
@@ -21,7 +14,6 @@
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Profile/BondHearts.hpp"
-#include "TallyRoam/Views/Profile/ProfileDisplay.hpp"
 #include "TallyRoam/Views/Profile/ProfileWardrobeView.hpp"
 #include "TallyRoam/Views/Sprites/SpriteView.hpp"
 
@@ -106,19 +98,6 @@ bool delivered(const AppModel& model, std::int64_t id) {
 
 }  // namespace
 
-std::optional<IdentityLine> IdentityLine::of(const AppModel& model, const L10n& l10n) {
-    const std::optional<TravellerIdentity> identity = petIdentity(model);
-    if (!identity || !model.state() || !model.care() || !model.catalog())
-        return std::nullopt;
-    // The name, its reason and the announcing letter as the main window's identity display gives them.
-    const std::optional<IdentityDisplay> display =
-        identityDisplay(*model.state(), *model.care(), *model.catalog(), model.now(), l10n);
-    if (!display)
-        return std::nullopt;
-    return IdentityLine{
-        .identity = *identity, .name = display->name, .basis = display->basis, .letterId = display->letterId};
-}
-
 ProfileView::ProfileView(AppModel* model, QWidget* parent) : QWidget(parent), model_(model) {
     outer_ = new QVBoxLayout(this);
     outer_->setContentsMargins(0, 0, 0, 0);
@@ -174,24 +153,19 @@ void ProfileView::changeEvent(QEvent* event) {
         refresh();
 }
 
-std::string ProfileView::signature(const L10n& l10n) const {
-    const JourneyState& journey = *model_->state();
-    const CareState& care = *model_->care();
-    const ProfileDisplay profile(journey, care, l10n);
+std::optional<ProfilePageDisplay> ProfileView::makeDisplay(const L10n& l10n) const {
+    if (!model_ || !model_->state() || !model_->care() || !model_->catalog())
+        return std::nullopt;
     const BondFlows bond(*model_, [m = model_] { return m->now(); });
-    const BondState state = bond.bondState();
-    std::string text = std::string(rawValue(l10n.language())) + "|" + model_->petName() + "|" +
-                       std::to_string(profile.days) + "|" + std::to_string(profile.cityCount) + "|" +
-                       profile.kilometers + "|" + journey.homeCityId + "|" + std::to_string(state.hearts()) +
-                       "|" + std::to_string(state.nextHeartProgress().value_or(-1)) + "|" +
-                       (bond.bondIsFullToday() ? "full" : "open") + "|" +
-                       std::to_string(care.habits.talkative) + "|" + std::to_string(care.habits.observant) +
-                       "|";
-    for (const ProfileDisplay::Learned& line : profile.learned)
-        text += std::to_string(line.id) + (delivered(*model_, line.id) ? "d" : "w") + ",";
-    if (const std::optional<IdentityLine> identity = IdentityLine::of(*model_, l10n))
-        text += identity->name + "|" + std::to_string(identity->letterId.value_or(-1));
-    return text;
+    return ProfilePageDisplay::make({.journey = *model_->state(),
+                                     .care = *model_->care(),
+                                     .catalog = *model_->catalog(),
+                                     .l10n = l10n,
+                                     .now = model_->now(),
+                                     .petName = model_->petName(),
+                                     .bond = bond.bondState(),
+                                     .bondFullToday = bond.bondIsFullToday(),
+                                     .identity = IdentityLine::of(*model_, l10n)});
 }
 
 void ProfileView::refresh() {
@@ -199,11 +173,9 @@ void ProfileView::refresh() {
     // only be made again on the first show, taking every button of the first one with it.
     if (!isVisible())
         return;
-    const L10n l10n = environmentOf(this).l10n();
-    const bool shown = model_ && model_->state() && model_->care() && model_->catalog();
-    const std::string wanted = shown ? signature(l10n) : std::string();
-    if (wanted != shownSignature_ || (shown != (page_ != nullptr))) {
-        shownSignature_ = wanted;
+    std::optional<ProfilePageDisplay> wanted = makeDisplay(environmentOf(this).l10n());
+    if (wanted != shown_ || (wanted.has_value() != (page_ != nullptr))) {
+        shown_ = std::move(wanted);
         // The page may be rebuilt from inside one of its own buttons' clicks: it goes once that is over.
         if (page_) {
             page_->hide();
@@ -220,8 +192,8 @@ void ProfileView::refresh() {
         highlighted_.reset();
         stageTexts_.clear();
         texts_.clear();
-        if (shown)
-            build(l10n);
+        if (shown_)
+            build(*shown_);
     }
     if (pet_)
         pet_->setInput({.pet = model_->state()->pet,
@@ -232,29 +204,23 @@ void ProfileView::refresh() {
                         .wearing = WardrobeFlows(*model_).wardrobeWearing()});
 }
 
-void ProfileView::build(const L10n& l10n) {
-    AppModel& model = *model_;
-    const JourneyState& journey = *model.state();
-    const CareState& care = *model.care();
-    const CityCatalog& catalog = *model.catalog();
-    const ProfileDisplay profile(journey, care, l10n);
-    const BondFlows bond(model, [m = model_] { return m->now(); });
-    const BondState bondState = bond.bondState();
-    const auto label = [this](std::string text, PixelLabel::Style style = {}) {
-        texts_.push_back(text);
-        return new PixelLabel(PixelLabel::text(std::move(text)), style);
-    };
-    const auto muted = [&label](std::string text) {
-        return label(std::move(text), {.token = ThemeToken::textMuted, .wraps = true});
-    };
+PixelLabel* ProfileView::label(std::string text, PixelLabel::Style style) {
+    texts_.push_back(text);
+    return new PixelLabel(PixelLabel::text(std::move(text)), style);
+}
 
+PixelLabel* ProfileView::muted(std::string text) {
+    return label(std::move(text), {.token = ThemeToken::textMuted, .wraps = true});
+}
+
+void ProfileView::build(const ProfilePageDisplay& display) {
     page_ = new QWidget;
     auto* column = new QVBoxLayout(page_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
 
     back_ = new HomeButton({.text = ThemeToken::text});
-    back_->setLabel(l10n("profile.back"));
+    back_->setLabel(display.back);
     connect(back_, &QAbstractButton::clicked, this, [this] {
         if (model_)
             model_->navigate(MainTab::home);
@@ -264,128 +230,123 @@ void ProfileView::build(const L10n& l10n) {
     // The pet card and the learned card side by side.
     auto* cards = new QHBoxLayout;
     cards->setSpacing(16);
-    auto* petCard = new HomeCard;
+    cards->addWidget(petCard(display), 1, Qt::AlignTop);
+    cards->addWidget(learnedCard(display), 1, Qt::AlignTop);
+    column->addLayout(cards);
+
+    wardrobe_ = new ProfileWardrobeView(model_, display.pet);
+    column->addWidget(wardrobe_);
+
+    auto* strip = new QHBoxLayout;
+    strip->setSpacing(6);
+    for (const ProfilePageDisplay::StageCell& cell : display.stages) {
+        if (cell.current)
+            highlighted_ = cell.stage;
+        stageTexts_.push_back(cell.name + " " + cell.days);
+        strip->addWidget(new StageCell(cell.name, cell.days, cell.current), 1, Qt::AlignTop);
+    }
+    column->addLayout(strip);
+
+    if (display.arrangementUnlock)
+        column->addWidget(muted(*display.arrangementUnlock));
+
+    petForms_ = new HomeButton({.text = ThemeToken::text, .border = ThemeToken::border, .padding = 8});
+    petForms_->setObjectName("profile.petForms");
+    petForms_->setLabel(display.petForms);
+    connect(petForms_, &QAbstractButton::clicked, this, &ProfileView::openPetForms);
+    column->addWidget(petForms_, 0, Qt::AlignLeft);
+
+    column->addWidget(identityCard(display));
+    column->addStretch(1);
+    outer_->addWidget(page_);
+}
+
+HomeCard* ProfileView::petCard(const ProfilePageDisplay& display) {
+    auto* card = new HomeCard;
     auto* head = new QHBoxLayout;
     head->setSpacing(12);
     pet_ = new SpriteView;
     head->addWidget(pet_, 0, Qt::AlignTop);
     auto* who = new QVBoxLayout;
     who->setSpacing(10);
-    who->addWidget(label(model.petName(), {.points = 24}));
-    who->addWidget(
-        muted(l10n("profile.summary", l10n(L10nKeys::stageKey(profile.stage)),
-                   l10n.counted("days", profile.days), l10n.cityName(catalog.city(journey.homeCityId)))));
-    who->addWidget(label(l10n("profile.travel", profile.cityCount, profile.kilometers),
-                         {.token = ThemeToken::mileageText, .wraps = true}));
+    who->addWidget(label(display.name, {.points = 24}));
+    who->addWidget(muted(display.summary));
+    who->addWidget(label(display.travel, {.token = ThemeToken::mileageText, .wraps = true}));
     who->addStretch(1);
     head->addLayout(who, 1);
-    petCard->column()->addLayout(head);
-    petCard->column()->addSpacing(4);
-    petCard->add(new Divider);
-    petCard->column()->addSpacing(4);
-    petCard->add(label(l10n("profile.bond")));
-    auto* hearts = new BondHeartsView({.hearts = bondState.hearts(),
-                                       .progress = bondState.nextHeartProgress(),
-                                       .count = 10,
-                                       .pixel = 3,
-                                       .spacing = 4});
-    hearts->setAccessibleName(QString::fromStdString(l10n("profile.bond")));
-    hearts->setAccessibleDescription(
-        QString::fromStdString(l10n("profile.bondHearts", static_cast<std::int64_t>(bondState.hearts()))));
-    petCard->add(hearts);
-    petCard->add(muted(l10n(bond.bondIsFullToday() ? "profile.bondFullToday" : "profile.bondHint")));
-    petCard->column()->addSpacing(4);
-    petCard->add(new Divider);
-    petCard->column()->addSpacing(4);
-    petCard->add(label(l10n("profile.habits")));
-    for (Habit habit : {Habit::talkative, Habit::observant}) {
-        const std::string name = habit == Habit::talkative ? "talkative" : "observant";
-        const std::string description =
-            l10n("habit." + name + "." + std::to_string(static_cast<std::int64_t>(band(habit, care.habits))));
+    card->column()->addLayout(head);
+    card->column()->addSpacing(4);
+    card->add(new Divider);
+    card->column()->addSpacing(4);
+    card->add(label(display.bond));
+    auto* hearts = new BondHeartsView(
+        {.hearts = display.hearts, .progress = display.heartProgress, .count = 10, .pixel = 3, .spacing = 4});
+    hearts->setAccessibleName(QString::fromStdString(display.bond));
+    hearts->setAccessibleDescription(QString::fromStdString(display.heartsDescription));
+    card->add(hearts);
+    card->add(muted(display.bondHint));
+    card->column()->addSpacing(4);
+    card->add(new Divider);
+    card->column()->addSpacing(4);
+    card->add(label(display.habitsTitle));
+    for (const ProfilePageDisplay::Habit& habit : display.habits) {
         auto* block = new QVBoxLayout;
         block->setSpacing(8);
-        block->addWidget(label(l10n("habit." + name)));
-        block->addWidget(muted(description));
-        auto* meter =
-            new HabitMeter(habit == Habit::talkative ? care.habits.talkative : care.habits.observant);
-        meter->setAccessibleName(QString::fromStdString(description));
+        block->addWidget(label(habit.name));
+        block->addWidget(muted(habit.description));
+        auto* meter = new HabitMeter(habit.score);
+        meter->setAccessibleName(QString::fromStdString(habit.description));
         block->addWidget(meter);
-        petCard->column()->addLayout(block);
+        card->column()->addLayout(block);
     }
-    cards->addWidget(petCard, 1, Qt::AlignTop);
+    return card;
+}
 
-    auto* learnedCard = new HomeCard;
-    learnedCard->add(label(l10n("profile.learned")));
-    if (profile.learned.empty())
-        learnedCard->add(muted(l10n("profile.stillLearning")));
-    for (const ProfileDisplay::Learned& line : profile.learned) {
+HomeCard* ProfileView::learnedCard(const ProfilePageDisplay& display) {
+    auto* card = new HomeCard;
+    card->add(label(display.learnedTitle));
+    if (display.stillLearning)
+        card->add(muted(*display.stillLearning));
+    for (const ProfilePageDisplay::Learned& line : display.learned) {
         auto* button = new HomeButton({.text = ThemeToken::text});
-        button->setLabel("\u00B7 " + line.text);
+        button->setLabel(line.text);
         button->setObjectName(QString::number(line.id));
-        button->setEnabled(delivered(model, line.id));
-        const std::int64_t id = line.id;
-        connect(button, &QAbstractButton::clicked, this, [this, id] {
+        button->setEnabled(line.opens);
+        connect(button, &QAbstractButton::clicked, this, [this, id = line.id] {
             if (model_)
                 openCollectionLetter(*model_, id);
         });
         learned_.push_back(button);
-        learnedCard->add(button);
+        card->add(button);
         for (const std::string& tag : line.sponsorTags)
-            learnedCard->add(label(tag, {.token = ThemeToken::textMuted, .points = 12}));
+            card->add(label(tag, {.token = ThemeToken::textMuted, .points = 12}));
     }
-    learnedCard->column()->addSpacing(12);
-    learnedCard->add(label(l10n("profile.next")));
-    learnedCard->add(muted(profile.next));
-    learnedCard->column()->addStretch(1);
-    cards->addWidget(learnedCard, 1, Qt::AlignTop);
-    column->addLayout(cards);
+    card->column()->addSpacing(12);
+    card->add(label(display.nextTitle));
+    card->add(muted(display.next));
+    card->column()->addStretch(1);
+    return card;
+}
 
-    wardrobe_ = new ProfileWardrobeView(model_, journey.pet);
-    column->addWidget(wardrobe_);
-
-    auto* strip = new QHBoxLayout;
-    strip->setSpacing(6);
-    for (const auto& [stage, days] : CareRules::stageThresholds) {
-        const bool current = stage == profile.stage;
-        if (current)
-            highlighted_ = stage;
-        const std::string name = l10n(L10nKeys::stageKey(stage));
-        const std::string count = l10n.counted("days", days);
-        stageTexts_.push_back(name + " " + count);
-        strip->addWidget(new StageCell(name, count, current), 1, Qt::AlignTop);
-    }
-    column->addLayout(strip);
-
-    if (!RoomDecor::isUnlocked(care))
-        column->addWidget(muted(l10n("profile.arrangementUnlock")));
-
-    petForms_ = new HomeButton({.text = ThemeToken::text, .border = ThemeToken::border, .padding = 8});
-    petForms_->setObjectName("profile.petForms");
-    petForms_->setLabel(l10n("profile.petForms"));
-    connect(petForms_, &QAbstractButton::clicked, this, &ProfileView::openPetForms);
-    column->addWidget(petForms_, 0, Qt::AlignLeft);
-
-    auto* identityCard = new HomeCard;
-    identityCard->add(label(l10n("profile.identity")));
-    if (const std::optional<IdentityLine> identity = IdentityLine::of(model, l10n)) {
-        identityCard->add(label(identity->name));
-        identityCard->add(muted(identity->basis));
+HomeCard* ProfileView::identityCard(const ProfilePageDisplay& display) {
+    auto* card = new HomeCard;
+    card->add(label(display.identityTitle));
+    if (const std::optional<IdentityLine>& identity = display.identity) {
+        card->add(label(identity->name));
+        card->add(muted(identity->basis));
         if (identity->letterId) {
             openLetter_ = new HomeButton({.text = ThemeToken::text});
-            openLetter_->setLabel(l10n("identity.openLetter"));
-            const std::int64_t id = *identity->letterId;
-            connect(openLetter_, &QAbstractButton::clicked, this, [this, id] {
+            openLetter_->setLabel(display.openLetter);
+            connect(openLetter_, &QAbstractButton::clicked, this, [this, id = *identity->letterId] {
                 if (model_)
                     openCollectionLetter(*model_, id);
             });
-            identityCard->add(openLetter_);
+            card->add(openLetter_);
         }
-    } else {
-        identityCard->add(muted(l10n("profile.identityHint")));
     }
-    column->addWidget(identityCard);
-    column->addStretch(1);
-    outer_->addWidget(page_);
+    if (display.identityHint)
+        card->add(muted(*display.identityHint));
+    return card;
 }
 
 }  // namespace roam::app

@@ -2,8 +2,8 @@
 
 // The pet's profile page on the home tab: who it is (sprite, name, stage, companion days, home city,
 // how far it has travelled), the bond hearts, its habits, what its letters taught, the next growth
-// step, its wardrobe, the seven growth stages and the traveller it has settled into. Everything is
-// read from the model each time the page is drawn; the page is drawn again when what it shows changes.
+// step, its wardrobe, the seven growth stages and the traveller it has settled into. What it says is a
+// `ProfilePageDisplay` made from the model at each change; the page is drawn again when that differs.
 // Its own actions are going back to the room and opening a letter. The page is made once the view is
 // on screen, and made again when what it shows changes: its buttons are good until the next change.
 //
@@ -15,14 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Records/Pets/TravellerIdentity.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Views/Profile/ProfilePageDisplay.hpp"
 
 #include <QPointer>
 #include <QWidget>
 
 // After the model: Qt's keyword macros would otherwise rewrite the core's own names.
 #include "TallyRoam/Views/Pixel/HomeCard.hpp"
+#include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 
 class QVBoxLayout;
 
@@ -30,17 +31,6 @@ namespace roam::app {
 
 class ProfileWardrobeView;
 class SpriteView;
-
-// The traveller the pet has settled into, as the profile tells it; none while it has not settled.
-struct IdentityLine {
-    TravellerIdentity identity = TravellerIdentity::liaison;
-    std::string name;
-    std::string basis;
-    std::optional<std::int64_t> letterId;  // the newest letter that settled it, once delivered
-    bool operator==(const IdentityLine&) const = default;
-
-    static std::optional<IdentityLine> of(const AppModel& model, const L10n& l10n);
-};
 
 class ProfileView final : public QWidget {
   public:
@@ -72,8 +62,15 @@ class ProfileView final : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
-    std::string signature(const L10n& l10n) const;
-    void build(const L10n& l10n);
+    // What the page shows now; none while the model lacks the journey, the pet's record or the content.
+    std::optional<ProfilePageDisplay> makeDisplay(const L10n& l10n) const;
+    void build(const ProfilePageDisplay& display);
+    HomeCard* petCard(const ProfilePageDisplay& display);
+    HomeCard* learnedCard(const ProfilePageDisplay& display);
+    HomeCard* identityCard(const ProfilePageDisplay& display);
+    // A label of the page's own, listed in its texts.
+    PixelLabel* label(std::string text, PixelLabel::Style style = {});
+    PixelLabel* muted(std::string text);
 
     QPointer<AppModel> model_;
     QVBoxLayout* outer_ = nullptr;
@@ -88,7 +85,7 @@ class ProfileView final : public QWidget {
     std::optional<Stage> highlighted_;
     std::vector<std::string> stageTexts_;
     std::vector<std::string> texts_;
-    std::string shownSignature_;
+    std::optional<ProfilePageDisplay> shown_;
 };
 
 }  // namespace roam::app

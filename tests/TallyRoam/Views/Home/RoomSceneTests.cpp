@@ -7,6 +7,7 @@
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Records/Care/RoomLayout.hpp"
 #include "RoamCore/Rules/Care/RoomFloorRules.hpp"
+#include "TallyRoam/Flows/Home/HomeFlows.hpp"
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
 #include "TallyRoam/Flows/Wardrobe/WardrobeFlows.hpp"
 #include "TallyRoam/Services/Enrichment/HomeWeatherService.hpp"
@@ -104,6 +105,44 @@ TEST(RoomScene, FloorObjectsOpenANoteThatTheNextClickCloses) {
     ASSERT_TRUE(room.floorNote().has_value());
     EXPECT_EQ(room.floorNote()->id, "crate");
     EXPECT_EQ(room.floorNote()->title, en("floor.crate.title"));
+}
+
+// The pet leads to its profile; its bubble leads to what it is about: the first unread letter, then
+// today's empty bag. Clicked through the scene, over the real model.
+TEST(RoomScene, ThePetAndItsBubbleLeadWhereTheyShow) {
+    RoomWorld world;
+    world.lateNight(false);
+    world.model->setNow(world.time);  // early evening: the pet is awake
+    RoomScene& room = *world.room();
+    room.refresh();
+    const L10n en(Language::en);
+
+    world.model->navigate(MainTab::collection);
+    ASSERT_TRUE(clickHotspot(room, "pet"));
+    EXPECT_EQ(world.model->tab(), MainTab::home);
+    EXPECT_EQ(world.model->homePage(), HomePage::profile);
+
+    const HomeFlows home(*world.model, world.clock);
+    const std::vector<Letter> unread = home.unreadInReadingOrder();
+    ASSERT_FALSE(unread.empty());
+    ASSERT_TRUE(room.bubble());
+    ASSERT_EQ(room.bubble()->text, en("home.bubble.mail"));
+    ASSERT_TRUE(clickHotspot(room, "bubble"));
+    EXPECT_EQ(world.model->ritualLetterID(), std::optional(unread.front().id));
+
+    JourneyState journey = *world.model->state();
+    for (Letter& letter : journey.letters)
+        letter.read = true;
+    world.model->setState(journey);
+    CareState care = *world.model->care();
+    care.bag.todayItem.reset();
+    world.model->setCare(care);
+    room.refresh();
+    ASSERT_TRUE(room.bubble());
+    ASSERT_EQ(room.bubble()->text, en("home.bubble.bag"));
+    ASSERT_TRUE(clickHotspot(room, "bubble"));
+    EXPECT_EQ(world.model->tab(), MainTab::collection);
+    EXPECT_EQ(world.model->collectionTab(), CollectionTab::bag);
 }
 
 // Two repaired routes of the shipped content: the first lights the first line, the second its own

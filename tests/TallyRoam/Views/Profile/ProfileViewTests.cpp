@@ -28,20 +28,6 @@ using namespace testsupport;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// A letter that taught something, delivered `hoursAgo` before the fixed now (negative: still to come).
-Letter taughtLetter(std::int64_t id, const JourneyState& journey, double hoursAgo) {
-    Letter letter;
-    letter.id = id;
-    letter.kind = Letter::Kind::daily;
-    letter.date = "2026-03-10";
-    letter.pet = journey.pet;
-    letter.cityId = "kyoto";
-    letter.deliverAt = fixedNow().advanced(-hoursAgo * 3600.0);
-    letter.learnedTexts = {{"en", "tea is best shared " + std::to_string(id)},
-                           {"zh-Hans", "茶要一起喝才香 " + std::to_string(id)}};
-    return letter;
-}
-
 // The pet's profile over a real data folder, on screen.
 struct ProfilePage {
     TemporaryFolder folder;
