@@ -10,6 +10,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -17,6 +19,8 @@
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Scanning/RunLoop.hpp"
 #include "TallyRoam/Scanning/RunLoopClock.hpp"
+#include "TallyRoam/Scanning/ScanWork.hpp"
+#include "TallyRoam/Scanning/UsageSource.hpp"
 #include "bench/BenchSupport.hpp"
 
 #include <QAbstractEventDispatcher>
@@ -40,6 +44,20 @@ class StillClock final : public roam::app::RunLoopClock {
     }
     roam::Instant now_;
 };
+
+// A usage tool that reports one model's day of `tokens` (read at each scan, so a benchmark can grow it)
+// and no hours: the scans a benchmark starts by hand read what it sets.
+inline roam::app::UsageReaders steadyUsage(const std::int64_t& tokens) {
+    return {.daily =
+                [&tokens](const std::optional<std::string>&, const std::string& until) {
+                    roam::DayDetail day{.date = until, .rows = {}, .activeMs = 0};
+                    day.rows.push_back({.client = "claude",
+                                        .model = "model-a",
+                                        .tokens = {.input = tokens, .output = tokens / 10}});
+                    return roam::app::UsageSource::DailyReport{.days = {day}, .refused = {}};
+                },
+            .hours = [](const std::string&, const std::string&) { return std::vector<roam::HourUsage>{}; }};
+}
 
 // The work a call leaves for the event loop (zero-time timers, deferred deletions) runs on the main
 // thread too, so it counts.

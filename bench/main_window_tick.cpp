@@ -121,18 +121,7 @@ class Journey {
         if (!model_->state() || model_->isLocked())
             std::exit(1);
         loop_ = std::make_unique<RunLoop>(RunLoop::Options{
-            .model = model_.get(),
-            .clock = clock_.get(),
-            .readers = {
-                .daily =
-                    [this](const std::optional<std::string>&, const std::string& until) {
-                        DayDetail day{.date = until, .rows = {}, .activeMs = 0};
-                        day.rows.push_back({.client = "claude",
-                                            .model = "model-a",
-                                            .tokens = {.input = tokens_, .output = tokens_ / 10}});
-                        return UsageSource::DailyReport{.days = {day}, .refused = {}};
-                    },
-                .hours = [](const std::string&, const std::string&) { return std::vector<HourUsage>{}; }}});
+            .model = model_.get(), .clock = clock_.get(), .readers = bench::steadyUsage(tokens_)});
         quota_ = std::make_unique<QuotaLink>(*model_);
     }
     ~Journey() {

@@ -19,6 +19,7 @@
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Scanning/RunLoop.hpp"
 #include "bench/BenchSupport.hpp"
+#include "bench/MainThreadTime.hpp"
 #include "tools/support/Saves/SaveStoreOptions.hpp"
 // The journey simulation, a fixture of the core.
 #include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
@@ -35,18 +36,7 @@ fs::path content() {
 }
 
 // Time stands still; the scan is started by hand, so no timer is ever due.
-class StillClock final : public roam::app::RunLoopClock {
-  public:
-    explicit StillClock(roam::Instant now) : now_(now) {}
-    roam::Instant now() override { return now_; }
-    std::unique_ptr<roam::app::RunLoopTimer> repeat(Seconds, Seconds, std::function<void()>) override {
-        return std::make_unique<roam::app::RunLoopTimer>();
-    }
-    std::unique_ptr<roam::app::RunLoopTimer> once(Seconds, std::function<void()>) override {
-        return std::make_unique<roam::app::RunLoopTimer>();
-    }
-    roam::Instant now_;
-};
+using bench::StillClock;
 
 }  // namespace
 
@@ -64,31 +54,35 @@ int main(int argc, char** argv) {
 
     StillClock clock(roam::DayKey::date(journey.openDate, calendar)->advanced(20 * 3600));
     roam::app::MemoryUserDefaults defaults;
-    roam::app::AppModel model(
-        {.defaults = &defaults, .directory = data, .now = [&] { return clock.now(); }, .applicationContent = content()});
+    roam::app::AppModel model({.defaults = &defaults,
+                               .directory = data,
+                               .now = [&] { return clock.now(); },
+                               .applicationContent = content()});
     if (!model.state() || model.isLocked())
         return 1;
     std::int64_t tokens = 1'000'000;
-    roam::app::RunLoop loop({.model = &model,
-                             .clock = &clock,
-                             .readers = {.daily =
-                                             [&](const std::optional<std::string>&, const std::string& until) {
-                                                 roam::DayDetail day{.date = until, .rows = {}, .activeMs = 0};
-                                                 day.rows.push_back({.client = "claude",
-                                                                     .model = "model-a",
-                                                                     .tokens = {.input = tokens, .output = tokens / 10}});
-                                                 return roam::app::UsageSource::DailyReport{.days = {day},
-                                                                                            .refused = {}};
-                                             },
-                                         .hours = [](const std::string&, const std::string&) {
-                                             return std::vector<roam::HourUsage>{};
-                                         }}});
+    roam::app::RunLoop loop(
+        {.model = &model,
+         .clock = &clock,
+         .readers = {.daily =
+                         [&](const std::optional<std::string>&, const std::string& until) {
+                             roam::DayDetail day{.date = until, .rows = {}, .activeMs = 0};
+                             day.rows.push_back({.client = "claude",
+                                                 .model = "model-a",
+                                                 .tokens = {.input = tokens, .output = tokens / 10}});
+                             return roam::app::UsageSource::DailyReport{.days = {day}, .refused = {}};
+                         },
+                     .hours = [](const std::string&,
+                                 const std::string&) { return std::vector<roam::HourUsage>{}; }}});
 
     constexpr int rounds = 10;
     roam::app::ScanTimings worst;
-    roam::app::ScanTimings best{.read = bench::notMeasured, .dayStep = bench::notMeasured,
-                                .takeRead = bench::notMeasured, .handOff = bench::notMeasured,
-                                .apply = bench::notMeasured, .save = bench::notMeasured};
+    roam::app::ScanTimings best{.read = bench::notMeasured,
+                                .dayStep = bench::notMeasured,
+                                .takeRead = bench::notMeasured,
+                                .handOff = bench::notMeasured,
+                                .apply = bench::notMeasured,
+                                .save = bench::notMeasured};
     for (int round = 0; round < rounds; ++round) {
         tokens += 200'000;
         clock.now_ = clock.now_.advanced(60);

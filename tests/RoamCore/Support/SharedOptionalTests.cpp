@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 namespace roam {
 
@@ -36,7 +37,7 @@ TEST(SharedOptional, CopiesShareTheirValueUntilOneOfThemChangesIt) {
         c.change(copy);
         EXPECT_FALSE(copy.sharesWith(original));
         EXPECT_EQ(*original, "rain");
-        EXPECT_EQ(*third, "rain");
+        EXPECT_EQ(*std::as_const(third), "rain");  // a const look, which shares
         EXPECT_EQ(*copy, "rain and wind");
         EXPECT_TRUE(third.sharesWith(original));
     }
