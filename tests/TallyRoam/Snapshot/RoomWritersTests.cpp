@@ -4,6 +4,7 @@
 
 // The model's fixture first: its core headers must come before Qt's keyword macros.
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
+#include "tests/TallyRoam/Snapshot/SnapshotModelSupport.hpp"
 
 #include "TallyRoam/Flows/Home/HomeFlows.hpp"
 #include "TallyRoam/Snapshot/Fixtures/FixtureStates.hpp"
@@ -46,14 +47,8 @@ struct SnapshotWorld {
     }
     TemporaryFolder folder;
     MemoryUserDefaults defaults;
-    AppModel model{snapshotModelOptions({.languageOverride = Language::en,
-                                         .appearanceOverride = ThemeScheme::light,
-                                         .defaults = &defaults,
-                                         .directory = folder.path() / "data",
-                                         .catalog = shippedCatalog(),
-                                         .themes = shippedThemes(),
-                                         .now = fixedNow,
-                                         .runtimeEnabled = false})};
+    AppModel model{
+        shippedSnapshotOptions(Language::en, ThemeScheme::light, defaults, folder.path() / "data")};
 };
 
 TEST(RoomWriters, EachWriterWritesItsPicturesAndGivesTheModelBackAsItFoundIt) {

@@ -4,6 +4,7 @@
 
 // The model's fixture first: its core headers must come before Qt's keyword macros.
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
+#include "tests/TallyRoam/Snapshot/SnapshotModelSupport.hpp"
 
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Shell/AppUpdater.hpp"
@@ -200,14 +201,7 @@ TEST(SettingsHomePicker, TheHomeMapIsDrawnOnceThePageIsInItsWindow) {
     ensureApplication();
     TemporaryFolder folder;
     MemoryUserDefaults defaults;
-    AppModel model(snapshotModelOptions({.languageOverride = Language::en,
-                                         .appearanceOverride = ThemeScheme::dark,
-                                         .defaults = &defaults,
-                                         .directory = folder.path() / "data",
-                                         .catalog = shippedCatalog(),
-                                         .themes = shippedThemes(),
-                                         .now = fixedNow,
-                                         .runtimeEnabled = false}));
+    AppModel model(shippedSnapshotOptions(Language::en, ThemeScheme::dark, defaults, folder.path() / "data"));
     model.setState(
         Snapshots::freshJourney(*model.catalog(), model.now()));  // started today: the home may still move
     SettingsRuntime settings;

@@ -4,6 +4,7 @@
 
 // The model's fixture first: its core headers must come before Qt's keyword macros.
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
+#include "tests/TallyRoam/Snapshot/SnapshotModelSupport.hpp"
 
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Snapshot/Fixtures/FixtureStates.hpp"
@@ -29,7 +30,9 @@ std::set<std::string> namesIn(const fs::path& folder) {
 
 // Settles each render only until the event loop is idle, as the test stage does, for the test's life.
 struct QuickRenders {
-    QuickRenders() { Snapshots::setRunSettle({.settle = std::chrono::milliseconds(2000), .mode = Snapshots::Settle::idle}); }
+    QuickRenders() {
+        Snapshots::setRunSettle({.settle = std::chrono::milliseconds(2000), .mode = Snapshots::Settle::idle});
+    }
     ~QuickRenders() { Snapshots::setRunSettle({}); }
 };
 
@@ -64,14 +67,8 @@ TEST(SnapshotRun, WithoutAJourneyTheRunSkipsTheScenesAndStillWritesTheRest) {
     ScopedEnvironment tmp("TMPDIR", temporary.path().c_str());
     MemoryUserDefaults defaults;
     // No home fixture is handed to this model: it has content but no journey.
-    AppModel model(snapshotModelOptions({.languageOverride = Language::en,
-                                         .appearanceOverride = ThemeScheme::light,
-                                         .defaults = &defaults,
-                                         .directory = folder.path() / "data",
-                                         .catalog = shippedCatalog(),
-                                         .themes = shippedThemes(),
-                                         .now = fixedNow,
-                                         .runtimeEnabled = false}));
+    AppModel model(
+        shippedSnapshotOptions(Language::en, ThemeScheme::light, defaults, folder.path() / "data"));
     ASSERT_FALSE(model.isLocked());
     ASSERT_FALSE(model.state());
     const fs::path out = folder.path() / "made" / "on the way";  // made with its parents
@@ -81,10 +78,11 @@ TEST(SnapshotRun, WithoutAJourneyTheRunSkipsTheScenesAndStillWritesTheRest) {
     const std::set<std::string> names = namesIn(out);
     for (const char* name : {"floating-scenes.png", "room-stages.png", "room-weather-dark.png"})
         EXPECT_FALSE(names.contains(name)) << name;
-    for (const char* name : {"main-journey.png", "main-mail.png", "collection-passport.png", "main-settings.png",
-                             "settings-full.png", "dashboard-month.png", "quota-empty.png", "floating.png",
-                             "save-recovery-corrupted.png", "save-recovery-too-new.png", "onboarding-1-eggs.png",
-                             "settings-network-zh-Hans-dark.png"})
+    for (const char* name :
+         {"main-journey.png", "main-mail.png", "collection-passport.png", "main-settings.png",
+          "settings-full.png", "dashboard-month.png", "quota-empty.png", "floating.png",
+          "save-recovery-corrupted.png", "save-recovery-too-new.png", "onboarding-1-eggs.png",
+          "settings-network-zh-Hans-dark.png"})
         EXPECT_TRUE(names.contains(name)) << name;
     EXPECT_NE(fileBytes(out / "main-mail.png"), "an old picture");  // replaced
     // The encounter scene's fixture folder is gone once the run ends.
@@ -95,14 +93,8 @@ TEST(SnapshotRun, SettlingUntilIdleDrawsTheSamePictureAsTheFixedSettle) {
     ensureApplication();
     TemporaryFolder folder;
     MemoryUserDefaults defaults;
-    AppModel model(snapshotModelOptions({.languageOverride = Language::zhHans,
-                                         .appearanceOverride = ThemeScheme::dark,
-                                         .defaults = &defaults,
-                                         .directory = folder.path() / "data",
-                                         .catalog = shippedCatalog(),
-                                         .themes = shippedThemes(),
-                                         .now = fixedNow,
-                                         .runtimeEnabled = false}));
+    AppModel model(
+        shippedSnapshotOptions(Language::zhHans, ThemeScheme::dark, defaults, folder.path() / "data"));
     const Snapshots::FixturePair home = Snapshots::homeExamples(shippedCatalog(), fixedNow(), "Tripp");
     model.setState(home.journey);
     model.setCare(home.care);

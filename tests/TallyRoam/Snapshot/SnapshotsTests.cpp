@@ -4,6 +4,7 @@
 
 // The model's fixture first: its core headers must come before Qt's keyword macros.
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
+#include "tests/TallyRoam/Snapshot/SnapshotModelSupport.hpp"
 
 #include "TallyRoam/Snapshot/SnapshotModel.hpp"
 #include "TallyRoam/Snapshot/Snapshots.hpp"
@@ -72,14 +73,8 @@ TEST(Snapshots, AModelsThemeAndLanguageReachTheView) {
     ensureApplication();
     TemporaryFolder folder;
     MemoryUserDefaults defaults;
-    AppModel model(snapshotModelOptions({.languageOverride = Language::zhHans,
-                                         .appearanceOverride = ThemeScheme::dark,
-                                         .defaults = &defaults,
-                                         .directory = folder.path() / "data",
-                                         .catalog = shippedCatalog(),
-                                         .themes = shippedThemes(),
-                                         .now = fixedNow,
-                                         .runtimeEnabled = false}));
+    AppModel model(
+        shippedSnapshotOptions(Language::zhHans, ThemeScheme::dark, defaults, folder.path() / "data"));
     const ViewEnvironment environment = model.viewEnvironment();
     EXPECT_EQ(environment.language, Language::zhHans);
     EXPECT_EQ(environment.theme.scheme, ThemeScheme::dark);
