@@ -160,6 +160,17 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
         };
     };
 
+    // A line of travel abroad told in an arrival letter from a city of the home's own country.
+    const auto toldAtHome = [&](JourneyState& journey, const char* line) {
+        const std::string homeCountry = test::bundledCatalog().city(journey.homeCityId).countryCode;
+        return told(
+            journey,
+            [&](const Letter& l) {
+                return arrival(l) && test::bundledCatalog().city(l.cityId).countryCode == homeCountry;
+            },
+            line);
+    };
+
     struct Plant {
         const char* rule;
         std::function<Letter*(JourneyState&)> plant;  // the letter planted in, or none
@@ -234,13 +245,7 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
          }},
         {"abroad",
          [&](JourneyState& journey) {
-             const std::string homeCountry = test::bundledCatalog().city(journey.homeCityId).countryCode;
-             return told(
-                 journey,
-                 [&](const Letter& l) {
-                     return arrival(l) && test::bundledCatalog().city(l.cityId).countryCode == homeCountry;
-                 },
-                 "The stallholders called out, and I could not understand the words.");
+             return toldAtHome(journey, "The stallholders called out, and I could not understand the words.");
          }},
         {"landscape",
          [&](JourneyState& journey) {
@@ -352,8 +357,8 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
         {"person",
          [&](JourneyState& journey) {
              // The Chinese of one letter naming the pet and then saying 我.
-             Letter* letter =
-                 firstLetter(journey, [](const Letter& l) { return l.kind == Letter::Kind::festival && l.texts; });
+             Letter* letter = firstLetter(
+                 journey, [](const Letter& l) { return l.kind == Letter::Kind::festival && l.texts; });
              if (letter != nullptr)
                  (*letter->texts)["zh-Hans"] =
                      simulation.care().petName + "钻进灌木丛找了一上午，我用围巾包好了寄给你。";
@@ -363,8 +368,8 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
          [&](JourneyState& journey) {
              // A Chinese saying told as the custom of a home in Berlin.
              journey.homeCityId = "q64";
-             Letter* letter =
-                 firstLetter(journey, [](const Letter& l) { return l.kind == Letter::Kind::festival && l.texts; });
+             Letter* letter = firstLetter(
+                 journey, [](const Letter& l) { return l.kind == Letter::Kind::festival && l.texts; });
              if (letter != nullptr)
                  (*letter->texts)["zh-Hans"] = "老话说夏至要吃面，我吃了一大碗凉面。";
              return letter;
@@ -383,14 +388,7 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
          }},
         {"abroad",
          [&](JourneyState& journey) {
-             // The phrasebook opened in a city of the home's own country.
-             const std::string homeCountry = test::bundledCatalog().city(journey.homeCityId).countryCode;
-             return told(
-                 journey,
-                 [&](const Letter& l) {
-                     return arrival(l) && test::bundledCatalog().city(l.cityId).countryCode == homeCountry;
-                 },
-                 "I opened my phrasebook and found the courage to greet a passer-by.");
+             return toldAtHome(journey, "I opened my phrasebook and found the courage to greet a passer-by.");
          }},
         {"pronoun",
          [&](JourneyState& journey) {
