@@ -152,10 +152,10 @@ BuiltLetters courierExamples(const CityCatalog& catalog, Instant now) {
     BuiltLetters built;
     for (std::size_t i = 0; i < plans.size(); ++i) {
         const CourierPlan& plan = plans[i];
-        CourierSnapshot courier{.id = "fixture-" + std::string(enumText(plan.tier)) + "-",
-                                .tier = plan.tier,
-                                .set = plan.set,
-                                .route = std::nullopt};
+        CourierSnapshot courier;
+        courier.id = "fixture-" + std::string(enumText(plan.tier)) + "-";
+        courier.tier = plan.tier;
+        courier.set = plan.set;
         if (plan.friendly != nullptr) {
             courier.id += plan.friendly->id;
             courier.names = plan.friendly->name;

@@ -29,6 +29,15 @@ LocalizedText both(const std::string& text) {
     return {{"en", text}, {"zh-Hans", text}};
 }
 
+// A gull courier of the given names and tier, the rest as a record starts.
+CourierSnapshot gull(const LocalizedText& names, CourierSnapshot::Tier tier = CourierSnapshot::Tier::common) {
+    CourierSnapshot courier;
+    courier.id = "gull";
+    courier.tier = tier;
+    courier.names = names;
+    return courier;
+}
+
 // Every kind of outside words at the point where it enters one of our lines: the line as shown.
 struct Kind {
     const char* name;
@@ -39,14 +48,17 @@ std::vector<Kind> kinds() {
     return {
         {"courier name",
          [](const std::string& outside, const L10n& l10n) {
-             return CourierDisplay::of({.id = "gull", .names = both(outside)}, l10n).name;
+             return CourierDisplay::of(gull(both(outside)), l10n).name;
          }},
         {"courier set",
          [](const std::string& outside, const L10n& l10n) {
-             CourierSnapshot courier{
-                 .id = "gull", .tier = CourierSnapshot::Tier::rare, .names = both("Gull")};
-             courier.set =
-                 CourierSnapshot::SetSlot{.id = "harbour", .names = both(outside), .number = 3, .size = 5};
+             CourierSnapshot courier = gull(both("Gull"), CourierSnapshot::Tier::rare);
+             CourierSnapshot::SetSlot set;
+             set.id = "harbour";
+             set.names = both(outside);
+             set.number = 3;
+             set.size = 5;
+             courier.set = set;
              return *CourierDisplay::of(courier, l10n).set;
          }},
         {"encyclopaedia place title",

@@ -82,13 +82,15 @@ TEST(NotchExpandedDisplay, TheSummaryNamesWhereThePetIsOrGoesInEveryPhase) {
                                                                : panel.journey.currentCityId;
             EXPECT_EQ(summary.place, panel.city(id, language));
             EXPECT_EQ(summary.progress.has_value(), c.blocks);
-            if (c.blocks)
+            if (c.blocks) {
                 EXPECT_EQ(*summary.progress, compactProgress(panel.journey));
+            }
             EXPECT_EQ(summary.pending.has_value(), c.pending);
             EXPECT_EQ(display.loadout.has_value(), c.pending) << "the loadout exactly while a departure waits";
             EXPECT_EQ(summary.todayDistance.has_value(), !c.pending);
-            if (c.pending)
+            if (c.pending) {
                 EXPECT_FALSE(summary.detail);
+            }
             EXPECT_EQ(display.header.facingLeft, c.phase == JourneyPhase::returning);
             EXPECT_FALSE(summary.vehicleID && !summary.ridingLine) << "no vehicle without its line";
             EXPECT_EQ(display.openPostOffice, l10n("menu.openPostOffice"));

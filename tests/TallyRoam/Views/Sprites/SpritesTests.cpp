@@ -93,8 +93,9 @@ TEST(Sprites, InTheDarkSchemeTheOutlineAtThePicturesEdgeTurnsGreyAndInnerInkStay
     }
     for (int y = 0; y < light.height(); ++y)
         for (int x = 0; x < light.width(); ++x)
-            if (light.pixel(x, y) != ink)
+            if (light.pixel(x, y) != ink) {
                 EXPECT_EQ(dark.pixel(x, y), light.pixel(x, y)) << x << "," << y;
+            }
     EXPECT_EQ(Sprites::readable(light, ThemeScheme::light, pets()).cacheKey(), light.cacheKey());
     EXPECT_EQ(Sprites::readable(dark, ThemeScheme::dark, pets()), dark) << "lifting twice changes nothing";
 }
