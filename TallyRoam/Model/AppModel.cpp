@@ -20,6 +20,7 @@
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Model/ContentReadAhead.hpp"
 #include "TallyRoam/Model/DailyPerformanceHistory.hpp"
+#include "TallyRoam/Model/SettingsTable.hpp"
 #include "TallyRoam/Platform/OffMainThread.hpp"
 
 #include <QMetaObject>
@@ -1342,34 +1343,35 @@ void AppModel::setNow(Instant now) {
 
 // ---- settings
 
-void AppModel::writeSetting(std::string_view key, Json value) {
+void AppModel::storeSetting(std::string_view key, std::optional<Json> stored) {
     if (savesInMemory_)
         return;
     try {
-        defaults_->set(key, std::move(value));
+        if (stored)
+            defaults_->set(key, std::move(*stored));
+        else
+            defaults_->remove(key);
     } catch (const std::exception& error) {
         // The value stays in force for this run; the next start reads what the file still holds.
-        qWarning("The setting \"%.*s\" could not be written: %s", static_cast<int>(key.size()), key.data(),
-                 error.what());
-    }
-}
-
-void AppModel::removeSetting(std::string_view key) {
-    try {
-        defaults_->remove(key);
-    } catch (const std::exception& error) {
-        qWarning("The setting \"%.*s\" could not be removed: %s", static_cast<int>(key.size()), key.data(),
-                 error.what());
+        qWarning("The setting \"%.*s\" could not be %s: %s", static_cast<int>(key.size()), key.data(),
+                 stored ? "written" : "removed", error.what());
     }
 }
 
 template <class T>
-void AppModel::assignSetting(T& field, T value, std::string_view key, Json stored, void (AppModel::*changed)()) {
+void AppModel::assignSetting(const SettingDescription<T>& setting, T value) {
+    T& field = settings_.*setting.field;
     const bool differs = !(field == value);
+    if (!differs && setting.currentValueDoesNothing)
+        return;
     field = std::move(value);
-    writeSetting(key, std::move(stored));
-    if (differs)
-        emit(this->*changed)();
+    storeSetting(setting.key, setting.storedForm(field));
+    if (setting.effect && setting.effectBeforeSignal)
+        (this->*setting.effect)(differs);
+    if (differs && setting.changed)
+        emit(this->*setting.changed)();
+    if (setting.effect && !setting.effectBeforeSignal)
+        (this->*setting.effect)(differs);
 }
 
 bool AppModel::roadStripInUse() const {
@@ -1412,8 +1414,82 @@ void AppModel::refreshMetricsDay(Instant at) {
 }
 
 void AppModel::setLanguagePreference(LanguagePreference value) {
-    assignSetting(settings_.languagePreference, value, Settings::Key::language, std::string(rawValue(value)),
-                  &AppModel::languagePreferenceChanged);
+    assignSetting(SettingsTable::languagePreference, value);
+}
+
+void AppModel::setAppearancePreference(AppearancePreference value) {
+    assignSetting(SettingsTable::appearancePreference, std::move(value));
+}
+
+void AppModel::setNotchEnabled(bool value) {
+    assignSetting(SettingsTable::notchEnabled, value);
+}
+
+void AppModel::setFloatingEnabled(bool value) {
+    assignSetting(SettingsTable::floatingEnabled, value);
+}
+
+void AppModel::setFloatingStyle(FloatingStyle value) {
+    assignSetting(SettingsTable::floatingStyle, value);
+}
+
+void AppModel::setFloatingScale(FloatingScale value) {
+    assignSetting(SettingsTable::floatingScale, value);
+}
+
+void AppModel::setRoadStripPosition(RoadStripPosition value) {
+    assignSetting(SettingsTable::roadStripPosition, value);
+}
+
+void AppModel::setRoadStripWidth(RoadStripWidth value) {
+    assignSetting(SettingsTable::roadStripWidth, value);
+}
+
+void AppModel::setRoadStripHeight(RoadStripHeight value) {
+    assignSetting(SettingsTable::roadStripHeight, value);
+}
+
+void AppModel::setHasShownRoadStripHint(bool value) {
+    assignSetting(SettingsTable::hasShownRoadStripHint, value);
+}
+
+void AppModel::setMorningNotificationsEnabled(bool value) {
+    assignSetting(SettingsTable::morningNotificationsEnabled, value);
+}
+
+void AppModel::setDeliveryTime(DeliveryTime value) {
+    assignSetting(SettingsTable::deliveryTime, value);
+}
+
+void AppModel::setCityContentEnabled(bool value) {
+    assignSetting(SettingsTable::cityContentEnabled, value);
+}
+
+void AppModel::setSponsorContentEnabled(bool value) {
+    assignSetting(SettingsTable::sponsorContentEnabled, value);
+}
+
+void AppModel::setWishResolveEnabled(bool value) {
+    assignSetting(SettingsTable::wishResolveEnabled, value);
+}
+
+void AppModel::setEncountersEnabled(bool value) {
+    assignSetting(SettingsTable::encountersEnabled, value);
+}
+
+void AppModel::setSameRideEnabled(bool value) {
+    assignSetting(SettingsTable::sameRideEnabled, value);
+}
+
+void AppModel::setStrayLetterChoice(std::optional<StrayLetterChoice> value) {
+    assignSetting(SettingsTable::strayLetterChoice, std::move(value));
+}
+
+void AppModel::setJourneyMapScope(JourneyMapScope value) {
+    assignSetting(SettingsTable::journeyMapScope, value);
+}
+
+void AppModel::languagePreferenceAssigned(bool) {
     services_->setUpdaterLanguage(language());
     if (onLanguageChange)
         onLanguageChange();
@@ -1421,133 +1497,48 @@ void AppModel::setLanguagePreference(LanguagePreference value) {
         services_->refreshPostcardWidget();
 }
 
-void AppModel::setAppearancePreference(AppearancePreference value) {
-    const std::string stored = value.rawValue();
-    assignSetting(settings_.appearancePreference, std::move(value), Settings::Key::appearance, stored,
-                  &AppModel::appearancePreferenceChanged);
+void AppModel::appearancePreferenceAssigned(bool) {
     if (onAppearanceChange)
         onAppearanceChange();
     if (runtimeEnabled_)
         services_->writePostcardWidget();
 }
 
-void AppModel::setNotchEnabled(bool value) {
-    assignSetting(settings_.notchEnabled, value, Settings::Key::notchEnabled, value, &AppModel::notchEnabledChanged);
+void AppModel::displayAssigned(bool) {
     if (onDisplayChange)
         onDisplayChange();
 }
 
-void AppModel::setFloatingEnabled(bool value) {
-    const bool changed = value != settings_.floatingEnabled;
-    assignSetting(settings_.floatingEnabled, value, Settings::Key::floatingEnabled, value,
-                  &AppModel::floatingEnabledChanged);
+void AppModel::floatingEnabledAssigned(bool changed) {
     if (changed) {
         recordMetricsRouteStrip();
-        if (value && state()) {
+        if (settings_.floatingEnabled && state()) {
             const std::optional<std::string> city = services_->petWeatherCityID(*state());
             if (!city || *city != state()->homeCityId)
                 services_->schedulePetWeatherRefresh(std::max(clock_(), now_));
         }
     }
-    if (onDisplayChange)
-        onDisplayChange();
+    displayAssigned(changed);
 }
 
-void AppModel::setFloatingStyle(FloatingStyle value) {
-    if (value == settings_.floatingStyle)
+// With the saves in memory (snapshot runs) the display and the metrics stay as the fixture set them.
+void AppModel::floatingStyleAssigned(bool changed) {
+    if (savesInMemory_)
         return;
-    settings_.floatingStyle = value;
-    if (!savesInMemory_) {
-        writeSetting(Settings::Key::floatingStyle, std::string(rawValue(value)));
-        recordMetricsRouteStrip();
-        if (onDisplayChange)
-            onDisplayChange();
-    }
-    emit floatingStyleChanged();
+    recordMetricsRouteStrip();
+    displayAssigned(changed);
 }
 
-void AppModel::setFloatingScale(FloatingScale value) {
-    assignSetting(settings_.floatingScale, value, Settings::Key::floatingScale, std::string(rawValue(value)),
-                  &AppModel::floatingScaleChanged);
-}
-
-void AppModel::setRoadStripPosition(RoadStripPosition value) {
-    assignSetting(settings_.roadStripPosition, value, Settings::Key::roadStripPosition,
-                  std::string(rawValue(value)), &AppModel::roadStripPositionChanged);
-}
-
-void AppModel::setRoadStripWidth(RoadStripWidth value) {
-    assignSetting(settings_.roadStripWidth, value, Settings::Key::roadStripWidth, std::string(rawValue(value)),
-                  &AppModel::roadStripWidthChanged);
-}
-
-void AppModel::setRoadStripHeight(RoadStripHeight value) {
-    assignSetting(settings_.roadStripHeight, value, Settings::Key::roadStripHeight, std::string(rawValue(value)),
-                  &AppModel::roadStripHeightChanged);
-}
-
-void AppModel::setHasShownRoadStripHint(bool value) {
-    settings_.hasShownRoadStripHint = value;
-    writeSetting(Settings::Key::hasShownRoadStripHint, value);
-}
-
-void AppModel::setMorningNotificationsEnabled(bool value) {
-    assignSetting(settings_.morningNotificationsEnabled, value, Settings::Key::morningNotifications, value,
-                  &AppModel::morningNotificationsEnabledChanged);
-}
-
-void AppModel::setDeliveryTime(DeliveryTime value) {
-    assignSetting(settings_.deliveryTime, value, Settings::Key::deliveryTime, value.rawValue(),
-                  &AppModel::deliveryTimeChanged);
-}
-
-void AppModel::setCityContentEnabled(bool value) {
-    assignSetting(settings_.cityContentEnabled, value, Settings::Key::cityContentEnabled, value,
-                  &AppModel::cityContentEnabledChanged);
-}
-
-void AppModel::setSponsorContentEnabled(bool value) {
-    assignSetting(settings_.sponsorContentEnabled, value, Settings::Key::sponsorContentEnabled, value,
-                  &AppModel::sponsorContentEnabledChanged);
-}
-
-void AppModel::setWishResolveEnabled(bool value) {
-    assignSetting(settings_.wishResolveEnabled, value, Settings::Key::wishResolveEnabled, value,
-                  &AppModel::wishResolveEnabledChanged);
-}
-
-void AppModel::setEncountersEnabled(bool value) {
-    assignSetting(settings_.encountersEnabled, value, Settings::Key::encountersEnabled, value,
-                  &AppModel::encountersEnabledChanged);
-    if (!value)
+void AppModel::encountersEnabledAssigned(bool) {
+    if (!settings_.encountersEnabled)
         services_->stopFootprints();
 }
 
-void AppModel::setSameRideEnabled(bool value) {
-    assignSetting(settings_.sameRideEnabled, value, Settings::Key::sameRideEnabled, value,
-                  &AppModel::sameRideEnabledChanged);
-    if (outsideServices_ && !value) {
+void AppModel::sameRideEnabledAssigned(bool) {
+    if (outsideServices_ && !settings_.sameRideEnabled) {
         services_->cancelTransitEncounter();
         services_->cancelPendingRideInvitation();
     }
-}
-
-void AppModel::setStrayLetterChoice(std::optional<StrayLetterChoice> value) {
-    const bool differs = value != settings_.strayLetterChoice;
-    settings_.strayLetterChoice = value;
-    if (!savesInMemory_) {
-        if (value)
-            writeSetting(Settings::Key::strayLetterParticipation, value->preference());
-        else
-            removeSetting(Settings::Key::strayLetterParticipation);
-    }
-    if (differs)
-        emit strayLetterChoiceChanged();
-}
-
-void AppModel::setJourneyMapScope(JourneyMapScope value) {
-    assignSetting(settings_.journeyMapScope, value, Settings::Key::journeyMapScope, std::string(rawValue(value)),
-                  &AppModel::journeyMapScopeChanged);
 }
 
 }  // namespace roam::app

@@ -87,6 +87,9 @@ struct OnboardingStart {
     bool operator==(const OnboardingStart&) const = default;
 };
 
+template <class T>
+struct SettingDescription;
+
 class AppModel : public QObject {
     Q_OBJECT
 
@@ -587,16 +590,26 @@ class AppModel : public QObject {
     void setLocked(bool locked);
     void setRecoveryIssues(std::vector<SaveRecoveryIssue> issues);
     void setRecoveryError(std::optional<AppError> error);
-    void writeSetting(std::string_view key, Json value);
-    void removeSetting(std::string_view key);
+    // Writes the stored form, or removes the key when there is none; nothing with the saves in memory.
+    void storeSetting(std::string_view key, std::optional<Json> stored);
     bool roadStripInUse() const;
     void refreshWidget();
     template <class T>
     void assignTracked(T& field, T value, void (AppModel::*changed)());
     template <class Watched, class Book>
     void updateBook(Book& book, const std::function<void(Book&)>& change, void (AppModel::*changed)());
+    // The one assignment every setting's setter goes through; see `SettingsTable`.
     template <class T>
-    void assignSetting(T& field, T value, std::string_view key, Json stored, void (AppModel::*changed)());
+    void assignSetting(const SettingDescription<T>& setting, T value);
+    // What an assignment does besides storing and signalling, each told whether the value changed.
+    void languagePreferenceAssigned(bool changed);
+    void appearancePreferenceAssigned(bool changed);
+    void displayAssigned(bool changed);
+    void floatingEnabledAssigned(bool changed);
+    void floatingStyleAssigned(bool changed);
+    void encountersEnabledAssigned(bool changed);
+    void sameRideEnabledAssigned(bool changed);
+    friend struct SettingsTable;
 
     bool savesInMemory_ = false;
     bool clockStandsStill_ = false;
