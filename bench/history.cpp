@@ -4,9 +4,10 @@
 // record are kept as they stood before the same four weeks of year 1 and of year 10. Those four weeks
 // are then run again from each kept state, round by round with the two years interleaved, and the
 // fastest round of each part is kept: the day step (every scan of the day), the mail workflow (its
-// runs after the scans and late in the evening) and the mailbox read (marking the delivered letters
-// read, counting the day together, replying, and the unread count). The last line gives the three
-// costs at year 10 over those at year 1.
+// runs after the scans and late in the evening, and the processing at the reader's opening, which does
+// on the days the reader opens what the workflow does on the others) and the mailbox read (marking the
+// delivered letters read, counting the day together, replying, and the unread count). The last line gives the
+// three costs at year 10 over those at year 1.
 //
 // `--window=first` or `--window=last` replays only that year's weeks, once: a profiler run on each
 // (callgrind with `--toggle-collect='*replay*'`) shows which work grows with the journey's age.
@@ -156,8 +157,9 @@ int main(int argc, char** argv) {
         keepFastest(last, replay(simulation, *lastYear, lastYearDay));
     }
 
-    std::printf("\nten simulated years: %zu letters, %.1f s in all (%.1f s outside the workflow and reading)\n",
-                simulation.journey().letters.size(), whole, syncSeconds);
+    std::printf(
+        "\nten simulated years: %zu letters, %.1f s in all (%.1f s outside the workflow and reading)\n",
+        simulation.journey().letters.size(), whole, syncSeconds);
     std::printf("per day over days %zu to %zu of the year, fastest of %d rounds:\n", windowStart,
                 windowStart + windowDays - 1, rounds);
     std::printf("  year 1:  day step %.3f ms, mail workflow %.3f ms, mailbox read %.3f ms (%zu letters)\n",

@@ -1,8 +1,9 @@
 // The mail workflow over the two-year mail simulation of the tests (Shanghai, the bundled content, the
 // user opening, reading and answering as the simulation draws it; no saves). "workflow_per_day" is the
 // time of the day's mail workflow (the daily mail pipeline, its settlements and the journey's
-// bookkeeping) for one simulated day; "sync_per_day" the time of the same day's scans (`sync`) in the
-// same run (the day step alone, timed inside the simulation); "ratio_to_sync" the first over the second.
+// bookkeeping, at the workflow's runs and at the user's openings) for one simulated day; "sync_per_day" the
+// time of the same day's scans (`sync`) in the same run (the day step alone, timed inside the simulation);
+// "ratio_to_sync" the first over the second.
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <iterator>
 #include <chrono>
+#include <iterator>
 #include <stdexcept>
 
 #include "RoamCore/Aggregates/Journey/JourneySave.hpp"
@@ -114,7 +114,10 @@ void MailSimulation::mailStep(JourneyState& journey, CareState& care, const std:
     const bool opens = random.next() % 100 < 60;
     const bool reads = random.next() % 100 < 75;
 
-    if (opens)
+    // An opening processes the mail the workflow would have processed later: it is timed with the
+    // workflow, so that figure holds the day's whole processing whichever days the reader opens on.
+    if (opens) {
+        const auto start = std::chrono::steady_clock::now();
         CareEngine::open(journey, care,
                          CareEngine::OpenInput{.at = evening,
                                                .catalog = catalog_,
@@ -123,6 +126,9 @@ void MailSimulation::mailStep(JourneyState& journey, CareState& care, const std:
                                                .deliveryTime = DeliveryTime::standard,
                                                .strayClaimAppearance = std::nullopt,
                                                .findsStrayLetters = false});
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        workflowSeconds_ += took.count();
+    }
     // The processing after the day's scans, as the application runs it, with the weekly letter: what
     // it writes is in the mailbox before the reader comes, so a second pass finds nothing new to read.
     workflow(journey, care, evening, true);
@@ -184,16 +190,17 @@ void MailSimulation::mailStep(JourneyState& journey, CareState& care, const std:
 }
 
 std::vector<std::string> carryableItems(const JourneyState& journey, const CareState& care, Instant now,
-                                       const ItemLibrary& library) {
+                                        const ItemLibrary& library) {
     std::vector<std::string> items;
     for (const Item& item : library.all())
         if (std::find(care.bag.owned.begin(), care.bag.owned.end(), item.id) != care.bag.owned.end())
             items.push_back(item.id);
     // A friend's gift is the pet's to carry once the letter that brings it has been delivered.
     for (const std::string& gift : care.bag.gifts.value_or(std::vector<std::string>{})) {
-        const bool onItsWay = std::any_of(journey.letters.begin(), journey.letters.end(), [&](const Letter& letter) {
-            return letter.friendGift && letter.friendGift->giftId == gift && now < letter.deliverAt;
-        });
+        const bool onItsWay =
+            std::any_of(journey.letters.begin(), journey.letters.end(), [&](const Letter& letter) {
+                return letter.friendGift && letter.friendGift->giftId == gift && now < letter.deliverAt;
+            });
         if (!onItsWay && library.find(gift) != nullptr)
             items.push_back(gift);
     }

@@ -98,6 +98,7 @@ class MailSimulation {
     const CareState& care() const { return care_; }
     const Calendar& calendar() const { return simulation_.calendar(); }
     const JourneySimulation& simulation() const { return simulation_; }
+    // The time the mail's processing took: every workflow run and the processing at the reader's openings.
     double workflowSeconds() const { return workflowSeconds_; }
     std::int64_t workflowRuns() const { return workflowRuns_; }
     // The time the reading's calls took: marking letters read, counting the days together and replying

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -43,7 +44,12 @@ void restoreHundredthCompanionDay(const JourneyState& journey, CareState& care, 
     const std::string& day = letter->memorySettlement->date;
     if (std::find(care.companionDays.begin(), care.companionDays.end(), day) != care.companionDays.end())
         return;
-    const std::set<std::string> distinct(care.companionDays.begin(), care.companionDays.end());
+    // Only whether exactly 99 distinct days are marked matters: the count stops past it, so a long
+    // life's days are not all copied into a set on every run.
+    std::set<std::string_view> distinct;
+    for (const std::string& marked : care.companionDays)
+        if (distinct.insert(marked).second && distinct.size() > 99)
+            return;
     if (distinct.size() == 99)
         markCompanion(day, care, calendar);
 }

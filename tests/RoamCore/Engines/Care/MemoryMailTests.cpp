@@ -244,6 +244,27 @@ TEST(MemoryMail, AHundredthDayTheCareRecordLostIsRestored) {
     fewer.care.companionDays.push_back(companion.front());
     CareEngine::restoreHundredthCompanionDay(fewer.journey, fewer.care, utc);
     EXPECT_EQ(fewer.care.companionDays.size(), 99u);
+
+    // 99 distinct days stored with repeats (a record merged from two copies): still restored.
+    Fixture repeated("2025-12-24");
+    repeated.journey.letters = {hundred};
+    repeated.care.companionDays.assign(companion.begin(), companion.end() - 1);
+    repeated.care.companionDays.insert(repeated.care.companionDays.end(), companion.begin(),
+                                       companion.begin() + 30);
+    CareEngine::restoreHundredthCompanionDay(repeated.journey, repeated.care, utc);
+    EXPECT_NE(
+        std::find(repeated.care.companionDays.begin(), repeated.care.companionDays.end(), companion.back()),
+        repeated.care.companionDays.end());
+
+    // A hundred and more other days: the record has its hundredth day elsewhere, nothing is added.
+    Fixture more("2025-12-24");
+    more.journey.letters = {hundred};
+    const std::vector<std::string> many = days(150, "2025-12-25");
+    more.care.companionDays.assign(many.begin(), many.end());
+    more.care.companionDays.erase(
+        std::find(more.care.companionDays.begin(), more.care.companionDays.end(), "2026-04-02"));
+    CareEngine::restoreHundredthCompanionDay(more.journey, more.care, utc);
+    EXPECT_EQ(more.care.companionDays.size(), 149u);
 }
 
 TEST(MemoryLetterRules, LastYearNotesNeedAYearAndTheSameDayAYearAgo) {
