@@ -500,6 +500,13 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                 if (const auto note = letter.lastYearNote->find("en"); note != letter.lastYearNote->end())
                     if (const std::size_t at = told.find(note->second); at != std::string::npos)
                         told.erase(at, note->second.size());
+            // A reply arc's finale tells what came of its hook, in the hook's city, which the pet was in
+            // when it wrote the hook: the finale is worded as news from there, wherever the pet is now.
+            if (letter.replyArc && letter.replyArc->part == LetterReplyArc::Part::finale)
+                if (const auto finale = letter.replyArc->texts.find("en");
+                    finale != letter.replyArc->texts.end())
+                    if (const std::size_t at = told.find(finale->second); at != std::string::npos)
+                        told.erase(at, finale->second.size());
             // A crew's name is a person's, "Captain Cork" no city.
             for (const auto& [vehicleId, ticket] : journey.rideBook)
                 if (const auto crew = ticket.vehicle.crew.names.find("en");

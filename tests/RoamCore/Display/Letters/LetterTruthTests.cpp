@@ -535,6 +535,40 @@ TEST(LetterTruth, ACityNamedWithoutItsCityIsThatCityNotTheShorterOne) {
     }
 }
 
+// A reply arc's finale is news from its hook's city, which the pet was in: it may name that city from
+// anywhere. The same words told without the finale part still name a city the pet was not in.
+TEST(LetterTruth, AReplyArcsFinaleMayNameItsHooksCityFromAnywhere) {
+    fixtures::MailSimulation simulation(test::bundledCatalog(),
+                                        fixtures::MailSimulationOptions::inMemory(40));
+    LetterTruth truth(test::bundledCatalog(), simulation.care().petName);
+    simulation.run(truth.dayHook(), truth.syncHook(simulation.calendar()));
+    const auto arrival = std::find_if(
+        simulation.journey().letters.begin(), simulation.journey().letters.end(), [](const Letter& letter) {
+            return letter.kind == Letter::Kind::daily && !letter.transitTargetId &&
+                   !letter.arrivals.empty() && letter.texts && !letter.shortNote &&
+                   letter.cityId != "buenosaires";
+        });
+    ASSERT_NE(arrival, simulation.journey().letters.end());
+    const std::string finale = "The painter in Buenos Aires sent me a photo of the wall, finished at last.";
+    for (const bool asFinale : {true, false}) {
+        JourneyState journey = simulation.journey();
+        Letter& letter = *journey.letterWithId(arrival->id);
+        (*letter.texts)["en"] = "A quiet day by the river.\n\n" + finale;
+        if (asFinale)
+            letter.replyArc = LetterReplyArc{
+                "painted-wall", LetterReplyArc::Part::finale,
+                "buenosaires",  LocalizedText{{"zh-Hans", "布宜诺斯艾利斯的画家寄来照片。"}, {"en", finale}},
+                std::nullopt,   std::nullopt};
+        const std::vector<LetterTruth::Finding> findings = truth.check(journey, simulation.calendar());
+        EXPECT_EQ(std::any_of(findings.begin(), findings.end(),
+                              [&](const LetterTruth::Finding& finding) {
+                                  return finding.rule == "bodyCity" && finding.letterId == arrival->id;
+                              }),
+                  !asFinale)
+            << (asFinale ? "as the arc's finale" : "as plain words");
+    }
+}
+
 // A road vehicle that boarded on a walk across the sea is found; a boat on that walk, or the road vehicle
 // on a walk over land, is not.
 TEST(LetterTruth, ARoadVehicleBoardedOnAWalkAcrossTheSeaIsFound) {
