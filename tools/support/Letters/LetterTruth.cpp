@@ -241,6 +241,21 @@ fixtures::MailSimulation::DayHook LetterTruth::dayHook() {
     };
 }
 
+namespace {
+
+// Where the pet stands on the road the day step counts. The map draws a leg in even steps of latitude
+// and longitude, but the kilometres a day travels run along the leg's great circle: a day measured from
+// the map's point of a long leg far from the equator would start up to a few per cent off its road.
+Coordinate roadPoint(const JourneyState& journey) {
+    const bool travelling =
+        journey.phase == JourneyPhase::outbound || journey.phase == JourneyPhase::returning;
+    if (!travelling || journey.petIsHome() || journey.legFrom() == journey.legTo())
+        return journey.position();
+    return journey.legFrom().greatCirclePoint(journey.legTo(), journey.legProgress());
+}
+
+}  // namespace
+
 std::optional<Coordinate> LetterTruth::dayStart(const JourneyState& before, const JourneyState& after,
                                                 const std::string& day) {
     // The scan closes the days still open before `day` first, with the usage they saw after their own
@@ -253,7 +268,7 @@ std::optional<Coordinate> LetterTruth::dayStart(const JourneyState& before, cons
                     (earlier == before.days.end() ? 0 : earlier->second.travelledKm.value_or(0));
     }
     if (!(closedKm > 0))
-        return before.position();
+        return roadPoint(before);
     // The day began today's road so far back from where the scan left the pet, on the leg it is on.
     const auto today = after.days.find(day);
     const double todayKm = today == after.days.end() ? 0 : today->second.travelledKm.value_or(0);
@@ -273,7 +288,7 @@ std::optional<Coordinate> LetterTruth::dayStart(const JourneyState& before, cons
     if (progress < -0.001)
         return std::nullopt;
     leg.legFuel = std::llround(std::max(progress, 0.0) * static_cast<double>(after.legCost));
-    return leg.position();
+    return roadPoint(leg);
 }
 
 std::function<void(const JourneyState&, const JourneyState&, Instant)> LetterTruth::syncHook(
