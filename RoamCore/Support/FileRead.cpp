@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <cstring>
 #include <system_error>
 
 namespace roam {
@@ -68,6 +70,40 @@ std::string readRegularFile(const std::filesystem::path& file, std::size_t byteC
     }
     bytes.resize(filled);
     return bytes;
+}
+
+bool regularFileHolds(const std::filesystem::path& file, std::string_view bytes) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        return false;
+    }
+    const FileCloser closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::uintmax_t>(info.st_size) != bytes.size()) {
+        return false;
+    }
+    std::array<char, 1 << 16> piece{};
+    std::size_t compared = 0;
+    // Past the expected end one more read must find nothing: a file that grew meanwhile differs.
+    for (;;) {
+        const ssize_t got = ::read(fd, piece.data(), piece.size());
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (got == 0) {
+            return compared == bytes.size();
+        }
+        const auto count = static_cast<std::size_t>(got);
+        if (count > bytes.size() - compared ||
+            std::memcmp(piece.data(), bytes.data() + compared, count) != 0) {
+            return false;
+        }
+        compared += count;
+    }
 }
 
 }  // namespace roam

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace roam {
 
@@ -12,5 +13,10 @@ namespace roam {
 // errno, EISDIR for a folder, EINVAL for anything else that is not a regular file, and EFBIG once the
 // file holds more than `byteCap` bytes (also when it grew while being read).
 std::string readRegularFile(const std::filesystem::path& file, std::size_t byteCap, const char* what);
+
+// Whether the regular file holds exactly `bytes` now, read piece by piece so that no second copy of a
+// large file is ever held. Opened as above; anything that keeps the file from being read (none there,
+// a pipe, a read error) answers false, and reading it whole then tells why.
+bool regularFileHolds(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace roam

@@ -4,17 +4,21 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <random>
 #include <utility>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "RoamCore/Content/Packs/ContentPackStore.hpp"
 #include "RoamCore/Engines/Journey/JourneyMigrations.hpp"
 #include "RoamCore/Engines/Journey/JourneySaveCodec.hpp"
 #include "RoamCore/Engines/Mail/MailWorkflow.hpp"
 #include "RoamCore/Engines/Memory/MemoryBook.hpp"
+#include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "RoamCore/Rules/Correspondence/WishEngine.hpp"
 #include "RoamCore/Rules/Pets/WardrobeRules.hpp"
-#include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
@@ -23,10 +27,10 @@
 #include "TallyRoam/Model/SettingsTable.hpp"
 #include "TallyRoam/Platform/OffMainThread.hpp"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
 #include <QProcessEnvironment>
-#include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
 #include <QtGlobal>
@@ -36,6 +40,16 @@ namespace roam::app {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The start's workers (the journey's and the content's reads, the remote content's) free far more than
+// stays in use, and glibc keeps what a thread freed in its arena for reuse: once they are done, that
+// goes back to the system, once per process and on a worker, so no window waits for it.
+void returnStartMemory() {
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] { QThreadPool::globalInstance()->start([] { ::malloc_trim(0); }); });
+#endif
+}
 
 constexpr std::string_view startCity = "shanghai";
 template <class Record>
@@ -51,8 +65,11 @@ std::optional<SaveRecoveryIssue> issueFor(SaveFile file, const SaveLoadResult<Re
                                      .detail = result.backup()->string(),
                                      .backups = {}};
         case State::tooNew:
-            return SaveRecoveryIssue{
-                .file = file, .problem = SaveRecoveryIssue::Problem::tooNew, .detail = {}, .version = *result.tooNewVersion(), .backups = {}};
+            return SaveRecoveryIssue{.file = file,
+                                     .problem = SaveRecoveryIssue::Problem::tooNew,
+                                     .detail = {},
+                                     .version = *result.tooNewVersion(),
+                                     .backups = {}};
         case State::unreadable:
             return SaveRecoveryIssue{.file = file,
                                      .problem = result.failedWriting()
@@ -89,15 +106,17 @@ AppModel::AppModel(Options options)
         journeyAhead = options.journeyReadAhead ? std::move(options.journeyReadAhead)
                                                 : JourneyReadAhead(dataDirectory_, JourneySave::codec(),
                                                                    JourneyState::currentVersion);
-    for (void (AppModel::*changed)() : {&AppModel::languagePreferenceChanged, &AppModel::appearancePreferenceChanged,
-                                        &AppModel::systemSchemeChanged, &AppModel::catalogChanged})
+    for (void (AppModel::*changed)() :
+         {&AppModel::languagePreferenceChanged, &AppModel::appearancePreferenceChanged,
+          &AppModel::systemSchemeChanged, &AppModel::catalogChanged})
         connect(this, changed, this, &AppModel::refreshViewEnvironment);
     services_->makeDashboardStore(DayKey::string(Instant::now(), Calendar::current()));
     services_->makeWishEditor();
     if (const auto* file = dynamic_cast<const FileUserDefaults*>(defaults_); file && file->loadError())
-        qWarning("The settings file could not be read (%s); it is kept aside and the settings start at "
-                 "their defaults.",
-                 file->loadError()->c_str());
+        qWarning(
+            "The settings file could not be read (%s); it is kept aside and the settings start at "
+            "their defaults.",
+            file->loadError()->c_str());
     // Every setting is read once and stored without writing back or side effects.
     settings_ = Settings::read(*defaults_, {.snapshot = savesInMemory_});
     services_->makeUpdater(!runtimeEnabled_, language());
@@ -119,8 +138,9 @@ AppModel::AppModel(Options options)
 
     if (options.keepsLocalMetrics && runtimeEnabled_)
         localMetrics_ = std::make_unique<LocalMetricsRecorder>(
-            dataDirectory_, now_, options.metricsWrite ? std::move(options.metricsWrite)
-                                                     : timerWrite(LocalMetricsRecorder::writeDelaySeconds));
+            dataDirectory_, now_,
+            options.metricsWrite ? std::move(options.metricsWrite)
+                                 : timerWrite(LocalMetricsRecorder::writeDelaySeconds));
     services_->makeDashboardDiskCache(dataDirectory_);
 
     const HubStart hub = services_->makeHubClient(!outsideServices_, dataDirectory_ / "hub-config.json");
@@ -167,8 +187,11 @@ AppModel::AppModel(Options options)
     services_->updateDashboardToday(DayKey::string(now_, Calendar::current()));
 
     if (!catalog_ || contentFailed_) {
-        recoveryIssues_ = {SaveRecoveryIssue{.file = SaveFile::journey, .problem = SaveRecoveryIssue::Problem::content,
-                                              .detail = {}, .version = 0, .backups = {}}};
+        recoveryIssues_ = {SaveRecoveryIssue{.file = SaveFile::journey,
+                                             .problem = SaveRecoveryIssue::Problem::content,
+                                             .detail = {},
+                                             .version = 0,
+                                             .backups = {}}};
         return;  // no save file is read, nothing starts
     }
     if (savesInMemory_) {
@@ -215,13 +238,14 @@ void AppModel::restoreDashboardCache() {
 
 void AppModel::installNotificationOpenHandler() {
     // The service may outlive the model; a click after the model is gone does nothing.
-    services_->setNotificationOpenHandler([model = QPointer<AppModel>(this)](std::optional<std::int64_t> letter) {
-        if (!model)
-            return;
-        model->openNotificationLetter(letter);
-        if (model && model->onNotificationOpen)
-            model->onNotificationOpen();
-    });
+    services_->setNotificationOpenHandler(
+        [model = QPointer<AppModel>(this)](std::optional<std::int64_t> letter) {
+            if (!model)
+                return;
+            model->openNotificationLetter(letter);
+            if (model && model->onNotificationOpen)
+                model->onNotificationOpen();
+        });
 }
 
 AppModel::~AppModel() = default;
@@ -312,6 +336,7 @@ void AppModel::takeRemoteStart(std::uint64_t generation) {
     } else if (store_ && catalog_) {
         store_->updateItemLibrary(catalog_->items());
     }
+    returnStartMemory();
 }
 
 void AppModel::waitForRemoteContent() {
@@ -364,7 +389,8 @@ std::string AppModel::appVersion() {
 Language AppModel::language() const {
     if (languageOverride_)
         return *languageOverride_;
-    const std::vector<std::string> preferred = systemLanguages_ ? systemLanguages_() : std::vector<std::string>{};
+    const std::vector<std::string> preferred =
+        systemLanguages_ ? systemLanguages_() : std::vector<std::string>{};
     return resolve(settings_.languagePreference, preferred);
 }
 
@@ -487,7 +513,8 @@ bool AppModel::persistInBackground(std::function<void(bool)> done) {
     auto journeyWritten = std::make_shared<bool>(false);
     store_.write(
         [journey = sharedState(), care = care_, journeyWritten](SaveStore& store) {
-            if (const JourneyState* stored = store.journey().record(); stored == nullptr || *stored != *journey)
+            if (const JourneyState* stored = store.journey().record();
+                stored == nullptr || *stored != *journey)
                 store.save(*journey);
             *journeyWritten = true;
             if (!care->has_value())
@@ -761,9 +788,10 @@ void AppModel::navigate(MainTab tab) {
 void AppModel::openNotificationLetter(std::optional<std::int64_t> letterID) {
     setNow(clock_());
     setMailFilter(MailFilter::all);
-    const bool known = letterID && state() &&
-                       std::any_of(state()->letters.begin(), state()->letters.end(),
-                                   [&](const Letter& letter) { return letter.id == *letterID && letter.deliverAt <= now_; });
+    const bool known =
+        letterID && state() &&
+        std::any_of(state()->letters.begin(), state()->letters.end(),
+                    [&](const Letter& letter) { return letter.id == *letterID && letter.deliverAt <= now_; });
     setSelectedLetterID(known ? letterID : std::nullopt);
     navigate(MainTab::mail);
 }
@@ -1067,8 +1095,8 @@ std::shared_ptr<const std::optional<JourneyState>> AppModel::held(std::optional<
         new std::optional<JourneyState>(std::move(journey)), [](const std::optional<JourneyState>* gone) {
             const QCoreApplication* application = QCoreApplication::instance();
             QThreadPool* pool = QThreadPool::globalInstance();
-            if (application == nullptr || pool == nullptr || QThread::currentThread() != application->thread() ||
-                !gone->has_value()) {
+            if (application == nullptr || pool == nullptr ||
+                QThread::currentThread() != application->thread() || !gone->has_value()) {
                 delete gone;
                 return;
             }
@@ -1099,7 +1127,8 @@ void AppModel::putState(std::optional<JourneyState> state) {
     const std::optional<std::string> before = weatherCity(*state_);
     std::shared_ptr<const std::optional<JourneyState>> old = std::exchange(state_, held(std::move(state)));
     // What a caller read of the old journey stays good until the event it handles returns.
-    QMetaObject::invokeMethod(this, [old = std::move(old)] {}, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [old = std::move(old)] {}, Qt::QueuedConnection);
     ++revision_;
     digest_.record(JourneyDigest::journey, *state_, now_, revision_);
     emit stateChanged();
@@ -1120,7 +1149,8 @@ void AppModel::setCare(std::optional<CareState> care) {
     std::shared_ptr<const std::optional<CareState>> old =
         std::exchange(care_, std::make_shared<const std::optional<CareState>>(std::move(care)));
     // As with the journey: what a caller read of the old record stays good until its event returns.
-    QMetaObject::invokeMethod(this, [old = std::move(old)] {}, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [old = std::move(old)] {}, Qt::QueuedConnection);
     ++revision_;
     digest_.record(JourneyDigest::care, *state_, now_, revision_);
     emit careChanged();
@@ -1382,7 +1412,8 @@ void AppModel::recordMetricsRouteStrip(std::optional<Instant> at) {
     if (!localMetrics_)
         return;
     const bool inUse = roadStripInUse();
-    localMetrics_->update(at.value_or(clock_()), [inUse](DailyMetrics& day) { day.roadStripEnabled = inUse; });
+    localMetrics_->update(at.value_or(clock_()),
+                          [inUse](DailyMetrics& day) { day.roadStripEnabled = inUse; });
 }
 
 void AppModel::recordMetricsInteraction(std::optional<Instant> at) {

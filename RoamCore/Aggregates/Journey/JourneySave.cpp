@@ -366,9 +366,12 @@ std::optional<JourneyState> decodeOnThreads(std::string_view bytes) {
     const std::size_t threads = std::min({mostThreads, cores, elements.size() / lettersPerThread});
     if (threads < 2)
         return std::nullopt;
+    // Each letter is decoded into its own place of one vector: gathering the runs' letters into another
+    // would hold every letter's record twice at the peak of a long journey's load.
+    std::vector<Letter> decoded(elements.size());
     struct Run {
-        StreamedLetters decoded;  // up to the run's first letter that could not be decoded
-        bool unparsed = false;    // a letter that is not JSON
+        std::exception_ptr error;  // the run's first letter that could not be decoded
+        bool unparsed = false;     // a letter that is not JSON
     };
     std::vector<Run> runs(threads);
     const JsonPath root;
@@ -377,7 +380,6 @@ std::optional<JourneyState> decodeOnThreads(std::string_view bytes) {
         Run& run = runs[index];
         const std::size_t begin = elements.size() * index / threads;
         const std::size_t end = elements.size() * (index + 1) / threads;
-        run.decoded.letters.reserve(end - begin);
         for (std::size_t i = begin; i < end; ++i) {
             Json json;
             try {
@@ -388,7 +390,13 @@ std::optional<JourneyState> decodeOnThreads(std::string_view bytes) {
             }
             // After a letter that fails the rest are still parsed: one that is not JSON at all is what
             // reading in order would tell first.
-            decodeLetter(run.decoded, json, letters.index(i));
+            if (run.error)
+                continue;
+            try {
+                decoded[i] = decodeJson<Letter>(json, letters.index(i));
+            } catch (...) {
+                run.error = std::current_exception();
+            }
         }
     };
     Json rest;
@@ -408,14 +416,10 @@ std::optional<JourneyState> decodeOnThreads(std::string_view bytes) {
     if (!restParsed || std::ranges::any_of(runs, &Run::unparsed))
         return std::nullopt;
     StreamedLetters streamed;
-    streamed.letters.reserve(elements.size());
-    for (Run& run : runs) {
-        std::move(run.decoded.letters.begin(), run.decoded.letters.end(), std::back_inserter(streamed.letters));
-        if (run.decoded.error) {
-            streamed.error = run.decoded.error;
-            break;
-        }
-    }
+    streamed.letters = std::move(decoded);
+    const auto failed = std::ranges::find_if(runs, [](const Run& run) { return run.error != nullptr; });
+    if (failed != runs.end())
+        streamed.error = failed->error;
     return decodeJourney(rest, root, &streamed);
 }
 

@@ -10,6 +10,7 @@
 #include "RoamCore/Records/Save/SaveFile.hpp"
 #include "RoamCore/Records/Save/SaveMigrations.hpp"
 #include "RoamCore/Rules/Save/SaveFolder.hpp"
+#include "RoamCore/Support/FileRead.hpp"
 
 namespace roam {
 
@@ -27,20 +28,53 @@ struct Decoded {
 struct JourneyReadAhead::Shared {
     std::mutex mutex;
     std::future<Decoded> pending;
+    Decoded outcome;               // the worker's, once waited for, until the store takes or drops it
+    bool readBefore = false;       // only the first read may be handed the worker's bytes
+    const char* handed = nullptr;  // those bytes as handed to the store's read, by address
+    std::size_t handedSize = 0;
 
-    // The worker's outcome when it decoded exactly `bytes`; none (and a plain decode follows) otherwise.
-    // Only the first call waits for the worker and looks at its outcome.
-    std::optional<JourneyState> take(std::string_view bytes) {
-        Decoded decoded;
+    void settle() {
+        if (pending.valid())
+            outcome = pending.get();
+    }
+
+    // The store's read of the file. While the file still holds what the worker read, its bytes are
+    // handed over instead of read again, so a large journey is never held twice as text; a file that
+    // changed drops the worker's outcome at once, and is read as it is now.
+    std::string read(const std::filesystem::path& file) {
         {
             const std::lock_guard lock(mutex);
-            if (!pending.valid())
-                return std::nullopt;
-            decoded = pending.get();
+            settle();
+            const bool decoded = outcome.journey || outcome.failure;
+            const bool first = !std::exchange(readBefore, true);
+            handed = nullptr;
+            if (first && decoded && regularFileHolds(file, outcome.bytes)) {
+                handed = outcome.bytes.data();
+                handedSize = outcome.bytes.size();
+                return std::move(outcome.bytes);
+            }
+            outcome = Decoded{};
         }
-        if (!decoded.journey && !decoded.failure)
-            return std::nullopt;
-        if (decoded.bytes != bytes)
+        return SaveFolder::readFile(file);
+    }
+
+    // The worker's outcome when it decoded exactly `bytes`; none (and a plain decode follows) otherwise.
+    // Only the first call looks at the outcome, and the outcome goes with it.
+    std::optional<JourneyState> take(std::string_view bytes) {
+        Decoded decoded;
+        bool same = false;
+        {
+            const std::lock_guard lock(mutex);
+            settle();
+            // Bytes the read handed over are known to be the worker's (they are not even compared);
+            // without that read, they are compared.
+            same = handed != nullptr ? bytes.data() == handed && bytes.size() == handedSize
+                                     : outcome.bytes == bytes;
+            decoded = std::move(outcome);
+            outcome = Decoded{};
+            handed = nullptr;
+        }
+        if (!same || (!decoded.journey && !decoded.failure))
             return std::nullopt;  // the file changed in between: its new bytes are decoded afresh
         if (decoded.failure)
             std::rethrow_exception(decoded.failure);
@@ -78,6 +112,7 @@ JourneyCodec JourneyReadAhead::codec() const {
             return decode(bytes);
         },
         codec_.encode,
+        [shared = shared_](const std::filesystem::path& file) { return shared->read(file); },
     };
 }
 

@@ -2,10 +2,11 @@
 
 // The journey file read and decoded on a worker thread while a start does other work (loading the
 // content, say); the save store then takes the decoded journey through the codec handed out here
-// instead of decoding the same bytes again. The store still reads the file itself and judges it as it
-// always does (its version, a migration, a corrupted file set aside): the journey is handed out only
-// for exactly the bytes the worker decoded, and a decoding failure comes out of the codec as the same
-// error, so a load with a read-ahead ends as one without.
+// instead of decoding the same bytes again. The store still judges the file as it always does (its
+// version, a migration, a corrupted file set aside): its read is handed the worker's bytes only while the
+// file still holds exactly those (compared piece by piece, so a large journey is never held twice as
+// text), the journey is handed out only for exactly the bytes the worker decoded, and a decoding
+// failure comes out of the codec as the same error, so a load with a read-ahead ends as one without.
 //
 //     JourneyReadAhead ahead(folder, JourneySave::codec(), JourneyState::currentVersion);
 //     SaveStore store(folder, {..., .journeyCodec = ahead.codec()});
@@ -28,8 +29,10 @@ class JourneyReadAhead {
 
     // `codec` whose decode hands out the worker's journey, or rethrows its failure, once and only for
     // the bytes the worker read; any other bytes (a migrated file, a later load, a restore) are decoded
-    // as `codec` decodes them. The first decode waits for the worker, and the worker's copy of the
-    // file goes with it, whichever bytes it was asked about.
+    // as `codec` decodes them. Its read waits for the worker and hands over the worker's bytes when the
+    // file still holds them, else drops the worker's outcome and reads the file; only the first read
+    // may. The first decode waits for the worker too, and the worker's outcome goes with it, whichever
+    // bytes it was asked about.
     JourneyCodec codec() const;
 
   private:

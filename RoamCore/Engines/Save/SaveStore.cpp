@@ -87,7 +87,7 @@ void SaveStore::load() {
     PreparedSave journeyFile = folder_.prepare(
         SaveFile::journey, journeyMigrations_,
         [&](std::string_view bytes) { journey = journeyCodec_.decode(bytes); },
-        pendingRestarts_.contains(SaveFile::journey));
+        pendingRestarts_.contains(SaveFile::journey), journeyCodec_.read);
     PreparedSave careFile = folder_.prepare(
         SaveFile::care, careMigrations_, [&](std::string_view bytes) { care = decodeCare(bytes); },
         pendingRestarts_.contains(SaveFile::care));

@@ -33,6 +33,9 @@ struct JourneyCodec {
     std::function<JourneyState(std::string_view bytes)> decode;
     // The bytes the store writes.
     std::function<std::string(const JourneyState& journey)> encode;
+    // Reads the journey file for a load, failing as the store's own read fails when it cannot; empty,
+    // the store reads the file itself.
+    std::function<std::string(const std::filesystem::path& file)> read = {};
 };
 
 // What the store needs of the pets subsystem and the pet catalog.

@@ -229,7 +229,7 @@ void SaveFolder::write(SaveFile file, std::string_view bytes) const {
 }
 
 PreparedSave SaveFolder::prepare(SaveFile file, const SaveMigrations& migrations, const Decoder& decode,
-                                 bool restartPending) const {
+                                 bool restartPending, const Reader& reader) const {
     using State = PreparedSave::State;
     const auto unreadable = [] {
         return PreparedSave{State::unreadable, {}, 0, describe(std::current_exception()), {}};
@@ -246,7 +246,7 @@ PreparedSave SaveFolder::prepare(SaveFile file, const SaveMigrations& migrations
 
     std::string bytes;
     try {
-        bytes = read(file);
+        bytes = reader ? reader(url(file)) : read(file);
     } catch (const std::exception& error) {
         if (!isMissing(error)) {
             return unreadable();

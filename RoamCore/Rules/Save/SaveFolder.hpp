@@ -52,6 +52,8 @@ class SaveFolder {
     using Clock = std::function<Instant()>;
     // Reads the record from bytes and keeps it; throws when the bytes do not hold one.
     using Decoder = std::function<void(std::string_view bytes)>;
+    // Reads one save file whole, failing as `readFile` fails.
+    using Reader = std::function<std::string(const std::filesystem::path& file)>;
     using Observer = std::function<void(const SaveArchiveOperation&)>;
 
     SaveFolder(std::filesystem::path directory, Clock now);
@@ -86,9 +88,10 @@ class SaveFolder {
                                 std::optional<std::size_t> limit = std::nullopt);
     // Creates the folder, replaces the file atomically with the bytes and makes it private.
     void write(SaveFile file, std::string_view bytes) const;
-    // Reads, migrates or sets aside one save file (see PreparedSave); never throws.
+    // Reads (through `reader` when given), migrates or sets aside one save file (see PreparedSave);
+    // never throws.
     PreparedSave prepare(SaveFile file, const SaveMigrations& migrations, const Decoder& decode,
-                         bool restartPending) const;
+                         bool restartPending, const Reader& reader = {}) const;
     // Before a restore: a "restore" copy of the current file when there is one.
     void backUpBeforeRestore(SaveFile file) const;
 

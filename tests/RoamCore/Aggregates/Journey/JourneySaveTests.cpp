@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -598,19 +599,18 @@ TEST(JourneySave, CorruptedBytesFailToRead) {
     EXPECT_THROW((void)JourneySave::decodeText(std::string("\xEF\xBB\xBF") + "{"), DecodingError);
 }
 
-
 // ---- a long journey's letters are read on several threads, with the outcome of reading them in order
 
-// A journey file of `count` letters, copies of the full journey's one with their own ids, the letter
-// `broken` (if any) with a kind no reader takes.
-std::string longJourneyText(std::size_t count, std::optional<std::size_t> broken = std::nullopt) {
+// A journey file of `count` letters, copies of the full journey's one with their own ids, the letters
+// `broken` with a kind no reader takes.
+std::string longJourneyText(std::size_t count, const std::set<std::size_t>& broken = {}) {
     Json journey = fullJourney();
     const Json letter = journey["letters"][0];
     journey["letters"] = Json::array();
     for (std::size_t id = 0; id < count; ++id) {
         Json copy = letter;
         copy["id"] = id;
-        if (broken == id)
+        if (broken.contains(id))
             copy["kind"] = 7;
         journey["letters"].push_back(std::move(copy));
     }
@@ -636,8 +636,8 @@ std::string edited(std::string text, std::string_view after, std::string_view fr
 
 TEST(JourneySave, ALongJourneyReadsOnThreadsAsItReadsInOrder) {
     const std::string whole = longJourneyText(1000);
-    const std::string brokenLate = longJourneyText(1000, 900);
-    const std::string brokenTwice = longJourneyText(1000, 100);
+    const std::string brokenLate = longJourneyText(1000, {900});
+    const std::string brokenTwice = longJourneyText(1000, {100});
     struct Case {
         const char* name;
         std::string text;
@@ -646,12 +646,16 @@ TEST(JourneySave, ALongJourneyReadsOnThreadsAsItReadsInOrder) {
     const std::vector<Case> cases{
         {"whole", whole, true},
         {"a letter's kind wrong", brokenLate, false},
+        // Read apart, the later runs fail too: the letter told is still the first by its place.
+        {"kinds wrong in several runs", longJourneyText(1000, {300, 650, 900}), false},
+        {"kinds wrong in the first and last runs", longJourneyText(1000, {5, 999}), false},
         // A letter that fails and a later one that is not JSON: the parse error is the one told.
-        {"a wrong kind, then a letter not JSON", edited(brokenTwice, R"({"id":150,)", R"("kind":)", R"("kind"::)"),
-         false},
+        {"a wrong kind, then a letter not JSON",
+         edited(brokenTwice, R"({"id":150,)", R"("kind":)", R"("kind"::)"), false},
         {"a letter not JSON", edited(whole, R"({"id":700,)", R"("date":)", R"("date" )"), false},
         {"the rest not JSON", edited(whole, R"("totalKm")", ":", "::"), false},
-        {"the letters twice", edited(whole, R"("letters":)", R"("letters":)", R"("letters":[],"letters":)"), true},
+        {"the letters twice", edited(whole, R"("letters":)", R"("letters":)", R"("letters":[],"letters":)"),
+         true},
         {"the key escaped", edited(whole, R"("letters":)", R"("letters":)", R"("letters":)"), true},
         {"the letters empty", longJourneyText(0), true},
     };

@@ -127,14 +127,18 @@ TEST_F(JourneyReadAheadTest, StoreTakesTheWorkersJourneyInsteadOfDecodingAgain) 
 }
 
 // A file replaced after the worker read it is loaded as it is now, never as the worker saw it: a
-// good journey that became corrupt is set aside, a corrupt one that became good loads.
+// good journey that became corrupt is set aside, a corrupt one that became good loads, and one that
+// differs only in a byte (of the same length) loads as it is now.
 TEST_F(JourneyReadAheadTest, FileReplacedAfterTheWorkerReadItLoadsAsItIsNow) {
     const std::string good = journeyText(sampleJourney(7));
+    const std::string otherFund = journeyText(sampleJourney(8));
+    ASSERT_EQ(otherFund.size(), good.size());
     const std::string corrupt = "{\"version\": 9}";
-    for (const auto& [before, after, state] :
-         {std::tuple{good, corrupt, State::corrupted}, std::tuple{corrupt, good, State::loaded}}) {
-        SCOPED_TRACE(before);
-        const fs::path directory = root() / std::to_string(static_cast<int>(state));
+    for (const auto& [before, after, state, fund] :
+         {std::tuple{good, corrupt, State::corrupted, 0}, std::tuple{corrupt, good, State::loaded, 7},
+          std::tuple{good, otherFund, State::loaded, 8}}) {
+        SCOPED_TRACE(before + " then " + after);
+        const fs::path directory = root() / std::to_string(fund);
         writeFile(directory / "care.json", careText(sampleCare()));
         writeFile(directory / "journey.json", before);
         *decodes = 0;
@@ -150,7 +154,7 @@ TEST_F(JourneyReadAheadTest, FileReplacedAfterTheWorkerReadItLoadsAsItIsNow) {
             EXPECT_EQ(readFile(*store->journey().backup()), corrupt);
         } else {
             ASSERT_NE(store->journey().record(), nullptr);
-            EXPECT_EQ(store->journey().record()->travelFund, 7);
+            EXPECT_EQ(store->journey().record()->travelFund, fund);
         }
     }
 }
