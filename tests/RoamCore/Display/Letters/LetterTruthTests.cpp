@@ -506,31 +506,49 @@ TEST(LetterTruth, ADayBeginsWhereClosingTheDayBeforeLeftThePet) {
     }
 }
 
+// Forty days of mail from Shanghai, checked as they were made, and the first arrival letter of them.
+struct CheckedForty {
+    fixtures::MailSimulation simulation{test::bundledCatalog(),
+                                        fixtures::MailSimulationOptions::inMemory(40)};
+    LetterTruth truth{test::bundledCatalog(), simulation.care().petName};
+    const Letter* arrival = nullptr;
+
+    CheckedForty() {
+        simulation.run(truth.dayHook(), truth.syncHook(simulation.calendar()));
+        for (const Letter& letter : simulation.journey().letters)
+            if (letter.kind == Letter::Kind::daily && !letter.transitTargetId && !letter.arrivals.empty() &&
+                letter.texts && !letter.shortNote) {
+                arrival = &letter;
+                break;
+            }
+    }
+
+    // The details of the arrival letter's `rule` findings once `change` has been made to its copy.
+    std::vector<std::string> found(const char* rule, const std::function<void(Letter&)>& change) const {
+        JourneyState journey = simulation.journey();
+        change(*journey.letterWithId(arrival->id));
+        std::vector<std::string> details;
+        for (const LetterTruth::Finding& finding : truth.check(journey, simulation.calendar()))
+            if (finding.rule == rule && finding.letterId == arrival->id)
+                details.push_back(finding.detail);
+        return details;
+    }
+};
+
 // A city named without its "City" is that city: "New York" names New York City, never York with a word
 // before it; York itself is still read as York.
 TEST(LetterTruth, ACityNamedWithoutItsCityIsThatCityNotTheShorterOne) {
-    fixtures::MailSimulation simulation(test::bundledCatalog(),
-                                        fixtures::MailSimulationOptions::inMemory(40));
-    LetterTruth truth(test::bundledCatalog(), simulation.care().petName);
-    simulation.run(truth.dayHook(), truth.syncHook(simulation.calendar()));
-    const auto arrival = std::find_if(
-        simulation.journey().letters.begin(), simulation.journey().letters.end(), [](const Letter& letter) {
-            return letter.kind == Letter::Kind::daily && !letter.transitTargetId &&
-                   !letter.arrivals.empty() && letter.texts && !letter.shortNote;
-        });
-    ASSERT_NE(arrival, simulation.journey().letters.end());
+    const CheckedForty run;
+    ASSERT_NE(run.arrival, nullptr);
     struct Case {
         const char* told;
         const char* found;  // the name the finding reads
     };
     for (const Case c : {Case{"Tonight I thought of New York and its yellow taxis.", "names New York in"},
                          Case{"Tonight I thought of the old walls of York.", "names York in"}}) {
-        JourneyState journey = simulation.journey();
-        (*journey.letterWithId(arrival->id)->texts)["en"] = c.told;
         std::vector<std::string> named;
-        for (const LetterTruth::Finding& finding : truth.check(journey, simulation.calendar()))
-            if (finding.rule == "bodyCity" && finding.letterId == arrival->id)
-                named.push_back(finding.detail.substr(0, finding.detail.find(" a letter")));
+        for (const std::string& detail : run.found("bodyCity", [&](Letter& l) { (*l.texts)["en"] = c.told; }))
+            named.push_back(detail.substr(0, detail.find(" a letter")));
         EXPECT_EQ(named, std::vector<std::string>{c.found}) << c.told;
     }
 }
@@ -538,34 +556,23 @@ TEST(LetterTruth, ACityNamedWithoutItsCityIsThatCityNotTheShorterOne) {
 // A reply arc's finale is news from its hook's city, which the pet was in: it may name that city from
 // anywhere. The same words told without the finale part still name a city the pet was not in.
 TEST(LetterTruth, AReplyArcsFinaleMayNameItsHooksCityFromAnywhere) {
-    fixtures::MailSimulation simulation(test::bundledCatalog(),
-                                        fixtures::MailSimulationOptions::inMemory(40));
-    LetterTruth truth(test::bundledCatalog(), simulation.care().petName);
-    simulation.run(truth.dayHook(), truth.syncHook(simulation.calendar()));
-    const auto arrival = std::find_if(
-        simulation.journey().letters.begin(), simulation.journey().letters.end(), [](const Letter& letter) {
-            return letter.kind == Letter::Kind::daily && !letter.transitTargetId &&
-                   !letter.arrivals.empty() && letter.texts && !letter.shortNote &&
-                   letter.cityId != "buenosaires";
-        });
-    ASSERT_NE(arrival, simulation.journey().letters.end());
+    const CheckedForty run;
+    ASSERT_NE(run.arrival, nullptr);
+    ASSERT_NE(run.arrival->cityId, "buenosaires");
     const std::string finale = "The painter in Buenos Aires sent me a photo of the wall, finished at last.";
     for (const bool asFinale : {true, false}) {
-        JourneyState journey = simulation.journey();
-        Letter& letter = *journey.letterWithId(arrival->id);
-        (*letter.texts)["en"] = "A quiet day by the river.\n\n" + finale;
-        if (asFinale)
-            letter.replyArc = LetterReplyArc{
-                "painted-wall", LetterReplyArc::Part::finale,
-                "buenosaires",  LocalizedText{{"zh-Hans", "布宜诺斯艾利斯的画家寄来照片。"}, {"en", finale}},
-                std::nullopt,   std::nullopt};
-        const std::vector<LetterTruth::Finding> findings = truth.check(journey, simulation.calendar());
-        EXPECT_EQ(std::any_of(findings.begin(), findings.end(),
-                              [&](const LetterTruth::Finding& finding) {
-                                  return finding.rule == "bodyCity" && finding.letterId == arrival->id;
-                              }),
-                  !asFinale)
-            << (asFinale ? "as the arc's finale" : "as plain words");
+        const std::vector<std::string> found = run.found("bodyCity", [&](Letter& letter) {
+            (*letter.texts)["en"] = "A quiet day by the river.\n\n" + finale;
+            if (asFinale)
+                letter.replyArc = LetterReplyArc{
+                    "painted-wall",
+                    LetterReplyArc::Part::finale,
+                    "buenosaires",
+                    LocalizedText{{"zh-Hans", "布宜诺斯艾利斯的画家寄来照片。"}, {"en", finale}},
+                    std::nullopt,
+                    std::nullopt};
+        });
+        EXPECT_EQ(found.empty(), asFinale) << (asFinale ? "as the arc's finale" : "as plain words");
     }
 }
 
