@@ -212,7 +212,10 @@ AppModel::AppModel(Options options)
     refreshSaveStatus();
     if (!isLocked_ && !onboarding_)
         restoreDashboardCache();
-    processLoadedLetters();
+    if (options.settlesLoadedLettersWhenAsked)
+        loadedLettersPending_ = true;
+    else
+        processLoadedLetters();
     installNotificationOpenHandler();
     services_->schedulePetWeatherRefresh(std::nullopt);
 }
@@ -700,7 +703,14 @@ void AppModel::processLetters(bool persistChanges, bool weeklyMail) {
         persist();
 }
 
+void AppModel::settleLoadedLetters() {
+    if (loadedLettersPending_)
+        processLoadedLetters();
+}
+
 void AppModel::processLoadedLetters() {
+    // A recovery's load settles what it loaded: what the start left for later is then settled too.
+    loadedLettersPending_ = false;
     // The steps' changes are written together at the end, so a start writes each file at most once.
     const bool running = !isLocked_ && !onboarding_;
     const std::uint64_t journeyRevision = revision_;

@@ -47,8 +47,8 @@
 #include "RoamCore/Support/Language.hpp"
 #include "RoamCore/Support/Uuid.hpp"
 #include "TallyRoam/Model/AppError.hpp"
-#include "TallyRoam/Model/ContentReadAhead.hpp"
 #include "TallyRoam/Model/Appearance.hpp"
+#include "TallyRoam/Model/ContentReadAhead.hpp"
 #include "TallyRoam/Model/EnrichmentBook.hpp"
 #include "TallyRoam/Model/EventResult.hpp"
 #include "TallyRoam/Model/HubBook.hpp"
@@ -154,6 +154,10 @@ class AppModel : public QObject {
         // application's start has it, so its first window does not wait for a long journey to be
         // written; else it is written before the model is built.
         bool writesStartInBackground = false;
+        // The loaded letters are settled when the host asks (`settleLoadedLetters`), not while the model
+        // is built: the application's start draws its first window from the journey and the pet as
+        // loaded and settles them right after, before its run loop starts.
+        bool settlesLoadedLettersWhenAsked = false;
         std::unique_ptr<DelayedWrite> metricsWrite = {};  // none: the 60-second timer
         // None: the application shell's usage tool readers, which it passes in.
         OnboardingReader onboardingReader = {};
@@ -279,6 +283,11 @@ class AppModel : public QObject {
     // After a load or a recovery: brings an old wish up to date, processes the letters, and settles
     // the bond and the wardrobe against the loaded letters, saving what changed.
     void processLoadedLetters();
+    // What a model built to settle its loaded letters when asked left for later: settles them now, once;
+    // afterwards, and for any other model, nothing.
+    void settleLoadedLetters();
+    // The loaded letters wait for `settleLoadedLetters`.
+    bool loadedLettersPending() const { return loadedLettersPending_; }
     // The first-run flow departed: writes its journey and pet on the save worker and shows them once
     // written; a failed write is reported in `lastError` and keeps the flow open.
     void completeOnboarding();
@@ -624,6 +633,7 @@ class AppModel : public QObject {
     std::function<std::vector<std::string>()> systemLanguages_;
     UserDefaults* defaults_ = nullptr;
     bool writesStartInBackground_ = false;
+    bool loadedLettersPending_ = false;
     std::shared_ptr<ModelServices> services_;
     std::filesystem::path dataDirectory_;
     std::filesystem::path contentDirectory_;
@@ -663,7 +673,8 @@ class AppModel : public QObject {
     NightWorkObserver nightWorkObserver_;
     WorkBreakObserver workBreak_;
     std::optional<CityCatalog> catalog_;
-    std::shared_ptr<const std::optional<CareState>> care_ = std::make_shared<const std::optional<CareState>>();
+    std::shared_ptr<const std::optional<CareState>> care_ =
+        std::make_shared<const std::optional<CareState>>();
     std::optional<OnboardingStart> onboarding_;
     bool isLocked_ = true;
     std::vector<SaveRecoveryIssue> recoveryIssues_;

@@ -52,6 +52,7 @@
 #include <QPalette>
 #include <QSystemTrayIcon>
 #include <QToolTip>
+#include <QWindow>
 
 namespace roam::app {
 
@@ -147,8 +148,10 @@ Application::Application(Options options) : options_(std::move(options)) {
                         runtime_->enrichment().enrichPlace(letterID);
                 };
                 services.refresh = [this] {
-                    if (loop_)
-                        loop_->scheduleScan(true);
+                    if (!loop_)
+                        return;
+                    finishStart();
+                    loop_->scheduleScan(true);
                 };
             }
             return rootContent(model, services);
@@ -295,7 +298,8 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
                                                               },
                                                           .services = hooks,
                                                           .keepsLocalMetrics = true,
-                                                          .writesStartInBackground = true});
+                                                          .writesStartInBackground = true,
+                                                          .settlesLoadedLettersWhenAsked = true});
     // A recovery starts the run loop itself, through the hooks, before it tells of the lock change:
     // starting it here too would write the widget files and ask for the hub's configuration twice.
     model_->onLockChange = [this] { updateSurfaces(); };
@@ -337,13 +341,14 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { model_->finishSaves(); });
     runtime_->settings().quit = [this] { quit(); };
 
-    loop_->start();
-    // The window the start is for shows first (the link's main window, else the floating pet); the
-    // tray, a round of questions to the desktop, comes after it.
+    // The window the start is for shows first (the link's main window, else the floating pet), drawn
+    // from the journey and the pet as loaded; the tray, a round of questions to the desktop, comes after
+    // it, and the settling of the loaded letters and the run loop once the window is drawn.
     if (const std::optional<WidgetDestination> pending = std::exchange(pendingWidgetOpen_, std::nullopt))
         openWidget(*pending);
     updateSurfaces();
     followTray();
+    finishStartOnceDrawn();
     trayWatch_.setInterval(5000);
     connect(&trayWatch_, &QTimer::timeout, this, &Application::followTray);
     trayWatch_.start();
@@ -362,6 +367,37 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     return std::nullopt;
 }
 
+void Application::finishStartOnceDrawn() {
+    if (startFinished_)
+        return;
+    QWidget* shown = nullptr;
+    if (mainWindow_ && mainWindow_->isVisible())
+        shown = mainWindow_.data();
+    else if (floating_ && floating_->panel() != nullptr && floating_->panel()->isVisible())
+        shown = floating_->panel();
+    firstWindow_ = shown != nullptr ? shown->windowHandle() : nullptr;
+    if (!firstWindow_) {  // only the notch or the tray: nothing to wait for
+        QMetaObject::invokeMethod(this, &Application::finishStart, Qt::QueuedConnection);
+        return;
+    }
+    // A window drawn in its first exposure; one the desktop does not expose (on another workspace, say)
+    // holds the rest of the start up no longer than this.
+    firstWindow_->installEventFilter(this);
+    QTimer::singleShot(firstDrawWait, this, &Application::finishStart);
+}
+
+void Application::finishStart() {
+    if (std::exchange(startFinished_, true))
+        return;
+    if (firstWindow_)
+        firstWindow_->removeEventFilter(this);
+    firstWindow_ = nullptr;
+    model_->settleLoadedLetters();
+    // A recovery made before this started the loop itself.
+    if (!model_->scanBook().hasStarted)
+        loop_->start();
+}
+
 void Application::followAppearance() {
     const QColor window = QApplication::palette().color(QPalette::Window);
     model_->systemAppearanceChanged(window.lightness() < 128 ? ThemeScheme::dark : ThemeScheme::light);
@@ -370,6 +406,9 @@ void Application::followAppearance() {
 bool Application::eventFilter(QObject* watched, QEvent* event) {
     if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange && model_)
         followAppearance();
+    // The window paints while its exposure is handled: the rest of the start comes after it.
+    if (watched == firstWindow_ && event->type() == QEvent::Expose && firstWindow_->isExposed())
+        QMetaObject::invokeMethod(this, &Application::finishStart, Qt::QueuedConnection);
     return QObject::eventFilter(watched, event);
 }
 
@@ -521,6 +560,7 @@ void Application::perform(StatusAction action) {
             openMain(true);
             return;
         case StatusAction::refresh:
+            finishStart();
             loop_->scheduleScan(true);
             return;
         case StatusAction::toggleNotch:
@@ -556,6 +596,9 @@ void Application::openURLs(const std::vector<std::string>& urls) {
 }
 
 void Application::openWidget(const WidgetDestination& destination) {
+    // A letter is read on the settled journey, as it always was.
+    if (std::holds_alternative<WidgetDestination::Letter>(destination.value))
+        finishStart();
     model_->recordMetricsMainWindowOpen();
     openWidgetDestination(*model_, destination);
     openMain(false);

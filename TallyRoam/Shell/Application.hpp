@@ -23,6 +23,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 #include "TallyRoam/Shell/MainWindowHost.hpp"
 
@@ -108,6 +109,13 @@ class Application final : public QObject {
     void fillMenu(QMenu& menu);
     void followTray();
     QImage statusImage() const;
+    // The rest of the start, once the window the start showed is drawn: the loaded letters settled,
+    // then the run loop started. At once (through the event loop) when no window shows.
+    void finishStartOnceDrawn();
+    // Once, whichever asks first: the first drawing, the wait's end, a letter link or a refresh.
+    void finishStart();
+
+    static constexpr int firstDrawWait = 1000;  // ms
 
     Options options_;
     std::unique_ptr<InstanceLock> lock_;
@@ -130,8 +138,10 @@ class Application final : public QObject {
     std::unique_ptr<QMenu> trayMenu_;
     QTimer trayWatch_;
     std::unique_ptr<QuitSignals> quitSignals_;
-    bool started_ = false;          // the start is done: the event loop is the application's
-    bool quitWhenStarted_ = false;  // a quit signal came while the start ran
+    bool started_ = false;           // the start is done: the event loop is the application's
+    bool quitWhenStarted_ = false;   // a quit signal came while the start ran
+    bool startFinished_ = false;     // the loaded letters are settled and the run loop started
+    QPointer<QWindow> firstWindow_;  // the start's window, until it is drawn
 };
 
 // The model's side of a widget link: a known letter on the mail tab, selected and read; anything else

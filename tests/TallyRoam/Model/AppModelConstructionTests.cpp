@@ -348,6 +348,49 @@ TEST(AppModelConstruction, ALoadedPetWithoutABondGetsOneFromItsCompanionDaysAndI
     EXPECT_TRUE(Json::parse(fileBytes(folder.path() / "care.json")).contains("bond"));
 }
 
+// A model that settles its loaded letters when asked is built from the saves as loaded and writes
+// nothing; asked, it settles them once into what a model that settles while it is built has, and saves
+// that; a second ask does nothing.
+TEST(AppModelConstruction, LoadedLettersSettledWhenAskedMatchASettlingStart) {
+    TemporaryFolder folder;
+    const fs::path eager = folder.path() / "eager";
+    const fs::path asked = folder.path() / "asked";
+    for (const fs::path& data : {eager, asked}) {
+        writeSaves(data, journeyFrom("kyoto"), petRecord("pigeon"));
+        Json care = Json::parse(fileBytes(data / "care.json"));
+        care.erase("bond");
+        writeBytes(data / "care.json", dumpJson(care));
+    }
+    const std::string loadedCare = fileBytes(asked / "care.json");
+    const std::string loadedJourney = fileBytes(asked / "journey.json");
+    MemoryUserDefaults defaults;
+    const auto settling = start(eager, defaults, std::make_shared<RecordingServices>());
+    ensureApplication();
+    MemoryUserDefaults askedDefaults;
+    AppModel model({.languageOverride = Language::en,
+                    .defaults = &askedDefaults,
+                    .directory = asked,
+                    .now = fixedNow,
+                    .onboardingSeed = 5,
+                    .applicationContent = shippedContent(),
+                    .services = std::make_shared<RecordingServices>(),
+                    .settlesLoadedLettersWhenAsked = true});
+    EXPECT_TRUE(model.loadedLettersPending());
+    ASSERT_TRUE(model.care().has_value());
+    EXPECT_FALSE(model.care()->bond.has_value());
+    EXPECT_EQ(fileBytes(asked / "care.json"), loadedCare);
+    EXPECT_EQ(fileBytes(asked / "journey.json"), loadedJourney);
+
+    model.settleLoadedLetters();
+    EXPECT_FALSE(model.loadedLettersPending());
+    EXPECT_EQ(model.care(), settling->care());
+    EXPECT_EQ(model.state(), settling->state());
+    EXPECT_EQ(fileBytes(asked / "care.json"), fileBytes(eager / "care.json"));
+    const std::uint64_t revision = model.revision();
+    model.settleLoadedLetters();
+    EXPECT_EQ(model.revision(), revision);
+}
+
 // A data folder whose earlier runs kept one hub souvenir of Kyoto, placed in the pet's room.
 void writeRemoteSouvenirPlaced(const fs::path& folder) {
     CareState care = petRecord("pigeon");

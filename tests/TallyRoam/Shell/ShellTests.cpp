@@ -301,6 +301,47 @@ TEST_F(RunningShell, AStartThatDecodesTheJourneyAheadOpensItsLinkOrTheRecoverySc
     EXPECT_EQ(testsupport::fileBytes(*aside), damaged);
 }
 
+// The start's window is drawn from the saves as loaded: the loaded letters are settled (here, a pet
+// record without a bond gets one and it is written) and the run loop started only once it is drawn, or
+// at once for a letter link, whose letter is read on the settled journey. A copy killed before then
+// leaves the files as they were, so the next start settles them the same.
+TEST_F(RunningShell, TheStartsWindowIsDrawnBeforeTheLoadedLettersAreSettledAndTheyAreSoonAfter) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        bool settledAtStart;
+    };
+    for (const Case& c : {Case{"the pet or the window", {"tallyroam"}, false},
+                          Case{"the post office", {"tallyroam", "pikkapak://post-office"}, false},
+                          Case{"a letter", {"tallyroam", "pikkapak://letter/7"}, true}}) {
+        SCOPED_TRACE(c.name);
+        Json care = Json::parse(testsupport::fileBytes(data / "care.json"));
+        care.erase("bond");
+        testsupport::writeBytes(data / "care.json", dumpJson(care));
+        const auto fileHasBond = [&] {
+            return Json::parse(testsupport::fileBytes(data / "care.json")).contains("bond");
+        };
+        Application application({.content = {},
+                                 .trayAvailable = [] { return false; },
+                                 .sessionBus = testsupport::noSessionBus()});
+        ASSERT_EQ(application.start(c.arguments), std::nullopt);
+        ASSERT_NE(application.mainWindow(), nullptr);
+        EXPECT_TRUE(application.mainWindow()->isVisible());
+        AppModel& model = *application.model();
+        EXPECT_EQ(model.loadedLettersPending(), !c.settledAtStart);
+        EXPECT_EQ(model.care()->bond.has_value(), c.settledAtStart);
+        EXPECT_EQ(model.scanBook().hasStarted, c.settledAtStart);
+        if (!c.settledAtStart) {
+            EXPECT_FALSE(fileHasBond());
+        }
+        ASSERT_TRUE(waitUntil([&] { return model.scanBook().hasStarted; }, 10s));
+        EXPECT_FALSE(model.loadedLettersPending());
+        EXPECT_TRUE(model.care()->bond.has_value());
+        model.finishSaves();
+        EXPECT_TRUE(fileHasBond());
+    }
+}
+
 TEST_F(RunningShell, AFolderOfAnotherUserIsRefusedAndNothingIsWrittenThere) {
     const fs::path theirs = temporary.path() / "theirs";
     fs::create_directories(theirs);
