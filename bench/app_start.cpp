@@ -12,10 +12,13 @@
 // age's data folder, round by round beside a bare Qt window with one label (the anchor): the wall time
 // from the process's start to the screen's first map of its main window (opened at start by a link, as
 // the desktop's link handler opens it) and of its floating pet (a start with the default settings,
-// where only the pet shows), and its resident memory 20 s after each start (the first round). Each start
-// is printed as min / median / max of the rounds, with the median's ratio to the bare window's and to the
-// 90-day start. Goals at ten years: the main window within 4× the bare window, the floating pet within
-// 3×, ten years within 1.5× of 90 days, and 160 MiB with the main window.
+// where only the pet shows), and its resident memory 20 s after each start (the first round). Both windows
+// map drawn from the start look (the pet at rest, from the defaults, its care file and the pet catalog),
+// before the journey is read; what they show of the journey comes with the model, whose construction in
+// this process is the first figure. Each start is printed as min / median / max of the rounds, with the
+// median's ratio to the bare window's and to the 90-day start. Goals at ten years: the main window
+// within 4× the bare window, the floating pet within 3×, ten years within 1.5× of 90 days, and 160 MiB
+// with the main window.
 //
 //     bench_app_start [--rounds N] [--ages DAYS,DAYS,...]   N rounds (5 by default) of 90, 365, 1095
 //                                                           and 3650 days

@@ -431,18 +431,22 @@ AppTheme AppModel::theme() const {
         const ThemeDefinition& standard = themes_->standard(*appearanceOverride_);
         return {standard, standard.scheme};
     }
+    return preferredTheme(settings_.appearancePreference, themes_, systemScheme_);
+}
+
+AppTheme AppModel::preferredTheme(const AppearancePreference& preference,
+                                  const std::optional<ThemeCatalog>& themes, ThemeScheme system) {
     using Kind = AppearancePreference::Kind;
-    const AppearancePreference& preference = settings_.appearancePreference;
     const ThemeScheme wanted = preference.kind == Kind::dark    ? ThemeScheme::dark
                                : preference.kind == Kind::light ? ThemeScheme::light
-                                                                : systemScheme_;
-    if (!themes_)
+                                                                : system;
+    if (!themes)
         return {std::nullopt, wanted};
     std::optional<ThemeDefinition> definition;
     if (preference.kind == Kind::theme)
-        definition = themes_->find(preference.themeID);
+        definition = themes->find(preference.themeID);
     if (!definition)
-        definition = themes_->standard(wanted);
+        definition = themes->standard(wanted);
     const ThemeScheme scheme = definition->scheme;
     return {std::move(definition), scheme};
 }

@@ -366,6 +366,9 @@ class AppModel : public QObject {
     // The theme in force: the forced scheme (saves in memory only), else the preference over the themes; a
     // theme id the themes lack gives the standard theme of the system's scheme; no themes, no definition.
     AppTheme theme() const;
+    // The preference's theme over `themes` when the desktop is in `system`'s scheme, as `theme` takes it.
+    static AppTheme preferredTheme(const AppearancePreference& preference,
+                                   const std::optional<ThemeCatalog>& themes, ThemeScheme system);
     // The platform's appearance changed; a report of the scheme already in force does nothing.
     void systemAppearanceChanged(ThemeScheme scheme);
 

@@ -42,10 +42,12 @@
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
 
 #include "TallyRoam/Shell/Application.hpp"
+#include "TallyRoam/Shell/StartLook.hpp"
 
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names.
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
@@ -57,6 +59,32 @@
 namespace roam::app {
 
 namespace {
+
+// Calls `exposed` when the window is first exposed, after the exposure (and its painting) is handled.
+class ExposureWatch final : public QObject {
+  public:
+    ExposureWatch(QWindow* window, std::function<void()> exposed) : window_(window), exposed_(std::move(exposed)) {
+        window_->installEventFilter(this);
+    }
+    ~ExposureWatch() override {
+        if (window_)
+            window_->removeEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Expose)
+            QMetaObject::invokeMethod(this, [this] {
+                if (window_ && window_->isExposed())
+                    exposed_();
+            }, Qt::QueuedConnection);
+        return false;
+    }
+
+  private:
+    QPointer<QWindow> window_;
+    std::function<void()> exposed_;
+};
 
 void writeError(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
@@ -259,6 +287,10 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
                                   AppModel::appVersion());
     JourneyReadAhead journeyAhead(outcome.canonicalFolder, JourneySave::codec(),
                                   JourneyState::currentVersion);
+    defaults_ = std::make_unique<FileUserDefaults>(FileUserDefaults::standardFile());
+    // While they read, the start's window comes up drawn from what little it needs: the pet on the
+    // desktop, or the main window a link opens.
+    showStartLook(outcome.canonicalFolder, WidgetDestination::firstOf(links).has_value());
     Theme::registerFonts();
     clearLeftovers(outcome.canonicalFolder);
     openURLs(links);  // parked until the start is done
@@ -269,7 +301,6 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
             [this](const QString& url) { openURLs({url.toStdString()}); });
     channel_->listen();
 
-    defaults_ = std::make_unique<FileUserDefaults>(FileUserDefaults::standardFile());
     const QDBusConnection sessionBus = options_.sessionBus.value_or(QDBusConnection::sessionBus());
     // The dashboard's store and disk copy come before the model, whose construction reads the copy.
     // The hub's address comes from the environment; its device key lives in the desktop's secret service,
@@ -367,6 +398,42 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     return std::nullopt;
 }
 
+void Application::showStartLook(const std::filesystem::path& folder, bool forMainWindow) {
+    std::vector<std::string> languages;
+    for (const QString& each : QLocale::system().uiLanguages())
+        languages.push_back(each.toStdString());
+    const QColor window = QApplication::palette().color(QPalette::Window);
+    const std::optional<StartLook> look =
+        readStartLook({.dataFolder = folder,
+                       .ownContent = applicationContentFolder(),
+                       .appVersion = AppModel::appVersion(),
+                       .defaults = defaults_.get(),
+                       .systemLanguages = std::move(languages),
+                       .systemScheme = window.lightness() < 128 ? ThemeScheme::dark : ThemeScheme::light});
+    if (!look)
+        return;
+    QWidget* shown = nullptr;
+    if (forMainWindow) {
+        mainWindow_ = new MainWindowHost(startWindowContent(*look),
+                                         QString::fromStdString(L10n(look->language)("app.name")));
+        mainWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
+        mainWindow_->present();
+        shown = mainWindow_.data();
+    } else if (look->floatingCard && FloatingController::desktopSupportsFloating()) {
+        startCard_ = showStartCard(*look);
+        shown = startCard_.get();
+    }
+    QWindow* handle = shown != nullptr ? shown->windowHandle() : nullptr;
+    if (handle == nullptr || handle->isExposed())
+        return;
+    // The window paints while its exposure is handled; the model's construction, which waits for the
+    // journey, comes after that. A desktop that does not expose it holds the start up no longer than this.
+    QEventLoop exposure;
+    ExposureWatch watch(handle, [&exposure] { exposure.quit(); });
+    QTimer::singleShot(startLookWait, &exposure, &QEventLoop::quit);
+    exposure.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
 void Application::finishStartOnceDrawn() {
     if (startFinished_)
         return;
@@ -376,7 +443,9 @@ void Application::finishStartOnceDrawn() {
     else if (floating_ && floating_->panel() != nullptr && floating_->panel()->isVisible())
         shown = floating_->panel();
     firstWindow_ = shown != nullptr ? shown->windowHandle() : nullptr;
-    if (!firstWindow_) {  // only the notch or the tray: nothing to wait for
+    // Only the notch or the tray: nothing to wait for. A window the start look showed is exposed
+    // already; the model's content in it paints before the queued call.
+    if (!firstWindow_ || firstWindow_->isExposed()) {
         QMetaObject::invokeMethod(this, &Application::finishStart, Qt::QueuedConnection);
         return;
     }
@@ -392,6 +461,7 @@ void Application::finishStart() {
     if (firstWindow_)
         firstWindow_->removeEventFilter(this);
     firstWindow_ = nullptr;
+    startCard_.reset();  // not taken by the card: the window the start showed instead stands drawn
     model_->settleLoadedLetters();
     // A recovery made before this started the loop itself.
     if (!model_->scanBook().hasStarted)
@@ -487,8 +557,11 @@ void Application::updateSurfaces() {
         return;  // before the start has finished: its end comes back here
     if (!model_->isLocked() && !model_->onboarding()) {
         showNotch(model_->notchEnabled());
-        if (model_->floatingEnabled())
+        if (model_->floatingEnabled()) {
+            if (startCard_)
+                floating().adoptStandingWindow(std::move(startCard_));
             floating().show();  // the card or the road strip, as the style says
+        }
         else if (floating_)
             floating_->hide();
         return;
@@ -607,8 +680,11 @@ void Application::openWidget(const WidgetDestination& destination) {
 void Application::openMain(bool userInitiated) {
     if (userInitiated)
         model_->recordMetricsMainWindowOpen();
-    if (!mainWindow_) {
-        mainWindow_ = new MainWindowHost(*model_, options_.content);
+    if (!mainWindow_ || !mainWindow_->attached()) {
+        if (mainWindow_)
+            mainWindow_->attach(*model_, options_.content);  // the start look's window
+        else
+            mainWindow_ = new MainWindowHost(*model_, options_.content);
         mainWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
         mainWindow_->setMenuFiller([this](QMenu& menu) { fillMenu(menu); });
         // The window opens clear of the pet's notch and card, where the desktop has room for all three.

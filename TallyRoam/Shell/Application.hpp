@@ -7,6 +7,7 @@
 //     QApplication qt(argc, argv);
 //     return Application::run(std::vector<std::string>(argv, argv + argc));
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -109,6 +110,10 @@ class Application final : public QObject {
     void fillMenu(QMenu& menu);
     void followTray();
     QImage statusImage() const;
+    // Before the model: the start's window drawn from the start look (the floating card's stand-in, or
+    // the main window a link opens), waited for until it is exposed and painted. Nothing where the look
+    // cannot be read.
+    void showStartLook(const std::filesystem::path& folder, bool forMainWindow);
     // The rest of the start, once the window the start showed is drawn: the loaded letters settled,
     // then the run loop started. At once (through the event loop) when no window shows.
     void finishStartOnceDrawn();
@@ -116,6 +121,7 @@ class Application final : public QObject {
     void finishStart();
 
     static constexpr int firstDrawWait = 1000;  // ms
+    static constexpr int startLookWait = 200;   // ms
 
     Options options_;
     std::unique_ptr<InstanceLock> lock_;
@@ -142,6 +148,7 @@ class Application final : public QObject {
     bool quitWhenStarted_ = false;   // a quit signal came while the start ran
     bool startFinished_ = false;     // the loaded letters are settled and the run loop started
     QPointer<QWindow> firstWindow_;  // the start's window, until it is drawn
+    std::unique_ptr<QWidget> startCard_;  // the floating card's stand-in, until the start is finished
 };
 
 // The model's side of a widget link: a known letter on the mail tab, selected and read; anything else

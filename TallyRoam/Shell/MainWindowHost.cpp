@@ -22,14 +22,25 @@
 namespace roam::app {
 
 MainWindowHost::MainWindowHost(AppModel& model, const ContentFactory& content, QWidget* parent)
-    : QWidget(parent, Qt::Window), model_(model) {
+    : QWidget(parent, Qt::Window), model_(&model) {
+    build(new LocalizedRoot(model_, content(*model_), this));
+    retitle();
+}
+
+MainWindowHost::MainWindowHost(QWidget* first, const QString& title, QWidget* parent)
+    : QWidget(parent, Qt::Window) {
+    build(first);
+    setWindowTitle(title);
+}
+
+void MainWindowHost::build(QWidget* content) {
     setObjectName(QStringLiteral("mainWindow"));
     setMinimumSize(minimumWidth, minimumHeight);
     resize(defaultWidth, defaultHeight);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new LocalizedRoot(&model_, content(model_), this));
-    retitle();
+    content_ = content;
+    layout->addWidget(content_);
     auto* quitAction = new QAction(this);
     // The desktop's own quit keys; a platform that names none (the offscreen one follows another
     // desktop's scheme) gets Ctrl+Q, the quit key of every Linux desktop.
@@ -40,6 +51,19 @@ MainWindowHost::MainWindowHost(AppModel& model, const ContentFactory& content, Q
     quitAction->setShortcutContext(Qt::WindowShortcut);
     connect(quitAction, &QAction::triggered, this, [this] { quit(); });
     addAction(quitAction);
+}
+
+void MainWindowHost::attach(AppModel& model, const ContentFactory& content) {
+    if (model_ != nullptr)
+        return;
+    model_ = &model;
+    auto* root = new LocalizedRoot(model_, content(*model_), this);
+    delete layout()->replaceWidget(content_, root);
+    delete content_;
+    content_ = root;
+    retitle();
+    if (isVisible())
+        setPresented(true);
 }
 
 QRect MainWindowHost::placement(const Room& room) {
@@ -93,7 +117,8 @@ void MainWindowHost::place() {
 }
 
 void MainWindowHost::retitle() {
-    setWindowTitle(QString::fromStdString(model_.viewEnvironment().l10n()("app.name")));
+    if (model_ != nullptr)
+        setWindowTitle(QString::fromStdString(model_->viewEnvironment().l10n()("app.name")));
 }
 
 void MainWindowHost::present() {
@@ -121,7 +146,8 @@ void MainWindowHost::closeEvent(QCloseEvent* event) {
 
 void MainWindowHost::setPresented(bool presented) {
     // The window coming to the front opens the day's mail, whichever tab it opens on.
-    PresenceFlows(model_, model_.clock()).setMainWindowPresented(presented);
+    if (model_ != nullptr)
+        PresenceFlows(*model_, model_->clock()).setMainWindowPresented(presented);
 }
 
 void MainWindowHost::quit() {

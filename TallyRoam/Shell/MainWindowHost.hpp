@@ -41,6 +41,12 @@ class MainWindowHost final : public QWidget {
     static QRect placement(const Room& room);
 
     MainWindowHost(AppModel& model, const ContentFactory& content, QWidget* parent = nullptr);
+    // A window opened before the model is built: `first` shows until `attach` gives it the model's content.
+    MainWindowHost(QWidget* first, const QString& title, QWidget* parent = nullptr);
+
+    // The model's content in place of the first; the window, where it already shows, is presented to it.
+    void attach(AppModel& model, const ContentFactory& content);
+    bool attached() const { return model_ != nullptr; }
 
     void setMenuFiller(MenuFiller filler) { menuFiller_ = std::move(filler); }
     // The pet's panels on the desktop, which the window opens clear of (none: it only fits the area).
@@ -60,7 +66,9 @@ class MainWindowHost final : public QWidget {
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
-    AppModel& model_;
+    AppModel* model_ = nullptr;
+    QWidget* content_ = nullptr;
+    void build(QWidget* content);
     void quit();
     void setPresented(bool presented);
 

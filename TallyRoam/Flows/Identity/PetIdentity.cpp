@@ -21,7 +21,11 @@ Stage stageOf(const CareState& care) {
 }  // namespace
 
 PetForm petForm(const AppModel& model) {
-    switch (model.care() ? stageOf(*model.care()) : Stage::egg) {
+    return petForm(model.care() ? &*model.care() : nullptr);
+}
+
+PetForm petForm(const CareState* care) {
+    switch (care != nullptr ? stageOf(*care) : Stage::egg) {
         case Stage::egg:
         case Stage::hatchling:
             return PetForm::hatchling;
@@ -37,8 +41,11 @@ EncounterAppearance petAppearance(const AppModel& model) {
 }
 
 std::optional<TravellerIdentity> petIdentity(const AppModel& model) {
-    const auto& care = model.care();
-    if (!care || !care->identity)
+    return petIdentity(model.care() ? &*model.care() : nullptr);
+}
+
+std::optional<TravellerIdentity> petIdentity(const CareState* care) {
+    if (care == nullptr || !care->identity)
         return std::nullopt;
     const Stage stage = stageOf(*care);
     if (std::find(IdentityRules::stages.begin(), IdentityRules::stages.end(), stage) ==

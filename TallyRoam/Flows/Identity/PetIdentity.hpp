@@ -19,9 +19,11 @@ namespace roam::app {
 
 // Hatchling until juvenile, teen from then on; an egg is drawn as a hatchling.
 PetForm petForm(const AppModel& model);
+PetForm petForm(const CareState* care);  // none: an egg
 // The pet as other users' pets see it: its species and drawn form. Needs a journey.
 EncounterAppearance petAppearance(const AppModel& model);
 std::optional<TravellerIdentity> petIdentity(const AppModel& model);
+std::optional<TravellerIdentity> petIdentity(const CareState* care);
 // Tonight's nightcap note while it is in force at the model's `now`; none without a journey.
 std::optional<UsageEventNote> nightcapNote(const AppModel& model);
 // The note's text in the model's language, with no fall-back to the other language.

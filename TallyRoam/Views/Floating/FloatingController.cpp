@@ -31,6 +31,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QVBoxLayout>
 
 namespace roam::app {
 
@@ -204,6 +205,7 @@ void FloatingController::show() {
     if (strip ? strip_ != nullptr : panel_ != nullptr)
         return;
     if (strip) {
+        standingWindow_.reset();
         showRoadStrip();
     } else {
         closeSurface();  // the strip, when the style was the strip's
@@ -310,6 +312,21 @@ void FloatingController::showCard() {
     host_->contextMenu = [this] { return contextMenu(); };
     host_->onDragEnd = [this] { recordPlacement(); };
     auto* root = new LocalizedRoot(&model_, host_);
+    if (std::unique_ptr<QWidget> standing = std::move(standingWindow_)) {
+        // The window the start showed the pet in, already on the desktop: the card moves into it, so
+        // the desktop sees one card from the first moment on.
+        QWidget* window = standing.release();
+        window->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setWindowTitle(QString::fromStdString(L10n(model_.language())("menu.floating")));
+        auto* layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(root);
+        panel_ = window;
+        setFrame(placedFrame());
+        root->show();
+        return;
+    }
     root->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                          Qt::WindowDoesNotAcceptFocus);
     root->setAttribute(Qt::WA_TranslucentBackground);
@@ -321,6 +338,12 @@ void FloatingController::showCard() {
     root->winId();  // the native window: the desktop keeps it on every workspace, out of the taskbar
     DesktopWindows::showOnEveryWorkspace(root->windowHandle());
     root->show();
+}
+
+void FloatingController::adoptStandingWindow(std::unique_ptr<QWidget> window) {
+    if (panel_ || strip_)
+        return;  // a surface already shows: the standing window closes with the caller's pointer
+    standingWindow_ = std::move(window);
 }
 
 void FloatingController::closeSurface() {
@@ -338,6 +361,7 @@ void FloatingController::closeSurface() {
 }
 
 void FloatingController::hide() {
+    standingWindow_.reset();
     clickTimer_->stop();
     hintTimer_.reset();
     welcomeDeadline_.reset();

@@ -72,6 +72,9 @@ class FloatingController final : public QObject {
     // session without an X display, or a user who chose that platform.
     static bool desktopSupportsFloating();
 
+    // A frameless window already showing the pet where the card stands (the start's): the next card
+    // shows in it instead of a window of its own. A strip, or a hide first, closes it.
+    void adoptStandingWindow(std::unique_ptr<QWidget> window);
     // The card or the road strip, as the floating style says; a style change swaps them.
     void show();
     void hide();
@@ -162,6 +165,7 @@ class FloatingController final : public QObject {
     std::optional<QRectF> speechFrame_;
     std::unique_ptr<RoadStripSurface> strip_;
     std::unique_ptr<RunLoopTimer> hintTimer_;
+    std::unique_ptr<QWidget> standingWindow_;  // until the card moves in
 };
 
 }  // namespace roam::app
