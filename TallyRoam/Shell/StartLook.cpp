@@ -8,6 +8,7 @@
 #include "RoamCore/Records/Pixels/FloatingScene.hpp"
 #include "RoamCore/Records/Save/SaveFile.hpp"
 #include "RoamCore/Records/World/ThemeDefinition.hpp"
+#include "RoamCore/Rules/Pets/WardrobeRules.hpp"
 #include "RoamCore/Support/FileRead.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
@@ -128,11 +129,14 @@ std::optional<StartLook> readStartLook(const StartLookSources& sources) {
         if (const std::optional<Json> stored = sources.defaults->value(FloatingController::placementKey))
             look.placement = FloatingPlacement::fromJson(*stored);
         look.form = petForm(&care);
-        look.pet = Sprites::image({.pet = care.species,
-                                   .form = look.form,
-                                   .identity = petIdentity(&care),
-                                   .scheme = look.theme.scheme},
-                                  pets);
+        look.pet =
+            Sprites::image({.pet = care.species,
+                            .form = look.form,
+                            .identity = petIdentity(&care),
+                            .wearing = care.wardrobe ? WardrobeRules::shownWearing(*care.wardrobe, pets)
+                                                     : std::map<WardrobeSlot, std::string>{},
+                            .scheme = look.theme.scheme},
+                           pets);
         if (look.pet.isNull())
             return std::nullopt;
         return look;

@@ -3,7 +3,7 @@
 // What a start draws before the journey and the content are read, so that the pet stands on the desktop
 // (or the main window is open) at once while the journey, which grows with every year of the pet's
 // life, still loads: the user's language, colours and floating settings from the user defaults, the
-// pet's species, age and character from its care file, its resting frame from the pet catalog of the
+// pet's species, age, character and clothes from its care file, its resting frame from the pet catalog of the
 // content in force. Nothing here is the model's: once the model is built its own surfaces come up where
 // these stand, and these close.
 //

@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "RoamCore/Records/Pets/WardrobeState.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
@@ -79,6 +82,25 @@ TEST_F(StartLookRead, ReadsTheSettingsAndThePetOrNothing) {
         const std::optional<StartLook> read = this->read(changed);
         ASSERT_TRUE(read.has_value());
         s.check(*read);
+    }
+
+    // A teen in the first of the player's clothes is drawn wearing it, as the card then draws it.
+    {
+        const WardrobeItem& item = testsupport::shippedCatalog().pets().playerWardrobe().front();
+        JourneyState journey = testsupport::journeyFrom("shanghai");
+        CareState teen = testsupport::petRecord(journey.pet.rawValue);
+        for (int day = 1; day <= 25; ++day)
+            teen.companionDays.push_back(
+                DayKey::string(Instant{testsupport::fixedNow().seconds - day * 86400}, Calendar::current()));
+        testsupport::writeSaves(data, journey, teen);
+        const std::optional<StartLook> bare = read(defaults);
+        teen.wardrobe = WardrobeState::make({item.id}, {{item.slot, item.id}});
+        testsupport::writeSaves(data, journey, teen);
+        const std::optional<StartLook> dressed = read(defaults);
+        ASSERT_TRUE(bare && dressed);
+        EXPECT_EQ(dressed->form, PetForm::teen);
+        EXPECT_NE(dressed->pet, bare->pet);
+        writeJourney();
     }
 
     const std::string care = testsupport::fileBytes(data / "care.json");
