@@ -63,7 +63,8 @@ namespace {
 // Calls `exposed` when the window is first exposed, after the exposure (and its painting) is handled.
 class ExposureWatch final : public QObject {
   public:
-    ExposureWatch(QWindow* window, std::function<void()> exposed) : window_(window), exposed_(std::move(exposed)) {
+    ExposureWatch(QWindow* window, std::function<void()> exposed)
+        : window_(window), exposed_(std::move(exposed)) {
         window_->installEventFilter(this);
     }
     ~ExposureWatch() override {
@@ -74,10 +75,13 @@ class ExposureWatch final : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == window_ && event->type() == QEvent::Expose)
-            QMetaObject::invokeMethod(this, [this] {
-                if (window_ && window_->isExposed())
-                    exposed_();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (window_ && window_->isExposed())
+                        exposed_();
+                },
+                Qt::QueuedConnection);
         return false;
     }
 
@@ -561,8 +565,7 @@ void Application::updateSurfaces() {
             if (startCard_)
                 floating().adoptStandingWindow(std::move(startCard_));
             floating().show();  // the card or the road strip, as the style says
-        }
-        else if (floating_)
+        } else if (floating_)
             floating_->hide();
         return;
     }
