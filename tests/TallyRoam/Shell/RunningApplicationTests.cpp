@@ -199,7 +199,8 @@ void aLinkOpensTheLetterOnTheMailTab(Running& run) {
         [&] {
             MainWindowHost* host = run.application->mainWindow();
             window = host != nullptr ? host->findChild<MainWindowView*>() : nullptr;
-            return window != nullptr && window->mailTab() != nullptr && window->mailTab()->shownLetterID() == id;
+            return window != nullptr && window->mailTab() != nullptr &&
+                   window->mailTab()->shownLetterID() == id;
         },
         generous));
     ASSERT_NE(window->mailTab()->letterView(), nullptr);
@@ -418,7 +419,9 @@ void stayWaitingInKyoto(Running& run) {
     previous.openDate = Running::today();
     JourneyState journey = previous;
     journey.phase = JourneyPhase::staying;
-    journey.phaseSince = now.advanced(-600);
+    // Ten minutes ago, or just now in the first ten minutes of a day: a stay opens only for today's arrival.
+    const bool arrivedToday = DayKey::string(now.advanced(-600), calendar) == DayKey::string(now, calendar);
+    journey.phaseSince = arrivedToday ? now.advanced(-600) : now;
     journey.currentCityId = "kyoto";
     const std::optional<EncounterStay> stay = EncounterStays::open({.previous = previous,
                                                                     .journey = journey,
