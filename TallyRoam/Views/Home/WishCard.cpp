@@ -152,6 +152,14 @@ void WishCard::changeEvent(QEvent* event) {
         refresh();
 }
 
+bool WishCard::event(QEvent* event) {
+    // The field takes its colours into its palette: a new theme alone (the desktop turning light, say)
+    // must hand it the new ones.
+    if (event->type() == themeChangeEvent())
+        refresh();
+    return HomeCard::event(event);
+}
+
 void WishCard::refresh() {
     const ViewEnvironment& environment = environmentOf(this);
     const L10n l10n = environment.l10n();

@@ -14,6 +14,7 @@
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Platform/UserDefaults.hpp"
 #include "TallyRoam/Views/Floating/FloatingView.hpp"
+#include "TallyRoam/Views/Main/MainWindowView.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Shell/ShellTestSupport.hpp"
@@ -160,6 +161,53 @@ TEST_F(StartLookRead, TheFloatingCardMovesIntoTheWindowTheStartShowed) {
                 content->grab().save(
                     QString::fromStdString(std::string(shots) + "/start-window-" + name + ".png"));
             }
+    }
+}
+
+// A link at start opens the main window drawn from the start look, which then takes the model's content:
+// the one window, with the post office in it and nothing of the first content left.
+TEST_F(StartLookRead, ALinksMainWindowTakesTheModelsContentInPlaceOfTheFirst) {
+    writeJourney();
+    Application application(
+        {.content = {}, .trayAvailable = [] { return true; }, .sessionBus = testsupport::noSessionBus()});
+    ASSERT_EQ(application.start({"tallyroam", "pikkapak://post-office"}), std::nullopt);
+    MainWindowHost* window = application.mainWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->attached());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("startWindowContent")), nullptr);
+    EXPECT_NE(window->findChild<MainWindowView*>(), nullptr);
+    EXPECT_EQ(application.model()->tab(), MainTab::home);
+    EXPECT_EQ(window->windowTitle(),
+              QString::fromStdString(L10n(application.model()->language())("app.name")));
+
+    if (const char* shots = std::getenv("TALLYROAM_SHELL_SCREENSHOTS")) {
+        // For looking at: the window first and then with the model's page, in both languages, light and
+        // dark, at the smallest and the usual size.
+        for (const auto language : {LanguagePreference::en, LanguagePreference::zhHans})
+            for (const char* scheme : {"light", "dark"})
+                for (const QSize size :
+                     {QSize(MainWindowHost::minimumWidth, MainWindowHost::minimumHeight),
+                      QSize(MainWindowHost::defaultWidth, MainWindowHost::defaultHeight)}) {
+                    const ThemeScheme system = scheme[0] == 'd' ? ThemeScheme::dark : ThemeScheme::light;
+                    MemoryUserDefaults defaults;
+                    defaults.set(Settings::Key::language, std::string(rawValue(language)));
+                    const std::optional<StartLook> look = read(defaults, system);
+                    ASSERT_TRUE(look.has_value());
+                    const QString name = QString("%1-%2-%3")
+                                             .arg(QString::fromUtf8(rawValue(language).data()), scheme)
+                                             .arg(size.width());
+                    MainWindowHost first(startWindowContent(*look),
+                                         QString::fromStdString(L10n(look->language)("app.name")));
+                    first.resize(size);
+                    first.grab().save(QString("%1/start-main-first-%2.png").arg(shots, name));
+                    application.model()->setLanguagePreference(language);
+                    application.model()->systemAppearanceChanged(system);
+                    window->resize(size);
+                    testsupport::settle();
+                    window->grab().save(QString("%1/start-main-attached-%2.png").arg(shots, name));
+                }
+        application.model()->setLanguagePreference(LanguagePreference::system);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "TallyRoam/Views/Home/WishUnderstanding.hpp"
 #include "TallyRoam/Views/Pixel/HomeCard.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
+#include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Share/PngExport.hpp"
 #include "tests/TallyRoam/Flows/Home/HomeFixture.hpp"
 #include "tests/TallyRoam/Views/Home/HomePictures.hpp"
@@ -158,6 +159,22 @@ TEST(WishCard, TheDraftOutlivesTheCardAndAKeepEditingChoiceFocusesTheNewOne) {
 
 // Pictures of the card with a draft, and with a saved wish, its reply and what the pet understood,
 // when TALLYROAM_HOME_PNG names a folder.
+// The field holds its colours in its palette: the desktop turning from dark to light and back, with
+// nothing else changing, gives it the new theme's.
+TEST(WishCard, TheFieldTakesTheColoursOfANewTheme) {
+    WishWorld world;
+    for (const ThemeScheme scheme : {ThemeScheme::dark, ThemeScheme::light, ThemeScheme::dark}) {
+        world.model->systemAppearanceChanged(scheme);
+        QCoreApplication::processEvents();
+        const AppTheme theme = world.model->theme();
+        ASSERT_EQ(theme.scheme, scheme);
+        EXPECT_EQ(world.card()->field()->palette().color(QPalette::Base),
+                  ThemeColors::color(theme, ThemeToken::background));
+        EXPECT_EQ(world.card()->field()->palette().color(QPalette::Text),
+                  ThemeColors::color(theme, ThemeToken::text));
+    }
+}
+
 TEST(WishCard, RendersInBothLanguagesAndThemes) {
     WishWorld world;
     world.card()->field()->setFocus();
