@@ -104,11 +104,21 @@ void clearLeftovers(const std::filesystem::path& dataFolder) {
     PrivateTemporaryFile::removeLeftovers(processStartTime());
 }
 
-Language systemLanguage() {
+std::vector<std::string> systemLanguages() {
     std::vector<std::string> languages;
     for (const QString& language : QLocale::system().uiLanguages())
         languages.push_back(language.toStdString());
-    return resolveLanguage(languages);
+    return languages;
+}
+
+Language systemLanguage() {
+    return resolveLanguage(systemLanguages());
+}
+
+// The desktop's scheme, as its palette's window colour tells it.
+ThemeScheme paletteScheme() {
+    const QColor window = QApplication::palette().color(QPalette::Window);
+    return window.lightness() < 128 ? ThemeScheme::dark : ThemeScheme::light;
 }
 
 // A start that cannot go on: `error` on standard error, then `shown` where a user who started from the
@@ -323,14 +333,7 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
                                                           .journeyReadAhead = std::move(journeyAhead),
                                                           .contentReadAhead = std::move(contentAhead),
                                                           .onboardingSeed = random(),
-                                                          .systemLanguages =
-                                                              [] {
-                                                                  std::vector<std::string> languages;
-                                                                  for (const QString& each :
-                                                                       QLocale::system().uiLanguages())
-                                                                      languages.push_back(each.toStdString());
-                                                                  return languages;
-                                                              },
+                                                          .systemLanguages = systemLanguages,
                                                           .services = hooks,
                                                           .keepsLocalMetrics = true,
                                                           .writesStartInBackground = true,
@@ -403,17 +406,12 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
 }
 
 void Application::showStartLook(const std::filesystem::path& folder, bool forMainWindow) {
-    std::vector<std::string> languages;
-    for (const QString& each : QLocale::system().uiLanguages())
-        languages.push_back(each.toStdString());
-    const QColor window = QApplication::palette().color(QPalette::Window);
-    const std::optional<StartLook> look =
-        readStartLook({.dataFolder = folder,
-                       .ownContent = applicationContentFolder(),
-                       .appVersion = AppModel::appVersion(),
-                       .defaults = defaults_.get(),
-                       .systemLanguages = std::move(languages),
-                       .systemScheme = window.lightness() < 128 ? ThemeScheme::dark : ThemeScheme::light});
+    const std::optional<StartLook> look = readStartLook({.dataFolder = folder,
+                                                         .ownContent = applicationContentFolder(),
+                                                         .appVersion = AppModel::appVersion(),
+                                                         .defaults = defaults_.get(),
+                                                         .systemLanguages = systemLanguages(),
+                                                         .systemScheme = paletteScheme()});
     if (!look)
         return;
     QWidget* shown = nullptr;
@@ -473,8 +471,7 @@ void Application::finishStart() {
 }
 
 void Application::followAppearance() {
-    const QColor window = QApplication::palette().color(QPalette::Window);
-    model_->systemAppearanceChanged(window.lightness() < 128 ? ThemeScheme::dark : ThemeScheme::light);
+    model_->systemAppearanceChanged(paletteScheme());
 }
 
 bool Application::eventFilter(QObject* watched, QEvent* event) {
