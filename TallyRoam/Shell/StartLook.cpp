@@ -82,7 +82,6 @@ class StartWindowContent final : public QWidget {
   public:
     explicit StartWindowContent(const StartLook& look) : look_(look) {
         setObjectName(QStringLiteral("startWindowContent"));
-        setAutoFillBackground(false);
     }
 
   protected:
