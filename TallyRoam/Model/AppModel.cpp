@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <mutex>
 #include <random>
 #include <utility>
 #if defined(__GLIBC__)
@@ -41,15 +40,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The start's workers (the journey's and the content's reads, the remote content's) free far more than
-// stays in use, and glibc keeps what a thread freed in its arena for reuse: once they are done, that
-// goes back to the system, once per process and on a worker, so no window waits for it.
-void returnStartMemory() {
-#if defined(__GLIBC__)
-    static std::once_flag once;
-    std::call_once(once, [] { QThreadPool::globalInstance()->start([] { ::malloc_trim(0); }); });
-#endif
-}
+// How long the heap must stay quiet before what was freed goes back to the system.
+constexpr int freedMemoryQuiet = 1500;  // ms
 
 constexpr std::string_view startCity = "shanghai";
 template <class Record>
@@ -99,6 +91,13 @@ AppModel::AppModel(Options options)
       writesStartInBackground_(options.writesStartInBackground),
       services_(options.services ? std::move(options.services) : std::make_shared<ModelServices>()) {
     Q_ASSERT(defaults_ != nullptr);
+    freedMemory_.setSingleShot(true);
+    freedMemory_.setInterval(freedMemoryQuiet);
+    connect(&freedMemory_, &QTimer::timeout, this, [] {
+#if defined(__GLIBC__)
+        QThreadPool::globalInstance()->start([] { ::malloc_trim(0); });
+#endif
+    });
     dataDirectory_ = options.directory ? *options.directory : defaultDataDirectory(processEnvironment());
     // The journey is the largest file a start reads: it decodes on a worker while the content loads.
     std::optional<JourneyReadAhead> journeyAhead;
@@ -339,7 +338,11 @@ void AppModel::takeRemoteStart(std::uint64_t generation) {
     } else if (store_ && catalog_) {
         store_->updateItemLibrary(catalog_->items());
     }
-    returnStartMemory();
+    returnFreedMemorySoon();
+}
+
+void AppModel::returnFreedMemorySoon() {
+    freedMemory_.start();
 }
 
 void AppModel::waitForRemoteContent() {
@@ -535,8 +538,10 @@ bool AppModel::persistInBackground(std::function<void(bool)> done) {
             if (failure)
                 reportSaveFailure(failure);
             // The widget files follow the journey just written, whatever the pet's record did.
-            if (*journeyWritten)
+            if (*journeyWritten) {
                 refreshWidget();
+                returnFreedMemorySoon();
+            }
             if (done)
                 done(failure == nullptr);
         });

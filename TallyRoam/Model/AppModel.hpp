@@ -65,6 +65,7 @@
 
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names ("slots").
 #include <QObject>
+#include <QTimer>
 
 namespace roam::app {
 
@@ -579,6 +580,10 @@ class AppModel : public QObject {
     static RemoteStart readRemoteContent(const std::filesystem::path& contentDirectory,
                                          const CityCatalog& catalog, const std::filesystem::path& file);
     void takeRemoteStart(std::uint64_t generation);
+    // The start's reads, a scan's steps and a journey's write free far more than stays in use, and
+    // glibc keeps what a thread freed in that thread's arena for reuse: once the heap has been quiet
+    // for a moment, that goes back to the system, on a worker, so no window waits for it.
+    void returnFreedMemorySoon();
     void restoreDashboardCache();
     void giveJourneyRemoteContentMap();
     void refreshViewEnvironment();
@@ -663,6 +668,7 @@ class AppModel : public QObject {
     std::uint64_t remoteStartGeneration_ = 0;           // a result of an earlier read is dropped
     std::optional<SouvenirPictures> souvenirPictures_;  // of the content directory, for remote souvenirs
     std::optional<Instant> lastVehicleCheck_;
+    QTimer freedMemory_;
 
     // Puts a new journey in without comparing; see `state`.
     void putState(std::optional<JourneyState> state);
