@@ -27,7 +27,8 @@
 //                                                           (TALLYROAM_BENCH_TEN_YEARS=1 adds ten years)
 //
 // The journeys are made once and kept (tools/support/Letters/AgedJourney.hpp); a ten-year one takes
-// some minutes the first time.
+// some minutes the first time. A journey made on an earlier day leaves its start more days to catch
+// up, as a user who comes back after some days finds it; the memory line says how many.
 
 #include <unistd.h>
 
@@ -48,6 +49,7 @@
 #include "RoamCore/Engines/Save/SaveStore.hpp"
 #include "RoamCore/Records/World/ThemeDefinition.hpp"
 #include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "bench/BenchSupport.hpp"
 #include "bench/MainThreadTime.hpp"
@@ -139,6 +141,7 @@ struct Age {
     double storeLoad = bench::notMeasured;
     double letterSettling = bench::notMeasured;
     bool saved = false;  // a start over its settled letters still wrote
+    std::int64_t daysBehind = 0;  // from the journey's last open day to today, which a start catches up
     std::vector<double> bare, mainWindow, pet;
     std::optional<double> mainMemory, petMemory;
 };
@@ -164,6 +167,14 @@ void measureModel(const roam::CityCatalog& catalog, const roam::test::AgedJourne
             std::abort();
         age.letters = model.state()->letters.size();
     };
+    {
+        roam::SaveStore aged(data, roam::test::storeOptions(catalog));
+        aged.load();
+        const roam::Calendar utc = roam::Calendar::gregorian("UTC");  // the started application's zone
+        if (const std::optional<std::int64_t> last =
+                roam::DayKey::ordinal(aged.journey().record()->openDate, utc))
+            age.daysBehind = roam::DayKey::ordinal(now, utc) - *last;
+    }
     // The last run: it settled the loaded letters and saved them, as every scan and tick does, so each
     // measured start finds the files as a run leaves them.
     start();
@@ -321,9 +332,10 @@ int main(int argc, char** argv) {
             if (age.mainMemory && age.petMemory)
                 std::printf(
                     "  %-9s %6.1f MiB with the main window (goal: 160), %6.1f MiB with the pet alone, "
-                    "%.1f× the journey file\n",
+                    "%.1f× the journey file; the start caught up %lld day%s\n",
                     roam::test::ageInWords(age.days).c_str(), *age.mainMemory, *age.petMemory,
-                    *age.mainMemory * 1048576.0 / static_cast<double>(age.fileBytes));
+                    *age.mainMemory * 1048576.0 / static_cast<double>(age.fileBytes),
+                    static_cast<long long>(age.daysBehind), age.daysBehind == 1 ? "" : "s");
     }
     return shown ? 0 : 1;
 }

@@ -23,15 +23,18 @@ fs::path agedJourneyCache() {
 }
 
 AgedJourney agedJourney(int days, const fs::path& cache) {
-    const fs::path folder = cache / ("mail-" + std::to_string(days) + "-days");
+    // Named apart from the folders of an earlier make that ran its last day up to the day it was made.
+    const fs::path folder = cache / ("aged-" + std::to_string(days) + "-days");
     AgedJourney aged{.days = days, .saves = folder, .made = false};
     std::error_code error;
     if (fs::exists(folder / "journey.json", error) && fs::exists(folder / "care.json", error))
         return aged;
 
     fixtures::MailSimulationOptions options = fixtures::MailSimulationOptions::inMemory(days);
-    const Calendar calendar = Calendar::gregorian(options.journey.timeZone);
-    options.journey.startDate = DayKey::string(Instant::now().advanced(-86400.0 * days), calendar);
+    // The run's `days` days are its start date's and the ones after it: the last is yesterday in UTC, the
+    // zone the benchmarks start the application in, and long over in the journey's own zone too.
+    options.journey.startDate =
+        DayKey::string(Instant::now().advanced(-86400.0 * (days + 1)), Calendar::gregorian("UTC"));
     fixtures::MailSimulation simulation(bundledCatalog(), options);
     simulation.run();
 
