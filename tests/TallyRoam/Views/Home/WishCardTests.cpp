@@ -157,8 +157,6 @@ TEST(WishCard, TheDraftOutlivesTheCardAndAKeepEditingChoiceFocusesTheNewOne) {
     EXPECT_TRUE(world.card()->actions()->isVisible());
 }
 
-// Pictures of the card with a draft, and with a saved wish, its reply and what the pet understood,
-// when TALLYROAM_HOME_PNG names a folder.
 // The field holds its colours in its palette: the desktop turning from dark to light and back, with
 // nothing else changing, gives it the new theme's.
 TEST(WishCard, TheFieldTakesTheColoursOfANewTheme) {
@@ -175,6 +173,8 @@ TEST(WishCard, TheFieldTakesTheColoursOfANewTheme) {
     }
 }
 
+// Pictures of the card with a draft, and with a saved wish, its reply and what the pet understood,
+// when TALLYROAM_HOME_PNG names a folder.
 TEST(WishCard, RendersInBothLanguagesAndThemes) {
     WishWorld world;
     world.card()->field()->setFocus();
