@@ -44,10 +44,7 @@ class StartCard final : public QWidget {
         setObjectName(QStringLiteral("startCard"));
         // The floating card's own, so the card can move into this window without the desktop seeing it
         // close and open again.
-        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                       Qt::WindowDoesNotAcceptFocus);
-        setAttribute(Qt::WA_TranslucentBackground);
-        setAttribute(Qt::WA_ShowWithoutActivating);
+        FloatingController::makeCardWindow(*this);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 

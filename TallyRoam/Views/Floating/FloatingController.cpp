@@ -327,10 +327,7 @@ void FloatingController::showCard() {
         root->show();
         return;
     }
-    root->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                         Qt::WindowDoesNotAcceptFocus);
-    root->setAttribute(Qt::WA_TranslucentBackground);
-    root->setAttribute(Qt::WA_ShowWithoutActivating);
+    makeCardWindow(*root);
     root->setAttribute(Qt::WA_DeleteOnClose);
     root->setWindowTitle(QString::fromStdString(L10n(model_.language())("menu.floating")));
     panel_ = root;
@@ -338,6 +335,13 @@ void FloatingController::showCard() {
     root->winId();  // the native window: the desktop keeps it on every workspace, out of the taskbar
     DesktopWindows::showOnEveryWorkspace(root->windowHandle());
     root->show();
+}
+
+void FloatingController::makeCardWindow(QWidget& window) {
+    window.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowDoesNotAcceptFocus);
+    window.setAttribute(Qt::WA_TranslucentBackground);
+    window.setAttribute(Qt::WA_ShowWithoutActivating);
 }
 
 void FloatingController::adoptStandingWindow(std::unique_ptr<QWidget> window) {

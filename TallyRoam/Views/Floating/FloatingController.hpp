@@ -71,6 +71,9 @@ class FloatingController final : public QObject {
     // False on Qt's Wayland platform, where a window cannot place itself or stay on top: a Wayland
     // session without an X display, or a user who chose that platform.
     static bool desktopSupportsFloating();
+    // Makes `window` a window as the card's own: frameless over the others, out of the taskbar, never
+    // taking the focus, its corners see-through.
+    static void makeCardWindow(QWidget& window);
 
     // A frameless window already showing the pet where the card stands (the start's): the next card
     // shows in it instead of a window of its own. A strip, or a hide first, closes it.
