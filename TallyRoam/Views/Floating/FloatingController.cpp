@@ -143,11 +143,15 @@ std::vector<FloatingPlacement::Display> FloatingController::displays() const {
 }
 
 std::optional<FloatingPlacement> FloatingController::placement() const {
+    if (remembered_)
+        return remembered_;
     const std::optional<Json> stored = model_.defaults().value(placementKey);
     return stored ? FloatingPlacement::fromJson(*stored) : std::nullopt;
 }
 
 void FloatingController::storePlacement(const FloatingPlacement& placement) {
+    // Kept here too: a card that saves nothing still comes back to where it was dragged as it resizes.
+    remembered_ = placement;
     if (!model_.savesInMemory())
         model_.defaults().set(placementKey, placement.toJson());
 }
@@ -177,12 +181,12 @@ QSizeF FloatingController::cardSize() const {
 }
 
 void FloatingController::followCardSize() {
-    // A speech card takes its own size; the status card's comes back with the normal frame.
-    if (!panel_ || normalFrame_ || model_.floatingReaction())
+    // A speech card takes its own size; the status card's comes back with the normal frame. The card is
+    // placed afresh from where it rests, so a status that grows against the screen's edge pushes it
+    // inside only while it is that wide.
+    if (!panel_ || normalFrame_ || model_.floatingReaction() || (host_ && host_->isDragging()))
         return;
-    QRectF frame = panel_->geometry();
-    frame.setSize(cardSize());
-    setFrame(clampedInto(frame, visibleFrameOf(frame)));
+    setFrame(placedFrame());
 }
 
 QRectF FloatingController::placedFrame() const {
@@ -385,6 +389,8 @@ void FloatingController::recordPlacement() {
     FloatingPlacement updated = placement().value_or(FloatingPlacement{});
     updated.record(frame, *display);
     storePlacement(updated);
+    // A card let go past the screen's edge comes back inside it.
+    followCardSize();
 }
 
 void FloatingController::screensChanged() {
@@ -404,9 +410,7 @@ void FloatingController::resize() {
     if (!panel_)
         return;
     restoreFrame();
-    QRectF frame = placement() ? placedFrame() : QRectF(panel_->geometry());
-    frame.setSize(cardSize());
-    setFrame(clampedInto(frame, visibleFrameOf(frame)));
+    setFrame(placedFrame());
     if (model_.floatingReaction())
         showReaction();
     pointerLeft();

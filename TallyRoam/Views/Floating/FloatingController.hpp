@@ -122,7 +122,7 @@ class FloatingController final : public QObject {
     QRectF placedFrame() const;
     // The card outside a reaction: the normal size, or wider or taller for its status.
     QSizeF cardSize() const;
-    // The card's status took another size: the panel follows, keeping its top-left corner on screen.
+    // The card's status took another size: the panel follows, keeping the edge it is anchored to.
     void followCardSize();
     QRectF visibleFrameOf(const QRectF& frame) const;
     std::optional<FloatingPlacement::Display> displayOf(const QRectF& frame) const;
@@ -164,6 +164,7 @@ class FloatingController final : public QObject {
     bool wearingNightcap_ = false;
     bool followedMoving_ = false;  // the scan's `isMoving` the gait was last set for
     std::optional<double> welcomeDeadline_;
+    std::optional<FloatingPlacement> remembered_;  // the last place recorded in this run
     std::optional<QRectF> normalFrame_;
     std::optional<QRectF> speechFrame_;
     std::unique_ptr<RoadStripSurface> strip_;

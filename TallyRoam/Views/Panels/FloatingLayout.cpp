@@ -32,9 +32,9 @@ double oneLineWidth(const std::string& text, double points) {
 // The height of `text` wrapped into `width`, with `spacing` between its lines.
 double wrappedHeight(const std::string& text, double points, double width, double spacing) {
     const QFontMetricsF metrics(systemFont(points));
-    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e6),
-                                               Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-                                               QString::fromStdString(text));
+    const QRectF bounds =
+        metrics.boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e6),
+                             Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(text));
     const double lines = std::max(1.0, std::round(bounds.height() / metrics.lineSpacing()));
     return bounds.height() + (lines - 1) * spacing;
 }
@@ -43,12 +43,12 @@ double wrappedHeight(const std::string& text, double points, double width, doubl
 
 double FloatingLayout::factor(FloatingScale scale) {
     switch (scale) {
-    case FloatingScale::standard:
-        return 1;
-    case FloatingScale::medium:
-        return 1.5;
-    case FloatingScale::large:
-        return 2;
+        case FloatingScale::standard:
+            return 1;
+        case FloatingScale::medium:
+            return 1.5;
+        case FloatingScale::large:
+            return 2;
     }
     return 1;
 }
@@ -92,8 +92,8 @@ QSizeF FloatingLayout::reactionSize(const std::string& text, const std::vector<s
     double widest = 0;
     for (const std::string& tag : sponsorTags)
         widest = std::max(widest, std::ceil(oneLineWidth(tag, 11 * f)) + 12 * f + inset);
-    const double width =
-        std::min(std::max(std::max(normal.width(), inset + std::ceil(oneLineWidth(text, 12 * f))), widest), maxWidth);
+    const double width = std::min(
+        std::max(std::max(normal.width(), inset + std::ceil(oneLineWidth(text, 12 * f))), widest), maxWidth);
     const double textHeight = std::ceil(wrappedHeight(text, 12 * f, width - inset - 6 * f, 2 * f));
     double tagsHeight = 0;
     for (const std::string& tag : sponsorTags)
@@ -102,7 +102,8 @@ QSizeF FloatingLayout::reactionSize(const std::string& text, const std::vector<s
     return {width, height};
 }
 
-QSizeF FloatingLayout::availableReactionSize(const QRectF& normal, const QRectF& visible, FloatingScale scale) {
+QSizeF FloatingLayout::availableReactionSize(const QRectF& normal, const QRectF& visible,
+                                             FloatingScale scale) {
     const QSizeF limit = maximumReactionSize(scale);
     return {std::min(visible.right() - normal.left(), limit.width()),
             std::min(visible.bottom() - normal.top(), limit.height())};
@@ -116,20 +117,20 @@ QRectF clampedInto(const QRectF& frame, const QRectF& visible) {
 
 QRectF FloatingLayout::restoredFrame(const QRectF& normal, const QRectF& speech, const QRectF& current,
                                      const QRectF& visible) {
-    const QRectF moved(normal.left() + (current.left() - speech.left()), normal.top() + (current.top() - speech.top()),
-                       normal.width(), normal.height());
+    const QRectF moved(normal.left() + (current.left() - speech.left()),
+                       normal.top() + (current.top() - speech.top()), normal.width(), normal.height());
     return clampedInto(moved, visible);
 }
 
 std::optional<FloatingPlacement> FloatingPlacement::fromJson(const Json& json) {
-    if (!json.is_object() || !json.contains("display") || !json.contains("offsets") || !json["display"].is_string() ||
-        !json["offsets"].is_object())
+    if (!json.is_object() || !json.contains("display") || !json.contains("offsets") ||
+        !json["display"].is_string() || !json["offsets"].is_object())
         return std::nullopt;
     FloatingPlacement placement;
     placement.display = json["display"].get<std::string>();
     for (const auto& [id, offset] : json["offsets"].items()) {
-        if (!offset.is_object() || !offset.contains("x") || !offset.contains("top") || !offset["x"].is_number() ||
-            !offset["top"].is_number())
+        if (!offset.is_object() || !offset.contains("x") || !offset.contains("top") ||
+            !offset["x"].is_number() || !offset["top"].is_number())
             return std::nullopt;
         placement.offsets[id] = {offset["x"].get<double>(), offset["top"].get<double>()};
     }
@@ -143,22 +144,42 @@ Json FloatingPlacement::toJson() const {
     return Json{{"display", display}, {"offsets", offsetsJson}};
 }
 
+namespace {
+
+// The card a right-anchored offset is measured on: one size whatever the form or the size setting.
+QSizeF anchorReference() {
+    return FloatingLayout::normalSize(PetForm::hatchling, FloatingScale::standard);
+}
+
+}  // namespace
+
 QRectF FloatingPlacement::frame(const QSizeF& size, const std::vector<Display>& displays,
                                 const Display& fallback) const {
-    const auto remembered =
-        std::find_if(displays.begin(), displays.end(), [&](const Display& each) { return each.id == display; });
+    const auto remembered = std::find_if(displays.begin(), displays.end(),
+                                         [&](const Display& each) { return each.id == display; });
     const Display& chosen = remembered != displays.end() ? *remembered : fallback;
     const QRectF& visible = chosen.visibleFrame;
     QRectF frame(visible.right() - size.width() - margin, visible.top() + margin + notificationClearance,
                  size.width(), size.height());
-    if (const auto entry = offsets.find(chosen.id); entry != offsets.end())
-        frame.moveTopLeft({visible.left() + entry->second.x, visible.top() + entry->second.top});
+    if (const auto entry = offsets.find(chosen.id); entry != offsets.end()) {
+        const QRectF resting(QPointF(visible.left() + entry->second.x, visible.top() + entry->second.top),
+                             anchorReference());
+        frame.moveTopLeft(resting.topLeft());
+        if (anchorsRight(resting, visible))
+            frame.moveRight(resting.right());
+    }
     return clampedInto(frame, visible);
 }
 
 void FloatingPlacement::record(const QRectF& frame, const Display& on) {
-    offsets[on.id] = {frame.left() - on.visibleFrame.left(), frame.top() - on.visibleFrame.top()};
+    const double left =
+        anchorsRight(frame, on.visibleFrame) ? frame.right() - anchorReference().width() : frame.left();
+    offsets[on.id] = {left - on.visibleFrame.left(), frame.top() - on.visibleFrame.top()};
     display = on.id;
+}
+
+bool FloatingPlacement::anchorsRight(const QRectF& frame, const QRectF& visible) {
+    return frame.center().x() > visible.center().x();
 }
 
 }  // namespace roam::app

@@ -50,7 +50,8 @@ QSizeF reactionSize(const std::string& text, const std::vector<std::string>& spo
 QSizeF availableReactionSize(const QRectF& normal, const QRectF& visible, FloatingScale scale);
 // Where the normal card goes when the speech card closes: moved as far as the speech card was dragged,
 // kept on the screen.
-QRectF restoredFrame(const QRectF& normal, const QRectF& speech, const QRectF& current, const QRectF& visible);
+QRectF restoredFrame(const QRectF& normal, const QRectF& speech, const QRectF& current,
+                     const QRectF& visible);
 
 }  // namespace FloatingLayout
 
@@ -62,7 +63,10 @@ struct FloatingPlacement {
     static constexpr double notificationClearance = 128;
 
     struct Offset {
-        double x = 0;    // from the left edge of the screen's available area
+        // From the left edge of the screen's available area to the card's left edge; for a card anchored to
+        // its right edge, to the left edge of a hatchling's card at scale 1 with that right edge, so the
+        // card keeps its right edge however its width changes with its status, form or size.
+        double x = 0;
         double top = 0;  // from its top edge down to the card's top
         bool operator==(const Offset&) const = default;
     };
@@ -81,10 +85,13 @@ struct FloatingPlacement {
     Json toJson() const;
 
     // On the remembered screen when it is connected, else on `fallback`, at that screen's own offset
-    // or its top-right corner; always inside the screen's available area.
+    // or its top-right corner, with the edge the card is anchored to kept; always inside the screen's
+    // available area.
     QRectF frame(const QSizeF& size, const std::vector<Display>& displays, const Display& fallback) const;
     // The card sits at `frame` on `on`: that screen's entry and the current screen change, no other.
     void record(const QRectF& frame, const Display& on);
+    // A card whose middle lies in the right half of its screen keeps its right edge as it changes size.
+    static bool anchorsRight(const QRectF& frame, const QRectF& visible);
 };
 
 // `frame` moved inside `visible` (its left and top edges win when it is larger).

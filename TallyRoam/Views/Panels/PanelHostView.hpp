@@ -14,8 +14,8 @@
 
 #include <QMenu>
 #include <QPoint>
-#include <QRect>
 #include <QPointF>
+#include <QRect>
 #include <QWidget>
 
 namespace roam::app {
@@ -48,6 +48,8 @@ class PanelHostView final : public QWidget {
 
     bool isPressed() const { return pressed_; }
     bool isDragged() const { return dragged_; }
+    // The pointer holds the window and moves it now.
+    bool isDragging() const { return pressed_ && dragged_; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

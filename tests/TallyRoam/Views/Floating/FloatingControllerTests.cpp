@@ -10,8 +10,8 @@
 #include "tests/TallyRoam/QtTestSupport.hpp"
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names.
 #include "TallyRoam/Platform/SessionEvents.hpp"
-#include "TallyRoam/Views/Panels/FloatingInteraction.hpp"
 #include "TallyRoam/Views/Floating/FloatingView.hpp"
+#include "TallyRoam/Views/Panels/FloatingInteraction.hpp"
 #include "TallyRoam/Views/Panels/PanelHostView.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
 #include "TallyRoam/Views/Sprites/SpriteClock.hpp"
@@ -107,6 +107,37 @@ TEST(FloatingController, TheCardSitsAtTheTopRightFirstAndWhereItWasDraggedAfter)
     desktop.controller->screensChanged();
     EXPECT_EQ(desktop.frame(), QRect(QPoint(1280 - card.width() - 24, 24 + 128), card));
     EXPECT_EQ(desktop.storedDisplay(), "right") << "only a drag rewrites the place";
+}
+
+// The card grows and shrinks with the size setting (as with its status): near the right edge of the
+// screen it keeps its right edge, pushed inside only while it is too wide, and never leaves the screen.
+TEST(FloatingController, AResizedCardKeepsItsEdgeAndStaysOnTheScreen) {
+    Desktop desktop;
+    desktop.controller->show();
+    const QRect screen(0, 0, 1280, 800);
+    const int right = desktop.frame().x() + desktop.frame().width();
+    EXPECT_EQ(right, 1280 - 24);
+    for (const FloatingScale scale : {FloatingScale::large, FloatingScale::medium, FloatingScale::standard}) {
+        desktop.world.model->setFloatingScale(scale);
+        EXPECT_EQ(desktop.frame().x() + desktop.frame().width(), right) << rawValue(scale);
+    }
+    // Dragged 20 points right, 4 from the edge: a larger card is pushed inside, and comes back.
+    QTest::mousePress(&desktop.host(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(&desktop.host(), QPoint(30, 10));
+    QTest::mouseRelease(&desktop.host(), Qt::LeftButton, {}, QPoint(30, 10));
+    const QRect dragged = desktop.frame();
+    ASSERT_EQ(dragged.x() + dragged.width(), 1280 - 4);
+    desktop.world.model->setFloatingScale(FloatingScale::large);
+    EXPECT_TRUE(screen.contains(desktop.frame())) << desktop.frame().x() << " " << desktop.frame().width();
+    desktop.world.model->setFloatingScale(FloatingScale::standard);
+    EXPECT_EQ(desktop.frame(), dragged);
+    // In the left half the left edge holds.
+    QTest::mousePress(&desktop.host(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(&desktop.host(), QPoint(10 - 1000, 10));
+    QTest::mouseRelease(&desktop.host(), Qt::LeftButton, {}, QPoint(10 - 1000, 10));
+    const int leftEdge = desktop.frame().x();
+    desktop.world.model->setFloatingScale(FloatingScale::large);
+    EXPECT_EQ(desktop.frame().x(), leftEdge);
 }
 
 TEST(FloatingController, ASingleClickGrowsASpeechCardUntilTheReactionEnds) {

@@ -41,7 +41,8 @@ TEST(FloatingLayout, ThePetKeepsItsFacingNearItsCentre) {
 TEST(FloatingLayout, ALongerLineStaysUpLongerUpToALimit) {
     testsupport::ensureApplication();  // text is measured with the desktop's fonts
     EXPECT_DOUBLE_EQ(FloatingLayout::readingFactor(""), 1);
-    const double shortLine = FloatingLayout::readingFactor("Hello there, how are you today? I walked a long way.");
+    const double shortLine =
+        FloatingLayout::readingFactor("Hello there, how are you today? I walked a long way.");
     const double longLine = FloatingLayout::readingFactor(std::string(400, 'm'));
     EXPECT_GT(shortLine, 1);
     EXPECT_LT(shortLine, longLine);
@@ -51,13 +52,14 @@ TEST(FloatingLayout, ALongerLineStaysUpLongerUpToALimit) {
 TEST(FloatingLayout, ASpeechCardStaysBetweenTheNormalCardAndItsMaximum) {
     testsupport::ensureApplication();
     const QSizeF normal = FloatingLayout::normalSize(PetForm::hatchling, FloatingScale::standard);
-    EXPECT_EQ(FloatingLayout::reactionSize("Hi", {}, std::nullopt, PetForm::hatchling, FloatingScale::standard),
-              normal);
+    EXPECT_EQ(
+        FloatingLayout::reactionSize("Hi", {}, std::nullopt, PetForm::hatchling, FloatingScale::standard),
+        normal);
     std::string essay;
     for (int word = 0; word < 120; ++word)
         essay += "wander ";
-    const QSizeF capped =
-        FloatingLayout::reactionSize(essay, {"A partner"}, QSizeF(200, 60), PetForm::hatchling, FloatingScale::standard);
+    const QSizeF capped = FloatingLayout::reactionSize(essay, {"A partner"}, QSizeF(200, 60),
+                                                       PetForm::hatchling, FloatingScale::standard);
     EXPECT_LE(capped.width(), 200);
     EXPECT_LE(capped.height(), 60);
     EXPECT_EQ(FloatingLayout::reactionSize(essay, {}, std::nullopt, PetForm::teen, FloatingScale::large),
@@ -116,6 +118,32 @@ TEST(FloatingPlacement, TheCardGoesToItsScreensOwnPlaceOrItsTopRightCorner) {
     }
     // A card larger than the screen ends at its left and top edges.
     EXPECT_EQ(FloatingPlacement{}.frame(QSizeF(2000, 900), {left}, left), QRectF(0, 0, 2000, 900));
+}
+
+// The card's width follows its status, form and size: one in the right half of its screen keeps its right
+// edge, one in the left half its left edge, and one pushed inside by the screen's edge goes back once it
+// is narrow again.
+TEST(FloatingPlacement, AResizedCardKeepsTheEdgeItIsAnchoredTo) {
+    struct Case {
+        const char* name;
+        QRectF recorded;
+        double width;  // the card's next width
+        QRectF frame;
+    };
+    const std::array cases{
+        Case{"right half, wider", {1090, 152, 166, 48}, 200, {1056, 152, 200, 48}},
+        Case{"right half, narrower", {1056, 152, 200, 48}, 174, {1082, 152, 174, 48}},
+        Case{"left half, wider", {100, 50, 200, 48}, 332, {100, 50, 332, 48}},
+        Case{"at the edge, wider", {1100, 152, 176, 48}, 300, {976, 152, 300, 48}},
+        Case{"let go past the edge: inside", {1200, 152, 166, 48}, 200, {1080, 152, 200, 48}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FloatingPlacement placement;
+        placement.record(c.recorded, left);
+        EXPECT_EQ(placement.frame(QSizeF(c.width, 48), {left, right}, left), c.frame);
+        EXPECT_TRUE(left.visibleFrame.contains(placement.frame(QSizeF(c.width, 48), {left, right}, left)));
+    }
 }
 
 TEST(FloatingPlacement, RecordingKeepsTheOtherScreensPlaces) {
