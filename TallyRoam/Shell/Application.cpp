@@ -690,10 +690,14 @@ void Application::openMain(bool userInitiated) {
         // The window opens clear of the pet's notch and card, where the desktop has room for all three.
         mainWindow_->setKeepClear([this] {
             std::vector<QRect> panels;
+            // The notch as far as it opens under the pointer: a title bar below the collapsed notch alone
+            // lies under the open panel, which stays open while the pointer moves down to grab it.
             if (notch_)
                 for (const std::unique_ptr<NotchSurface>& surface : notch_->surfaces())
-                    if (surface->panel() != nullptr && surface->panel()->isVisible())
-                        panels.push_back(surface->panel()->frameGeometry());
+                    if (surface->panel() != nullptr && surface->panel()->isVisible()) {
+                        const NotchPresentation& notch = surface->presentation();
+                        panels.push_back(notch.metrics().animationFrame(notch.area()).toAlignedRect());
+                    }
             if (floating_ && floating_->panel() != nullptr && floating_->panel()->isVisible())
                 panels.push_back(floating_->panel()->frameGeometry());
             return panels;

@@ -258,6 +258,13 @@ TEST_F(NotchDesktop, TheMainWindowFitsTheWorkAreaClearOfTheNotchAndTheCard) {
         << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
     EXPECT_FALSE(frame.intersects(QRect(notch->x, notch->y, notch->width, notch->height))) << "the notch";
     EXPECT_FALSE(frame.intersects(QRect(cardAt->x, cardAt->y, cardAt->width, cardAt->height))) << "the card";
+    // The pointer that clicked the notch rests on it, so it opens: its open panel lies clear of the title
+    // bar too, and the pointer moved down from it grabs the title bar.
+    const std::optional<Geometry> open = geometryOf(desktop_, shown[0].id);
+    ASSERT_TRUE(open);
+    EXPECT_GT(open->height, notch->height) << "the notch opened under the pointer";
+    EXPECT_FALSE(frame.intersects(QRect(open->x, open->y, open->width, open->height)))
+        << "the open notch " << open->y + open->height << " over the window at " << frame.y();
 }
 
 // The window manager switches to another workspace while the notch is open: it collapses at once, and
