@@ -272,7 +272,8 @@ void remeasure(QWidget* root) {
 }
 
 int textWidth(const std::string& text) {
-    return QFontMetrics(PixelFont::font(12)).horizontalAdvance(PixelFont::drawnText(QString::fromStdString(text)));
+    return QFontMetrics(PixelFont::font(12))
+        .horizontalAdvance(PixelFont::drawnText(QString::fromStdString(text)));
 }
 
 }  // namespace
@@ -363,7 +364,10 @@ void NotchExpandedView::buildHeader() {
     petRow->setSpacing(8);
     p.plate = new PetPlate;
     petRow->addWidget(p.plate);
+    // A long name shares the side with the hearts: it gives way down to an ellipsis, which ends it.
     p.name = label("", ThemeToken::notchText);
+    p.name->setProperty("elides", true);
+    p.name->setMinimumWidth(QFontMetrics(PixelFont::font(12)).horizontalAdvance(QString(QChar(0x2026))));
     petRow->addWidget(p.name, 0);
     p.bond = new QWidget;
     auto* bondRow = new QHBoxLayout(p.bond);
@@ -553,8 +557,8 @@ void NotchExpandedView::showHeader(const NotchExpandedDisplay& display) {
     p.header->setFixedHeight(static_cast<int>(std::max(metrics_.notchSize.height(), metrics_.menuBarHeight)));
     p.petSide->setFixedWidth(sideWidth());
     p.officeSide->setFixedWidth(sideWidth());
-    p.notchGap->changeSize(static_cast<int>(std::ceil(metrics_.notchSize.width())) - 16, 0, QSizePolicy::Fixed,
-                           QSizePolicy::Minimum);
+    p.notchGap->changeSize(static_cast<int>(std::ceil(metrics_.notchSize.width())) - 16, 0,
+                           QSizePolicy::Fixed, QSizePolicy::Minimum);
     p.headerRow->invalidate();
     SpriteView::Input pet;
     pet.pet = shown.pet;
@@ -602,7 +606,8 @@ void NotchExpandedView::showSummary(const NotchExpandedDisplay& display, const J
     showText(p.riding, shown.ridingLine);
     // The distance and the band on one line when they fit beside the map, else one under the other.
     const std::optional<std::string> line =
-        shown.pending ? std::optional(shown.pending->distance + " \u00B7 " + shown.pending->band) : std::nullopt;
+        shown.pending ? std::optional(shown.pending->distance + " \u00B7 " + shown.pending->band)
+                      : std::nullopt;
     const bool oneLine = line && textWidth(*line) <= panelWidth() - 2 * gutter - mapWidth - 16;
     showText(p.pendingLine, oneLine ? line : std::nullopt);
     showText(p.distance, line && !oneLine ? std::optional(shown.pending->distance) : std::nullopt);

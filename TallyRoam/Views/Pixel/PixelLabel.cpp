@@ -99,7 +99,11 @@ void PixelLabel::paintEvent(QPaintEvent*) {
     painter.setFont(PixelFont::font(style_.points));
     painter.setPen(ThemeColors::color(environmentOf(this).theme, style_.token));
     if (!style_.wraps) {
-        painter.drawText(rect(), flags(), PixelFont::drawnText(shownText()));
+        QString text = PixelFont::drawnText(shownText());
+        // A label its row lets shrink (the property "elides") ends in an ellipsis, not a cut letter.
+        if (property("elides").toBool())
+            text = QFontMetrics(painter.font()).elidedText(text, Qt::ElideRight, width());
+        painter.drawText(rect(), flags(), text);
         return;
     }
     // QPainter wraps without leading, which sets Chinese lines edge to edge: the lines are placed here.

@@ -102,7 +102,7 @@ std::vector<std::string> cutTexts(QWidget& root) {
             if (label->hasHeightForWidth()) {
                 if (box.height() < label->heightForWidth(box.width()) - 1)
                     note(*label, text, "wrapped lines cut:");
-            } else if (label->sizeHint().width() > box.width() ||
+            } else if ((!label->property("elides").toBool() && label->sizeHint().width() > box.width()) ||
                        label->sizeHint().height() > box.height() + 1) {
                 note(*label, text, "one line cut:");
             }

@@ -211,6 +211,11 @@ TEST(NotchViews, CollapsedAndExpandedPanelsDrawEveryPhaseInBothLanguages) {
                 journey.phase = phase;
                 journey.phaseSince = world.time.advanced(-600);
                 model.setState(journey);
+                // A name one short of the longest a pet may have, of wide letters: it fits the header or
+                // ends in an ellipsis, never in a cut letter.
+                CareState care = *model.care();
+                care.petName = "Bartholomew";
+                model.setCare(care);
                 const NotchMetrics metrics =
                     NotchMetrics::measure(QRectF(0, 37, 1920, 1043), QRectF(0, 0, 1920, 1080)).fitting(model);
                 auto* collapsed = new NotchCollapsedView(model, metrics);
