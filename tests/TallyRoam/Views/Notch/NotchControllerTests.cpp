@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "tests/TallyRoam/Flows/FlowFixture.hpp"
 
 #include <cstdlib>
@@ -194,6 +197,19 @@ TEST(NotchController, TheChipsFollowTheUnreadLetters) {
 // The panel's pictures, collapsed and expanded at their fitted height, in both languages, light and
 // dark, every phase: nothing cut, the expanded panel as wide as the notch asks. With
 // TALLYROAM_VIEW_PICTURES set the pictures are kept to be looked at.
+// The ratio of the lighter colour's relative luminance to the darker's, each plus 0.05.
+double contrastRatio(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](double channel) {
+            return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+               0.0722 * linear(colour.blueF());
+    };
+    const double x = luminance(a) + 0.05, y = luminance(b) + 0.05;
+    return std::max(x, y) / std::min(x, y);
+}
+
 TEST(NotchViews, CollapsedAndExpandedPanelsDrawEveryPhaseInBothLanguages) {
     for (const JourneyPhase phase : {JourneyPhase::home, JourneyPhase::pending, JourneyPhase::outbound,
                                      JourneyPhase::staying, JourneyPhase::returning})
@@ -235,6 +251,10 @@ TEST(NotchViews, CollapsedAndExpandedPanelsDrawEveryPhaseInBothLanguages) {
                 EXPECT_EQ(pixel(picture, static_cast<int>(NotchMetrics::chipPadding), chipTop + 3),
                           QColor(Qt::black))
                     << "beside the pet's head";
+                // The unlit progress squares read against the black pill: three times its light, as a
+                // mark that carries meaning must be.
+                const QColor unlit = token(environment(scheme, language), ThemeToken::notchControlOff);
+                EXPECT_GE(contrastRatio(unlit, QColor(Qt::black)), 3.0) << unlit.name().toStdString();
 
                 const int height = NotchExpandedView::fittedHeight(model, metrics);
                 EXPECT_GT(height, 120);
