@@ -2,6 +2,7 @@
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/PixelImage.hpp"
+#include "TallyRoam/Views/Pixel/PopupPalette.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
@@ -169,6 +170,8 @@ void MainWindowHost::contextMenuEvent(QContextMenuEvent* event) {
     if (!menuFiller_)
         return;
     QMenu menu(this);
+    if (model_ != nullptr)
+        menu.setPalette(popupPalette(model_->viewEnvironment().theme));
     menuFiller_(menu);
     menu.exec(event->globalPos());
 }

@@ -21,6 +21,7 @@
 #include "TallyRoam/Views/Panels/PanelHostView.hpp"
 #include "TallyRoam/Views/Panels/PanelScreens.hpp"
 #include "TallyRoam/Views/Panels/PetNews.hpp"
+#include "TallyRoam/Views/Pixel/PopupPalette.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Share/ShareImageSheet.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
@@ -589,6 +590,7 @@ QMenu* FloatingController::contextMenu() {
     const L10n l10n(model_.language());
     const auto title = [&](std::string_view key) { return QString::fromStdString(l10n(key)); };
     auto* menu = new QMenu;
+    menu->setPalette(popupPalette(model_.viewEnvironment().theme));
     if (model_.state())
         connect(menu->addAction(title("share.moment.action")), &QAction::triggered, this,
                 &FloatingController::captureMoment);

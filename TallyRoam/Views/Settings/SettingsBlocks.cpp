@@ -6,6 +6,7 @@
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
+#include "TallyRoam/Views/Pixel/PopupPalette.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Settings/SettingsBlocks.hpp"
 
@@ -206,8 +207,10 @@ PixelPicker::PixelPicker(std::string title, std::string current, std::vector<std
                 chosen(index);
         });
     }
-    connect(this, &QAbstractButton::clicked, this,
-            [this] { menu_->popup(mapToGlobal(QPoint(0, height()))); });
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        menu_->setPalette(popupPalette(environmentOf(this).theme));
+        menu_->popup(mapToGlobal(QPoint(0, height())));
+    });
 }
 
 QSize PixelPicker::sizeHint() const {

@@ -14,6 +14,8 @@
 #include "TallyRoam/Services/Encounters/EncounterWork.hpp"
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
+#include "TallyRoam/Views/Pixel/PopupPalette.hpp"
+#include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Settings/EncounterSheets.hpp"
 #include "TallyRoam/Views/Settings/SettingsBlocks.hpp"
@@ -23,6 +25,7 @@
 #include "tests/TallyRoam/QtTestSupport.hpp"
 
 #include <QAbstractButton>
+#include <QMenu>
 #include <QTest>
 
 namespace roam::app {
@@ -162,7 +165,8 @@ TEST(SettingsPage, EveryRowIsStoredAndHoldsAfterARestart) {
          },
          "roadStripHeight",
          [](const AppModel& m) {
-             return m.floatingStyle() == FloatingStyle::roadStrip && m.roadStripPosition() == RoadStripPosition::top &&
+             return m.floatingStyle() == FloatingStyle::roadStrip &&
+                    m.roadStripPosition() == RoadStripPosition::top &&
                     m.roadStripWidth() == RoadStripWidth::full && m.roadStripHeight() == RoadStripHeight::low;
          }},
         {"morning letters", [](Page& p) { p.click("settings.morningMail"); }, "morningNotifications",
@@ -198,7 +202,8 @@ TEST(SettingsPage, EveryRowIsStoredAndHoldsAfterARestart) {
 TEST(SettingsPage, TheHomeCityMovesOnlyOnTheJourneysFirstDayAndHoldsAfterARestart) {
     TemporaryFolder folder;
     JourneyState journey = journeyFrom("kyoto");
-    journey.startDate = journey.openDate = DayKey::string(fixedNow(), Calendar::current());  // it set out today
+    journey.startDate = journey.openDate =
+        DayKey::string(fixedNow(), Calendar::current());  // it set out today
     writeSaves(folder.path() / "data", journey, petRecord("pigeon"));
     const fs::path file = folder.path() / "defaults.json";
     std::string tokyo;
@@ -247,8 +252,8 @@ TEST(SettingsPage, TheFloatingStyleSwapsTheScaleRowForTheRoadStripRows) {
     Page page(*start.model);
     const auto rows = [&] {
         std::vector<std::string> shown;
-        for (const char* name : {"floating.scale.setting", "roadStrip.position.setting", "roadStrip.width.setting",
-                                 "roadStrip.height.setting"})
+        for (const char* name : {"floating.scale.setting", "roadStrip.position.setting",
+                                 "roadStrip.width.setting", "roadStrip.height.setting"})
             if (page.shown<PixelPicker>(name) != nullptr)
                 shown.push_back(name);
         return shown;
@@ -266,6 +271,31 @@ TEST(SettingsPage, TheFloatingStyleSwapsTheScaleRowForTheRoadStripRows) {
     start.model->setAppearancePreference(AppearancePreference::theme("harbour-fog"));
     Page::settle();
     EXPECT_EQ(page.shown<PixelPicker>("settings.appearance")->current(), "harbour-fog");
+}
+
+// A drop-down list is a window of its own: in the dark appearance it opens in the theme's colours, not
+// the platform's white.
+TEST(SettingsPage, TheDropDownListsOpenInTheThemesColours) {
+    TemporaryFolder folder;
+    writeSaves(folder.path() / "data", journeyFrom("kyoto"), petRecord("pigeon"));
+    Start start(folder.path() / "data", folder.path() / "defaults.json");
+    start.model->setAppearancePreference({AppearancePreference::Kind::dark, {}});
+    Page page(*start.model);
+    const AppTheme& theme = start.model->viewEnvironment().theme;
+    for (const char* name : {"settings.language", "settings.appearance", "roadStrip.style.setting"}) {
+        SCOPED_TRACE(name);
+        auto* picker = page.shown<PixelPicker>(name);
+        ASSERT_NE(picker, nullptr);
+        QTest::mouseClick(picker, Qt::LeftButton);
+        Page::settle();
+        QMenu* list = picker->menu();
+        ASSERT_TRUE(list->isVisible());
+        EXPECT_EQ(list->palette().color(QPalette::Window),
+                  ThemeColors::color(theme, ThemeToken::surfaceRaised));
+        EXPECT_EQ(list->palette().color(QPalette::WindowText), ThemeColors::color(theme, ThemeToken::text));
+        EXPECT_LT(list->palette().color(QPalette::Window).lightness(), 128) << "dark";
+        list->hide();
+    }
 }
 
 TEST(SettingsPage, TheLoginSwitchWritesAndRemovesTheAutostartEntry) {
@@ -313,7 +343,8 @@ TEST(SettingsPage, ABadArchiveIsRefusedInWordsAndBothSavesStayAsTheyWere) {
         const char* key;
     };
     const std::vector<Case> cases = {
-        {"truncated", [&](const fs::path& f) { writeBytes(f, archive.substr(0, archive.size() / 2)); }, "archive.invalid"},
+        {"truncated", [&](const fs::path& f) { writeBytes(f, archive.substr(0, archive.size() / 2)); },
+         "archive.invalid"},
         {"forged", [&](const fs::path& f) { writeBytes(f, dumpJson(forged)); }, "archive.invalidSave"},
         {"too new", [&](const fs::path& f) { writeBytes(f, dumpJson(tooNew)); }, "archive.newerSave"},
         {"oversized",
@@ -322,7 +353,8 @@ TEST(SettingsPage, ABadArchiveIsRefusedInWordsAndBothSavesStayAsTheyWere) {
              fs::resize_file(f, SaveStore::maximumArchiveBytes + 1);
          },
          "archive.tooLarge"},
-        {"wrong kind", [&](const fs::path& f) { writeBytes(f, fileBytes(data / "care.json")); }, "archive.invalid"},
+        {"wrong kind", [&](const fs::path& f) { writeBytes(f, fileBytes(data / "care.json")); },
+         "archive.invalid"},
     };
     const std::string journey = fileBytes(data / "journey.json");
     const std::string care = fileBytes(data / "care.json");
