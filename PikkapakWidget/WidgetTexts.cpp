@@ -22,6 +22,8 @@ constexpr std::array table{
     Row{"widget.postcard.description", "A postcard from the road each day, or the one you pinned.",
         "每天一张旅途上的明信片，或者你钉住的那一张。"},
     Row{"widget.empty", "Open TallyRoam to meet your pet.", "打开 TallyRoam，来见见你的宠物。"},
+    Row{"widget.postcard.none", "No postcard yet: letters that bring a picture show here.",
+        "还没有明信片：带图片的来信会出现在这里。"},
 };
 
 }  // namespace

@@ -285,10 +285,20 @@ struct PostcardFrameView {
         painter.fillRect(underSafeArea(frame, content, widget), palette.off);
         strokeInside(painter, frame.adjusted(5, 5, -5, -5), palette.muted);
         if (!entry.pet.isNull()) {
+            // The pet, and under it why the frame is empty: no letter has brought a picture yet.
+            const QFont plain = font();
+            const qreal width = frame.width() - 2 * 12;
+            const std::vector<QString> text =
+                lines(qt(WidgetTexts::text("widget.postcard.none", language)), plain, width, 3);
+            const qreal textHeight = static_cast<qreal>(text.size()) * lineHeight(plain);
             const QSizeF pet = QSizeF(entry.pet.size()) * 3;
-            drawPixels(painter, entry.pet,
-                       QRectF(std::round(frame.center().x() - pet.width() / 2),
-                              std::round(frame.center().y() - pet.height() / 2), pet.width(), pet.height()));
+            const qreal gap = 6;
+            const qreal top = std::round(frame.center().y() - (pet.height() + gap + textHeight) / 2);
+            drawPixels(
+                painter, entry.pet,
+                QRectF(std::round(frame.center().x() - pet.width() / 2), top, pet.width(), pet.height()));
+            drawLines(painter, text, plain, palette.muted, frame.left() + 12, top + pet.height() + gap,
+                      width);
         } else {
             // Nothing to read yet (the application has not written the shared folder): the frame says how
             // to fill it, as the journey widget's empty state does.

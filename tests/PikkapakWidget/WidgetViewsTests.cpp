@@ -238,6 +238,14 @@ TEST(PostcardWidgetView, WithoutAPictureTheEmptyFrameHoldsThePet) {
         EXPECT_EQ(pet.width(), 12 * 3 * scale);
         EXPECT_NEAR(pet.center().x(), 170, 8);
         EXPECT_GT(test::count(small, palette.muted), 0);
+        // Under the pet, inside the inner frame, the words that say why the frame is empty.
+        for (const WidgetSize size : {WidgetSize::small, WidgetSize::medium}) {
+            const QImage drawn = drawPostcard(entry, size, false);
+            const QRect shownPet = test::bounds(drawn, QColor(0x7A, 0xC7, 0x4F));
+            const QRect under(QPoint(shownPet.center().x() - 100, shownPet.bottom() + 4),
+                              QPoint(shownPet.center().x() + 100, (170 - contentMargin - 8) * scale));
+            EXPECT_GT(test::count(drawn, palette.muted, under), 100) << "words under the pet";
+        }
         EXPECT_EQ(PostcardWidgetView{.entry = entry}.accessibleName(), "Postcard of the Day");
 
         // Medium: a box at most 148 points wide in the middle, the widget's background beside it.
@@ -254,7 +262,7 @@ TEST(PostcardWidgetView, WithoutAPictureTheEmptyFrameHoldsThePet) {
         const QImage bare = drawPostcard(dateOnly, WidgetSize::small, dark);
         EXPECT_EQ(test::count(bare, QColor(0x7A, 0xC7, 0x4F)), 0);
         const QImage framed = drawPostcard(entry, WidgetSize::small, dark);
-        EXPECT_GT(test::count(bare, palette.muted), test::count(framed, palette.muted) + 100) << "words";
+        EXPECT_GT(test::count(bare, palette.muted), test::count(framed, palette.muted) / 2) << "words";
         const QRect words =
             test::bounds(bare.copy(QRect(QPoint(20, 20), bare.size() - QSize(40, 40))), palette.muted);
         EXPECT_TRUE(words.isValid()) << "the words stand inside the frame";
