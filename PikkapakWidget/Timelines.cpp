@@ -83,11 +83,16 @@ std::optional<WidgetSnapshot> readJourneyRecord(const std::optional<fs::path>& f
 }
 
 JourneyEntry JourneyProvider::placeholder(Instant now) {
-    return JourneyEntry{.date = now, .snapshot = {}, .pet = {}};
+    return JourneyEntry{.date = now, .snapshot = {}, .pet = {}, .dark = {}};
 }
 
 JourneyEntry JourneyProvider::snapshot(Instant now, const Calendar&, const std::optional<fs::path>& folder) {
-    JourneyEntry entry{.date = now, .snapshot = readJourneyRecord(folder), .pet = {}};
+    JourneyEntry entry{.date = now, .snapshot = {}, .pet = {}, .dark = {}};
+    if (const std::optional<SharedFolder> shared = usableFolder(folder)) {
+        entry.snapshot = recordIn(*shared);
+        if (const std::optional<PostcardWidgetSnapshot> postcards = postcardsIn(*shared))
+            entry.dark = postcards->dark;
+    }
     entry.pet = petPicture(entry.snapshot);
     return entry;
 }

@@ -26,6 +26,9 @@ struct JourneyEntry {
     Instant date;
     std::optional<WidgetSnapshot> snapshot;  // none: the empty state
     QImage pet;                              // null when the record carries no picture that decodes
+    // The application's appearance, which the postcard record carries for both widgets; none without
+    // one.
+    std::optional<bool> dark;
 };
 
 struct PostcardEntry {

@@ -113,12 +113,22 @@ void WidgetHost::advance() {
 std::optional<fs::file_time_type> WidgetHost::bridgeStamp() const {
     if (!folder_)
         return std::nullopt;
-    std::error_code error;
-    const fs::path bridge = *folder_ / ("reload-" + kindName(options_.kind));
-    if (!fs::is_regular_file(fs::symlink_status(bridge, error)))
-        return std::nullopt;
-    const fs::file_time_type stamp = fs::last_write_time(bridge, error);
-    return error ? std::nullopt : std::optional(stamp);
+    // The journey widget follows the postcard bridge too: the postcard record carries the application's
+    // appearance, which both widgets take. Each request touches its bridge, so the latest stamp moves.
+    std::vector<std::string> kinds{kindName(options_.kind)};
+    if (options_.kind == WidgetKind::journey)
+        kinds.push_back(kindName(WidgetKind::postcard));
+    std::optional<fs::file_time_type> latest;
+    for (const std::string& kind : kinds) {
+        std::error_code error;
+        const fs::path bridge = *folder_ / ("reload-" + kind);
+        if (!fs::is_regular_file(fs::symlink_status(bridge, error)))
+            continue;
+        const fs::file_time_type stamp = fs::last_write_time(bridge, error);
+        if (!error && (!latest || stamp > *latest))
+            latest = stamp;
+    }
+    return latest;
 }
 
 void WidgetHost::watch() {

@@ -125,7 +125,7 @@ QSize pointSize(WidgetSize size) {
 // ----- the journey widget
 
 void JourneyWidgetView::paint(QPainter& painter) const {
-    const Palette palette(dark);
+    const Palette palette(entry.dark.value_or(dark));
     const QRectF widget(QPointF(0, 0), QSizeF(pointSize(WidgetSize::small)));
     const QRectF content = contentOf(widget);
     painter.fillRect(widget, palette.background);

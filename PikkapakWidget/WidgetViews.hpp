@@ -28,7 +28,7 @@ inline constexpr int contentMargin = 16;
 
 struct JourneyWidgetView {
     JourneyEntry entry;
-    bool dark = false;            // the desktop's appearance
+    bool dark = false;            // the desktop's appearance, followed only without the application's
     std::string language = "en";  // of the program's own words: the empty state
     Calendar calendar = Calendar::current();
 

@@ -229,6 +229,21 @@ TEST(PostcardProvider, AWeekOfEntriesFromTheUsablePicturesOnly) {
         EXPECT_EQ(shown[i], (day + static_cast<std::int64_t>(i)) % 2 == 0 ? 1 : 3) << i;
 }
 
+// The postcard record carries the application's appearance; the journey widget takes it from there too.
+TEST(JourneyProvider, TheEntryTakesTheApplicationsAppearanceFromThePostcardRecord) {
+    SharedFolderFixture shared;
+    shared.writeRecord(test::travelling());
+    EXPECT_FALSE(JourneyProvider::snapshot(lateEvening, utc, shared.folder()).dark);
+    for (const bool dark : {true, false}) {
+        shared.writePostcards(PostcardWidgetSnapshot({}, std::nullopt, "en", dark, "mochi-teen-"));
+        for (const JourneyEntry& entry : JourneyProvider::timeline(lateEvening, utc, shared.folder())) {
+            EXPECT_EQ(entry.dark, dark);
+            EXPECT_TRUE(entry.snapshot);
+        }
+    }
+    EXPECT_FALSE(JourneyProvider::snapshot(lateEvening, utc, std::nullopt).dark);
+}
+
 TEST(PostcardProvider, WithoutPostcardsTheEntriesCarryThePetOrNothing) {
     SharedFolderFixture shared;
     // No shared folder at all: dates only.

@@ -24,7 +24,7 @@ QRect content(WidgetSize size) {
 }
 
 JourneyEntry journeyEntry(std::optional<WidgetSnapshot> record, Instant at = midday) {
-    JourneyEntry entry{.date = at, .snapshot = std::move(record), .pet = {}};
+    JourneyEntry entry{.date = at, .snapshot = std::move(record), .pet = {}, .dark = {}};
     if (entry.snapshot && entry.snapshot->petPNG)
         entry.pet =
             decodePicture(std::string(entry.snapshot->petPNG->begin(), entry.snapshot->petPNG->end()));
@@ -170,6 +170,21 @@ QImage drawPostcard(const PostcardEntry& entry, WidgetSize size, bool systemDark
     return render(
         PostcardWidgetView{.entry = entry, .systemDark = systemDark, .size = size, .language = "en"},
         pointSize(size), scale);
+}
+
+// Both widgets take the application's appearance where they know it, the desktop's otherwise.
+TEST(JourneyWidgetView, TheApplicationsAppearanceBeatsTheDesktops) {
+    struct Case {
+        std::optional<bool> applicationDark;
+        bool desktopDark;
+        bool drawnDark;
+    };
+    for (const Case& c : {Case{true, false, true}, Case{false, true, false}, Case{std::nullopt, true, true},
+                          Case{std::nullopt, false, false}}) {
+        JourneyEntry entry = journeyEntry(test::travelling());
+        entry.dark = c.applicationDark;
+        EXPECT_EQ(drawJourney(entry, c.desktopDark).pixelColor(1, 1), Palette(c.drawnDark).background);
+    }
 }
 
 TEST(PostcardWidgetView, TheApplicationsAppearanceBeatsTheDesktops) {
