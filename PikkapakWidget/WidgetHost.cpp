@@ -1,9 +1,12 @@
 #include "PikkapakWidget/WidgetHost.hpp"
 
+#include "PikkapakWidget/LinkOpener.hpp"
+
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -218,7 +221,7 @@ void WidgetHost::mouseReleaseEvent(QMouseEvent* event) {
     movingItself_ = false;
     // The application's link handler takes it: a running copy shows it, or a new one starts with it.
     if (click)
-        QDesktopServices::openUrl(QUrl(QString::fromStdString(url())));
+        LinkOpener::open(url(), this);
 }
 
 void WidgetHost::moveEvent(QMoveEvent* event) {

@@ -322,6 +322,25 @@ TEST_F(WidgetOnTheDesktop, AClickOpensThePostOfficeOfTheRunningApplication) {
     EXPECT_TRUE(main) << "the application's main window did not open on the widget's link\n" << log();
 }
 
+// Where no handler for "pikkapak:" links is registered (a build run from its folder), a click on the
+// journey widget starts the application beside it with the link, instead of the desktop trying every
+// browser; the running copy takes the link and opens its post office.
+TEST_F(WidgetOnTheDesktop, WithNoLinkHandlerAClickStartsTheApplicationBesideTheWidget) {
+    app_->launch();
+    for (int wait = 0; wait < 300 && !fs::exists(shared_ / "reload-journey"); ++wait)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(fs::exists(shared_ / "snapshot.json")) << log();
+    QProcess& journey = startWidget({"--kind", "journey"}, "");
+    const std::uint32_t window = windowOf(journey);
+    ASSERT_NE(window, 0u) << journey.readAll().toStdString();
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(desktop_.xdotool({"mousemove", "--window", QString::number(window), "80", "80"}));
+    ASSERT_TRUE(desktop_.xdotool({"click", "1"}));
+    const auto main = watch_->first(
+        app_->pid(), [](const MappedWindow& w) { return w.name == "TallyRoam" && w.width >= 400; }, 30s);
+    EXPECT_TRUE(main) << "the application's main window did not open on the widget's link\n" << log();
+}
+
 TEST_F(WidgetOnTheDesktop, TheApplicationsPostcardsShowAndAClickOpensTheirLetter) {
     if (!handLinksToTheApplication(folder_))
         GTEST_SKIP() << "xdg-open is not installed (the package xdg-utils)";

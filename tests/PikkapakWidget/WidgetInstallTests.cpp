@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "PikkapakWidget/LinkOpener.hpp"
 #include "PikkapakWidget/WidgetTexts.hpp"
 #include "tools/support/SourceDir.hpp"
 
@@ -55,6 +56,22 @@ TEST(WidgetTexts, EveryKeyHasBothLanguagesAndTheLaunchersSayTheSame) {
     }
 }
 
+// The build tree keeps each program in its own folder; a folder with neither program beside it, or with
+// a "tallyroam" that is no program, has no application to start.
+TEST(LinkOpener, TheApplicationBesideTheWidgetInTheBuildTree) {
+    const fs::path built = fs::path(TALLYROAM_WIDGET).parent_path();
+    EXPECT_EQ(LinkOpener::applicationBeside(built), built.parent_path() / "TallyRoam" / "tallyroam");
+    char pattern[] = "/tmp/tallyroam-widget-beside-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    EXPECT_FALSE(LinkOpener::applicationBeside(folder));
+    std::ofstream(folder / "tallyroam") << "not a program";
+    EXPECT_FALSE(LinkOpener::applicationBeside(folder));
+    fs::permissions(folder / "tallyroam", fs::perms::owner_all);
+    EXPECT_EQ(LinkOpener::applicationBeside(folder), folder / "tallyroam");
+    fs::remove_all(folder);
+}
+
 TEST(WidgetInstall, TheProgramAndItsLaunchersInstallBesideTheApplication) {
     char pattern[] = "/tmp/tallyroam-widget-install-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
@@ -69,6 +86,8 @@ TEST(WidgetInstall, TheProgramAndItsLaunchersInstallBesideTheApplication) {
 
     const fs::path program = prefix / "bin" / "tallyroam-widget";
     ASSERT_TRUE(fs::is_regular_file(program));
+    // Where no link handler is registered, a click starts the application installed beside it.
+    EXPECT_EQ(LinkOpener::applicationBeside(program.parent_path()), prefix / "bin" / "tallyroam");
     const fs::path applications = prefix / "share" / "applications";
     for (const char* file :
          {"zaza.quon.pikkapak.widget.journey.desktop", "zaza.quon.pikkapak.widget.postcard.desktop"}) {
