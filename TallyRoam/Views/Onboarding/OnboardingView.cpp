@@ -257,6 +257,13 @@ OnboardingView::OnboardingView(OnboardingFlow* flow, std::function<void()> onDep
         }
     });
     frame->addWidget(continue_, 0, Qt::AlignLeft);
+    // The greyed button takes no click; a press on it still says what it waits for.
+    missing_ = label({}, 12, ThemeToken::text);
+    missing_->setObjectName(QStringLiteral("missingChoice"));
+    missing_->setWordWrap(true);
+    missing_->hide();
+    frame->addWidget(missing_);
+    continue_->installEventFilter(this);
     tomorrow_ = label({}, 12, ThemeToken::textMuted);
     tomorrow_->setWordWrap(true);
     frame->addWidget(tomorrow_);
@@ -272,6 +279,23 @@ QAbstractButton* OnboardingView::choice(const std::string& id) const {
         if (key == id)
             return button;
     return nullptr;
+}
+
+QString OnboardingView::missingText() const {
+    return missing_->isVisible() ? missing_->text() : QString();
+}
+
+bool OnboardingView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == continue_ && event->type() == QEvent::MouseButtonRelease && !continue_->isEnabled() &&
+        flow_) {
+        // The pages whose choice is a tap; the name page names its own problem under the field.
+        if (flow_->step() == OnboardingFlow::Step::eggs)
+            missingKey_ = "onboarding.missingEgg";
+        else if (flow_->step() == OnboardingFlow::Step::home)
+            missingKey_ = "onboarding.missingHome";
+        refresh();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString OnboardingView::nameProblemText() const {
@@ -328,6 +352,10 @@ void OnboardingView::refresh() {
         continue_->setEnabled(can);
         tomorrow_->setText(qs(l10n("onboarding.tomorrow")));
         tomorrow_->setVisible(step == OnboardingFlow::Step::depart);
+        if (can || raw != builtStep_)
+            missingKey_.clear();
+        missing_->setText(missingKey_.empty() ? QString() : qs(l10n(missingKey_)));
+        missing_->setVisible(!missingKey_.empty());
         if (raw != builtStep_ || static_cast<int>(environment.language) != builtLanguage_) {
             builtStep_ = raw;
             builtLanguage_ = static_cast<int>(environment.language);

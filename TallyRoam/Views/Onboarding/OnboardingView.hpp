@@ -48,11 +48,15 @@ class OnboardingView final : public QWidget {
     QAbstractButton* choice(const std::string& id) const;
     // The hint under the name field, empty while the name can be taken.
     QString nameProblemText() const;
+    // The line a press on the greyed continue button shows, naming the choice still missing; empty
+    // until then.
+    QString missingText() const;
 
   protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void refresh();
@@ -73,6 +77,8 @@ class OnboardingView final : public QWidget {
     QWidget* page_ = nullptr;
     QAbstractButton* continue_ = nullptr;
     QLabel* tomorrow_ = nullptr;
+    QLabel* missing_ = nullptr;
+    std::string missingKey_;  // shown in `missing_`; empty: hidden
     QLineEdit* nameField_ = nullptr;
     QLineEdit* searchField_ = nullptr;
     QAbstractButton* hatchButton_ = nullptr;

@@ -46,10 +46,10 @@ struct App {
     std::shared_ptr<FirstRunServices> services = std::make_shared<FirstRunServices>();
     std::unique_ptr<AppModel> model;
 
-    explicit App(const fs::path& data) {
+    explicit App(const fs::path& data, Language language = Language::en) {
         ensureApplication();
-        defaults.set("language", std::string("en"));
-        model = std::make_unique<AppModel>(AppModel::Options{.languageOverride = Language::en,
+        defaults.set("language", std::string(rawValue(language)));
+        model = std::make_unique<AppModel>(AppModel::Options{.languageOverride = language,
                                                              .defaults = &defaults,
                                                              .directory = data,
                                                              .now = fixedNow,
@@ -178,6 +178,42 @@ TEST(OnboardingView, TheFirstRunFromTheEggsToTheDepartureWritesBothSaves) {
     EXPECT_EQ(next.model->petName(), "<b>Pip</b>");
     ASSERT_TRUE(next.model->state());
     EXPECT_EQ(next.model->state()->homeCityId, "kyoto");
+}
+
+// The greyed continue button takes no click, but a press on it says what it waits for, in the window's
+// language, until the choice is made.
+TEST(OnboardingView, APressOnTheGreyedContinueSaysWhatIsMissing) {
+    for (const auto& [language, dark] : {std::pair{Language::en, false}, std::pair{Language::zhHans, true},
+                                         std::pair{Language::en, true}, std::pair{Language::zhHans, false}}) {
+        const std::string name =
+            "onboarding-eggs-missing-" + std::string(rawValue(language)) + (dark ? "-dark" : "-light");
+        SCOPED_TRACE(name);
+        TemporaryFolder folder;
+        App app(folder.path() / "data", language);
+        if (dark)
+            app.model->setAppearancePreference({AppearancePreference::Kind::dark, {}});
+        auto* view = new OnboardingView(app.model.get());
+        LocalizedRoot root(app.model.get(), view);
+        root.setAttribute(Qt::WA_DontShowOnScreen);
+        root.resize(760, 780);
+        root.show();
+        QCoreApplication::processEvents();
+        OnboardingFlow* flow = view->flow();
+        ASSERT_NE(flow, nullptr);
+        ASSERT_EQ(flow->step(), Step::eggs);
+        ASSERT_FALSE(view->continueButton()->isEnabled());
+        EXPECT_TRUE(view->missingText().isEmpty()) << "nothing is said before the press";
+        QTest::mouseClick(view->continueButton(), Qt::LeftButton);
+        EXPECT_EQ(flow->step(), Step::eggs);
+        EXPECT_EQ(view->missingText().toStdString(), L10n(language)("onboarding.missingEgg"));
+        if (const char* pictures = std::getenv("TALLYROAM_VIEW_PICTURES"); pictures != nullptr)
+            root.grab().save(QString::fromStdString((fs::path(pictures) / (name + ".png")).string()));
+        click(view->choice(shippedCatalog().pets().all().front().id.rawValue));
+        EXPECT_TRUE(view->missingText().isEmpty()) << "the egg is chosen";
+        click(view->continueButton());
+        EXPECT_EQ(flow->step(), Step::home);
+        EXPECT_TRUE(view->missingText().isEmpty());
+    }
 }
 
 TEST(OnboardingView, QuittingAtAnyPageResumesTheFirstRunWithNoSaveWritten) {
