@@ -206,10 +206,17 @@ void CitySearchList::refresh() {
     const ViewEnvironment& environment = environmentOf(this);
     const L10n l10n = environment.l10n();
     const std::string selection = bindings_.selection ? bindings_.selection() : std::string{};
-    // A new selection, from a row or from the host, browses its country.
+    // A new selection, from a row or from the host, browses its country; a city picked from the whole
+    // world's matches lies in another country, whose row the column brings into view.
+    bool countryFollowed = false;
     if (!followed_ || selection != followedSelection_) {
-        if (followed_)
+        if (followed_) {
+            // `country()` already reads the new selection: the country browsed until now is the old one's.
+            const std::string browsed =
+                browsingCountry_.empty() ? catalog_.city(followedSelection_).countryCode : browsingCountry_;
             browsingCountry_ = catalog_.city(selection).countryCode;
+            countryFollowed = browsingCountry_ != browsed;
+        }
         followedSelection_ = selection;
         followed_ = true;
     }
@@ -248,6 +255,8 @@ void CitySearchList::refresh() {
         }
     }
     markSelected();
+    if (countryFollowed)
+        centre(countryScroll_, countryRow(country()));
 }
 
 void CitySearchList::rebuildCountries(const CitySearchOptions& options, const L10n& l10n) {

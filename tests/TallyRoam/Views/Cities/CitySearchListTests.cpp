@@ -25,7 +25,8 @@ namespace {
 using namespace testsupport;
 
 std::string lower(std::string text) {
-    std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::ranges::transform(text, text.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
@@ -163,7 +164,8 @@ TEST(CitySearchList, TapsBrowseAndSelectAndTheHostsSelectionMovesTheCountry) {
     EXPECT_EQ(host.checkedCountries(), std::vector<std::string>{"FR"});
     ASSERT_NE(host.list->cityRow(paris), nullptr);
     EXPECT_TRUE(host.list->cityRow(paris)->isChecked());
-    EXPECT_GT(host.list->countryColumn()->verticalScrollBar()->value(), 0);  // France is centred, not at the top
+    EXPECT_GT(host.list->countryColumn()->verticalScrollBar()->value(),
+              0);  // France is centred, not at the top
 
     // Typing narrows the browsed country only.
     QTest::keyClicks(host.list->searchField(), QStringLiteral("to"));
@@ -222,6 +224,14 @@ TEST(CitySearchList, ACityTypedFromAbroadIsFoundUnderAHeadingWithItsCountryAndCh
     ASSERT_NE(host.list->cityRow(shanghai), nullptr);
     EXPECT_EQ(host.list->cityRow(shanghai)->text(), QStringLiteral("Shanghai"));
     EXPECT_TRUE(host.list->cityRow(shanghai)->isChecked());
+    EXPECT_EQ(host.checkedCountries(), std::vector<std::string>{"CN"});
+    // Its country's row, highlighted, is in view: the column left Germany for it.
+    QWidget* viewport = host.list->countryColumn()->viewport();
+    QAbstractButton* china = host.list->countryRow("CN");
+    ASSERT_NE(china, nullptr);
+    EXPECT_TRUE(viewport->rect().contains(QRect(china->mapTo(viewport, QPoint(0, 0)), china->size())))
+        << "the row at " << china->mapTo(viewport, QPoint(0, 0)).y() << " in a column " << viewport->height()
+        << " high";
 
     // Nothing anywhere: the plain empty text, no heading.
     host.list->searchField()->selectAll();
@@ -250,7 +260,8 @@ TEST(CitySearchList, NamesAndTheirOrderFollowTheLanguage) {
     const std::string tokyo = cityNamed("Tokyo");
     Host host(tokyo);
     EXPECT_EQ(host.list->cityRow(tokyo)->text(), QStringLiteral("Tokyo"));
-    host.root->setEnvironment(ViewEnvironment{.theme = AppTheme{}, .language = Language::zhHans, .pets = std::nullopt});
+    host.root->setEnvironment(
+        ViewEnvironment{.theme = AppTheme{}, .language = Language::zhHans, .pets = std::nullopt});
     ASSERT_NE(host.list->cityRow(tokyo), nullptr);
     EXPECT_EQ(host.list->cityRow(tokyo)->text(), QStringLiteral("东京"));
     EXPECT_EQ(host.list->countryRow("JP")->text(), QStringLiteral("日本"));
