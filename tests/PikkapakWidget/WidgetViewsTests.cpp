@@ -173,20 +173,6 @@ QImage drawPostcard(const PostcardEntry& entry, WidgetSize size, bool systemDark
 }
 
 // Both widgets take the application's appearance where they know it, the desktop's otherwise.
-TEST(JourneyWidgetView, TheApplicationsAppearanceBeatsTheDesktops) {
-    struct Case {
-        std::optional<bool> applicationDark;
-        bool desktopDark;
-        bool drawnDark;
-    };
-    for (const Case& c : {Case{true, false, true}, Case{false, true, false}, Case{std::nullopt, true, true},
-                          Case{std::nullopt, false, false}}) {
-        JourneyEntry entry = journeyEntry(test::travelling());
-        entry.dark = c.applicationDark;
-        EXPECT_EQ(drawJourney(entry, c.desktopDark).pixelColor(1, 1), Palette(c.drawnDark).background);
-    }
-}
-
 TEST(PostcardWidgetView, TheApplicationsAppearanceBeatsTheDesktops) {
     struct Case {
         std::optional<bool> recordDark;
@@ -198,6 +184,10 @@ TEST(PostcardWidgetView, TheApplicationsAppearanceBeatsTheDesktops) {
         const QImage image = drawPostcard(postcard(true, c.recordDark), WidgetSize::small, c.systemDark);
         EXPECT_EQ(image.pixelColor(content(WidgetSize::small).bottomRight()),
                   Palette(c.drawnDark).background);
+        JourneyEntry journey = journeyEntry(test::travelling());
+        journey.dark = c.recordDark;
+        EXPECT_EQ(drawJourney(journey, c.systemDark).pixelColor(1, 1), Palette(c.drawnDark).background)
+            << "the journey widget";
     }
     EXPECT_EQ(PostcardWidgetView{.entry = postcard(true, true)}.url(), "pikkapak://letter/42");
     PostcardEntry none;
