@@ -459,9 +459,9 @@ bool round(const DesktopSession& desktop, const fs::path& saves, const QString& 
             samples, idle, [&] { app.addUsage(utcHour(), 2'000'000); }, 25);
         profile.reset();
         note("a same-day scan", scan);
-        // The new tokens move the journey, so a scan that ran wrote it.
+        // A scan that moved the journey wrote it; one that found the journey as it was wrote nothing.
         if (fs::last_write_time(journey, ignored) == written)
-            std::printf("    (the journey was not written: the scan did not run)\n");
+            std::printf("    (the journey file was not written within the wait)\n");
         figures.scanWork.push_back(scan.cpu);
         figures.scanRun.push_back(scan.longestRun);
         app.terminate(10s);
