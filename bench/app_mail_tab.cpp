@@ -67,10 +67,6 @@ using namespace std::chrono_literals;
 using roam::desktop::DesktopSession;
 using roam::desktop::RunningApplication;
 
-double steadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 // The main thread's CPU time and state, read every 2 ms on a thread of this process from the kernel's
 // figures for that thread: the scheduler's nanoseconds on a CPU (exact whenever the thread has just
 // waited, else as of the last scheduler tick) and whether it is running or ready to run.
@@ -125,7 +121,7 @@ class MainThreadSamples {
             // "pid (name) S …": the state follows the name's closing parenthesis.
             const char* afterName = std::strrchr(state, ')');
             const Sample sample{
-                .at = steadySeconds(),
+                .at = bench::wallSeconds(),
                 .cpu = std::strtod(text, nullptr) * 1e-9,
                 .running = afterName != nullptr && afterName[1] == ' ' && afterName[2] == 'R'};
             {
@@ -152,7 +148,7 @@ constexpr double allowance = 0.001;  // s of CPU over the idle rate that a quiet
 
 // The main thread's CPU seconds per second while nothing is asked of it, over `span` seconds.
 double idleRate(const MainThreadSamples& samples, double span) {
-    const double from = steadySeconds();
+    const double from = bench::wallSeconds();
     std::this_thread::sleep_for(std::chrono::duration<double>(span));
     const std::vector<MainThreadSamples::Sample> taken = samples.since(from);
     if (taken.size() < 2)
@@ -163,10 +159,10 @@ double idleRate(const MainThreadSamples& samples, double span) {
 // Waits until the main thread has spent under 2 % of `span` seconds for a whole span (the start's work
 // done), up to `limit` seconds.
 bool waitQuiet(const MainThreadSamples& samples, double span, double limit) {
-    const double until = steadySeconds() + limit;
-    while (steadySeconds() < until && samples.isRunning()) {
+    const double until = bench::wallSeconds() + limit;
+    while (bench::wallSeconds() < until && samples.isRunning()) {
         std::this_thread::sleep_for(200ms);
-        const std::vector<MainThreadSamples::Sample> taken = samples.since(steadySeconds() - span);
+        const std::vector<MainThreadSamples::Sample> taken = samples.since(bench::wallSeconds() - span);
         if (taken.size() > 2 && taken.back().at - taken.front().at >= span * 0.95 &&
             taken.back().cpu - taken.front().cpu < 0.02 * span)
             return true;
@@ -205,14 +201,14 @@ double longestRun(const std::vector<MainThreadSamples::Sample>& taken, std::size
 // slot above the idle rate (waited for up to `beginWithin` s), at most `limit` s in all.
 Work measure(const MainThreadSamples& samples, double idle, const std::function<void()>& action,
              double beginWithin = 2, double limit = 10) {
-    const double start = steadySeconds();
+    const double start = bench::wallSeconds();
     std::this_thread::sleep_for(5ms);  // a sample before the action
     action();
     Work work;
     while (samples.isRunning()) {
         std::this_thread::sleep_for(50ms);
         const std::vector<MainThreadSamples::Sample> taken = samples.since(start);
-        const double now = taken.empty() ? steadySeconds() : taken.back().at;
+        const double now = taken.empty() ? bench::wallSeconds() : taken.back().at;
         // The first slot above the idle rate, and the first quiet span after it.
         std::optional<std::size_t> began;
         std::optional<std::size_t> quiet;
@@ -253,7 +249,7 @@ Work measure(const MainThreadSamples& samples, double idle, const std::function<
 // The main thread's work over `span` seconds from `action` on, less the idle rate.
 Work measureFor(const MainThreadSamples& samples, double idle, const std::function<void()>& action,
                 double span) {
-    const double start = steadySeconds();
+    const double start = bench::wallSeconds();
     std::this_thread::sleep_for(5ms);
     action();
     std::this_thread::sleep_for(std::chrono::duration<double>(span));
