@@ -127,6 +127,68 @@ inline double mainThreadSecondsSettled(const roam::app::RunLoop& loop, const roa
     return mainThreadSecondsSettled([&] { return loop.isIdle() && model.savesIdle(); }, work);
 }
 
+// Seconds on the steady clock.
+inline double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The main thread's time for one turn of the event loop of at most 10 ms: what it handles in that time.
+inline double loopSlice() {
+    return mainThreadSeconds([] {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+}
+
+// The main thread's time per second while nothing is asked of it (the views' own timers), over
+// `span` seconds of the event loop.
+inline double idleRate(double span) {
+    const double start = wallSeconds();
+    double spent = 0;
+    while (wallSeconds() - start < span)
+        spent += loopSlice();
+    return spent / (wallSeconds() - start);
+}
+
+// What the running application's main thread spends on `work`, as it is measured from outside: `work`
+// and everything it sets off (as `mainThreadSecondsSettled` counts it), then the event loop's turns
+// until the main thread has been quiet for `quiet` seconds (no more than its idle rate, measured first
+// over twice that), so that timers, paints and the workers' later replies count too; less the idle rate
+// over the span.
+inline double mainThreadSecondsUntilQuiet(const std::function<bool()>& idle,
+                                          const std::function<void()>& work, double quiet = 0.5) {
+    const double rate = idleRate(2 * quiet);
+    constexpr double allowance = 0.001;  // s over the idle rate a quiet span may hold
+    const double start = wallSeconds();
+    double spent = mainThreadSecondsSettled(idle, work);
+    struct Slice {
+        double cpu;
+        double end;
+    };
+    std::vector<Slice> slices;
+    double windowCPU = 0;
+    std::size_t windowStart = 0;
+    double quietFrom = wallSeconds();
+    for (;;) {
+        slices.push_back({.cpu = loopSlice(), .end = wallSeconds()});
+        windowCPU += slices.back().cpu;
+        while (windowStart < slices.size() && slices.back().end - slices[windowStart].end > quiet) {
+            windowCPU -= slices[windowStart].cpu;
+            quietFrom = slices[windowStart].end;
+            ++windowStart;
+        }
+        if (slices.back().end - quietFrom >= quiet && windowCPU <= rate * quiet + allowance)
+            break;
+        if (slices.back().end - start > 30)
+            break;  // never quiet: what it spent so far
+    }
+    for (std::size_t at = 0; at < windowStart; ++at)
+        spent += slices[at].cpu;
+    return std::max(0.0, spent - rate * (quietFrom - start));
+}
+
 // The middle of the rounds' figures (the mean of the middle two for an even count).
 inline double median(std::vector<double> samples) {
     if (samples.empty())

@@ -1,15 +1,19 @@
 // What the user of a pet of any age feels in the mail tab: the application's own main window (its host,
 // root and tabs, offscreen) over the saves the mail simulation leaves after 90 days, 1, 3 and 10 years
-// of scans, reading and replies, in a data folder on disk, with the run loop and the save worker. Each
-// round loads the saves into a new model, opens a new window on the post office and measures the main
-// thread's CPU time for
+// of scans, reading and replies, in a data folder on disk, with the application's runtime around the
+// model (the run loop, the save worker, the letters' enrichment, the widget writer, the on-device
+// metrics). Each round loads the saves into a new model, opens a new window on the post office and
+// measures the main thread's CPU time for
 //   - the first opening of the mail tab (the tab is made, lists its letters and opens the newest),
 //   - a later opening (the post office, then the mail tab again),
 //   - reading an unread letter by a click on its row (its page, the read mark and its save),
+// each from the event until the main thread has been quiet for half a second, as the running
+// application's main thread is measured from outside (bench_app_mail_tab): the posted events, timers,
+// paints and the replies of the workers count, less the main thread's idle rate, and
 //   - the longest main-thread stall of a same-day usage scan with the mail tab shown (the longest single
 //     event the main thread handled from the scan's start until its saves are written).
 // Every figure is printed as min / median / max of the rounds, with its median's ratio to the 90-day
-// journey's and to the goal at ten years (the anchor: < 150 ms, < 50 ms, < 20 ms, ≤ 50 ms).
+// journey's and to the goal at ten years (the anchor: < 50 ms, < 50 ms, < 20 ms, ≤ 50 ms).
 //
 //     bench_mail_tab [--rounds N] [--ages DAYS,DAYS,...]   (5 rounds; 90, 365, 1095 and 3650 days)
 //     bench_mail_tab --benchmark_min_time=X                the test run's brief pass: one round, 90
@@ -38,8 +42,8 @@
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Scanning/RunLoop.hpp"
-#include "TallyRoam/Services/Quota/QuotaLink.hpp"
 #include "TallyRoam/Shell/MainWindowHost.hpp"
+#include "TallyRoam/Shell/ModelRuntime.hpp"
 #include "TallyRoam/Shell/RootContent.hpp"
 #include "TallyRoam/Views/Mail/MailTab.hpp"
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
@@ -98,8 +102,8 @@ struct Figures {
     std::vector<double> cold, warm, read, stall;
 };
 
-// A copy of an aged journey's saves in a data folder of its own, with the model, the run loop and the
-// quota link over it, as the application makes them; the window is made by each round.
+// A copy of an aged journey's saves in a data folder of its own, with the model and the application's
+// runtime over it, as the application makes them; the window is made by each round.
 class Journey {
   public:
     explicit Journey(const test::AgedJourney& aged) : calendar_(Calendar::current()) {
@@ -112,10 +116,19 @@ class Journey {
         days = aged.days;
         fileBytes = fs::file_size(folder_ / "journey.json");
         clock_ = std::make_unique<StillClock>(Instant::now());
+        // The application's runtime around the model: its enrichment asks for a shown letter's place
+        // (no address is set, as where no service answers) and its widget writer writes after a save,
+        // and the model keeps the on-device metrics, as the application's does.
+        runtime_ = std::make_unique<ModelRuntime>(
+            folder_, HubServices::Options{},
+            EnrichmentServices::Options{
+                .environment = {{"TALLY_ROAM_FORECAST_URL", ""}, {"TALLY_ROAM_PLACES_URL", ""}}});
         model_ = std::make_unique<AppModel>(AppModel::Options{.defaults = &defaults_,
                                                               .directory = folder_,
                                                               .now = [this] { return clock_->now(); },
-                                                              .applicationContent = content()});
+                                                              .applicationContent = content(),
+                                                              .services = runtime_->hooks(),
+                                                              .keepsLocalMetrics = true});
         if (!model_->state() || model_->isLocked())
             std::exit(1);
         leaveTheLastLettersUnread();
@@ -127,17 +140,21 @@ class Journey {
         clock_->now_ = at;
         model_->setNow(at);
         letters = journey.letters.size();
-        loop_ = std::make_unique<RunLoop>(RunLoop::Options{
-            .model = model_.get(), .clock = clock_.get(), .readers = bench::steadyUsage(tokens_)});
-        quota_ = std::make_unique<QuotaLink>(*model_);
+        const fs::path widgets = folder_ / "widget";
+        runtime_->run(*model_,
+                      {.clock = clock_.get(),
+                       .readers = bench::steadyUsage(tokens_),
+                       .widgets = {.sharedDirectory = [widgets] { return std::optional(widgets); },
+                                   .dataDirectoryOverride =
+                                       [folder = folder_] { return std::optional(folder.string()); }}});
+        loop_ = &runtime_->loop();
         waitIdle();
     }
     ~Journey() {
         closeWindow();
         loop_->stop();
         waitIdle();
-        loop_.reset();
-        quota_.reset();
+        runtime_.reset();
         model_.reset();
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
@@ -146,8 +163,15 @@ class Journey {
     // A new main window, as the application makes it, shown on the post office.
     void openWindow() {
         model_->navigate(MainTab::home);
-        window_ = std::make_unique<MainWindowHost>(
-            *model_, [this](AppModel& model) { return rootContent(model, {.quota = quota_.get()}); });
+        window_ = std::make_unique<MainWindowHost>(*model_, [this](AppModel& model) {
+            return rootContent(model, {.quota = &runtime_->quota(),
+                                       .dashboard = &runtime_->dashboardStore(),
+                                       .homeWeather = runtime_->enrichment().homeWeather(),
+                                       .tripFootprints = runtime_->hub().footprints(),
+                                       .enrichPlace = [this](std::int64_t letterID) {
+                                           runtime_->enrichment().enrichPlace(letterID);
+                                       }});
+        });
         window_->present();
         settle();
         waitIdle();
@@ -162,7 +186,7 @@ class Journey {
     }
 
     double openMail() {
-        return mainThreadSecondsSettled(*loop_, *model_, [&] { model_->navigate(MainTab::mail); });
+        return untilQuiet([&] { model_->navigate(MainTab::mail); });
     }
     double openMailAgain() {
         model_->navigate(MainTab::home);
@@ -179,7 +203,7 @@ class Journey {
         const std::optional<std::function<void()>> click = clickOnRow(*tab, *id);
         if (!click)
             return std::nullopt;
-        const double took = mainThreadSecondsSettled(*loop_, *model_, *click);
+        const double took = untilQuiet(*click);
         if (tab->shownLetterID() != id)
             std::printf("  (the click on letter %lld did not open it)\n", static_cast<long long>(*id));
         return took;
@@ -204,21 +228,18 @@ class Journey {
     std::uintmax_t fileBytes = 0;
 
   private:
-    // The simulated user reads every letter the day it comes; a user who has been away a few days has
-    // the last ones waiting. The newest letters of the saves stay unread, so each age has one to read by
-    // a click after the tab opened on the newest.
+    // The newest letters of the saves stay unread, so each age has one to read by a click after the tab
+    // opened on the newest.
     void leaveTheLastLettersUnread() {
         JourneyState journey = *model_->state();
-        std::vector<Letter*> delivered;
-        for (Letter& letter : journey.letters)
-            delivered.push_back(&letter);
-        std::sort(delivered.begin(), delivered.end(), [](const Letter* a, const Letter* b) {
-            return a->deliverAt != b->deliverAt ? a->deliverAt < b->deliverAt : a->id < b->id;
-        });
-        std::size_t left = 0;
-        for (auto at = delivered.rbegin(); at != delivered.rend() && left < 4; ++at, ++left)
-            (*at)->read = false;
+        test::leaveNewestUnread(journey, 4);
         model_->setState(std::move(journey));
+    }
+    // The main thread's time for `work` until it has been quiet for half a second, as the running
+    // application's is measured from outside (bench_app_mail_tab).
+    double untilQuiet(const std::function<void()>& work) {
+        return bench::mainThreadSecondsUntilQuiet([this] { return loop_->isIdle() && model_->savesIdle(); },
+                                                  work);
     }
     void waitIdle() {
         mainThreadSecondsSettled(*loop_, *model_, [] {});
@@ -251,8 +272,8 @@ class Journey {
     MemoryUserDefaults defaults_;
     std::unique_ptr<AppModel> model_;
     std::int64_t tokens_ = 1'000'000;
-    std::unique_ptr<RunLoop> loop_;
-    std::unique_ptr<QuotaLink> quota_;
+    std::unique_ptr<ModelRuntime> runtime_;
+    RunLoop* loop_ = nullptr;
     std::unique_ptr<MainWindowHost> window_;
     MainWindowView* view_ = nullptr;
 };
@@ -338,7 +359,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     std::printf("main-thread CPU time, min / median / max of %d rounds:\n", rounds);
-    print("mail tab, first open", all, &Figures::cold, 0.150);
+    print("mail tab, first open", all, &Figures::cold, 0.050);
     print("mail tab, later open", all, &Figures::warm, 0.050);
     print("read a letter by click", all, &Figures::read, 0.020);
     print("same-day scan stall", all, &Figures::stall, 0.050);

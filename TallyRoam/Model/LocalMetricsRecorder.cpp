@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <limits>
 #include <map>
 #include <set>
 #include <system_error>
 
-#include "RoamCore/Engines/Journey/HomeAndMailbox.hpp"
 #include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 #include "RoamCore/Support/Calendar.hpp"
@@ -59,8 +58,8 @@ bool valid(const std::string& key, const DailyMetrics& day, const Calendar& cale
     if (!within(day.openedLetters, countCap) || !within(day.promptlyOpenedLetters, day.openedLetters) ||
         !within(day.responses, countCap) || !within(day.captures, countCap))
         return false;
-    if (day.outboundUsefulDays &&
-        std::any_of(day.outboundUsefulDays->begin(), day.outboundUsefulDays->end(), [](auto d) { return d < 0; }))
+    if (day.outboundUsefulDays && std::any_of(day.outboundUsefulDays->begin(), day.outboundUsefulDays->end(),
+                                              [](auto d) { return d < 0; }))
         return false;
     if (day.ritualMinutes && !(*day.ritualMinutes >= 0))  // not a number fails too
         return false;
@@ -184,13 +183,25 @@ bool LocalMetricsRecorder::hasUnopenedLettersToday(const JourneyState& journey, 
     for (const auto& [key, day] : days_)
         if (day.collectedUnopenedLetters)
             collected.insert(day.collectedUnopenedLetters->begin(), day.collectedUnopenedLetters->end());
-    for (const Letter& letter : JourneyEngine::deliveredLetters(journey, at)) {
-        if (!sameDay(letter.deliverAt, at, calendar))
-            continue;
-        if (Mailbox::isUnreadInMailbox(letter) || collected.contains(letterKey(journey, letter)))
+    // Walked in place: a read on the delivery day must not copy and sort a long life's mail. Only a
+    // letter within a day and a clock change of `at` can fall on its day, so the calendar is asked of
+    // those alone.
+    constexpr double withinADay = 86400 + 2 * 3600;
+    const auto waits = [&](const Letter& letter) {
+        if (at < letter.deliverAt || at.since(letter.deliverAt) > withinADay ||
+            !sameDay(letter.deliverAt, at, calendar))
+            return false;
+        return Mailbox::isUnreadInMailbox(letter) || collected.contains(letterKey(journey, letter));
+    };
+    // The mailbox's entries: the journey's letters, those that carry an enclosure as they carry it, and
+    // the entries that stand alone.
+    const Mailbox::Additions added = Mailbox::additions(journey);
+    for (std::size_t index = 0; index < journey.letters.size(); ++index) {
+        const auto carried = added.carriers.find(index);
+        if (waits(carried != added.carriers.end() ? carried->second : journey.letters[index]))
             return true;
     }
-    return false;
+    return std::ranges::any_of(added.entries, waits);
 }
 
 void LocalMetricsRecorder::recordLetterRead(const Letter& letter, bool opened, const JourneyState& journey,

@@ -222,10 +222,14 @@ void LetterEnrichment::apply(const Enrichment& result, const Pending& pending) {
     const auto ended = [&] { emit lookupEnded(pending.letterId); };
     if (model_.isLocked() || model_.backgroundGeneration() != pending.generation || !model_.state())
         return ended();
-    JourneyState copy = *model_.state();
-    Letter* letter = findLetter(copy, pending.letterId);
-    if (letter == nullptr || placeCityId(*letter) != pending.placeCityId)
+    // The letter is changed alone first: most lookups bring nothing new (no place text, no network), and
+    // a copy of a long journey, its comparison and its freeing would cost the main thread for nothing.
+    const JourneyState& journey = *model_.state();
+    const Letter* current = findLetter(journey, pending.letterId);
+    if (current == nullptr || placeCityId(*current) != pending.placeCityId)
         return ended();
+    Letter changed = *current;
+    Letter* letter = &changed;
 
     if (pending.weatherAndPhoto) {
         std::optional<std::string> saved;
@@ -246,8 +250,11 @@ void LetterEnrichment::apply(const Enrichment& result, const Pending& pending) {
         if (const auto found = result.place.find(key); found != result.place.end())
             letter->place.insert_or_assign(key, found->second);
     }
-    if (copy != *model_.state())
+    if (changed != *current) {
+        JourneyState copy = journey;
+        copy.letters[static_cast<std::size_t>(current - journey.letters.data())] = std::move(changed);
         model_.change({.state = std::move(copy)});
+    }
     ended();
 }
 

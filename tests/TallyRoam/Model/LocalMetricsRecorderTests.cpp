@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
@@ -29,7 +31,8 @@ struct Recorder {
 
     void open(Instant now) {
         ensureApplication();
-        recorder = std::make_unique<LocalMetricsRecorder>(folder.path(), now, std::make_unique<ManualWrite>(&starts));
+        recorder = std::make_unique<LocalMetricsRecorder>(folder.path(), now,
+                                                          std::make_unique<ManualWrite>(&starts));
     }
     fs::path file() const { return folder.path() / "metrics.json"; }
 };
@@ -161,6 +164,46 @@ TEST(LocalMetricsRecorder, ALetterTakenUnopenedIsKeptUnderItsDayAndCountedWhenOp
     EXPECT_EQ(metrics.recorder->days().at("2026-03-17").openedLetters, 1);
 }
 
+// Whether a letter of the day still waits decides the ritual's minutes: only letters delivered on the
+// day of `at` and by then count, read ones only while they were taken unopened.
+TEST(LocalMetricsRecorder, UnopenedLettersTodayAreTheDaysDeliveredOnesStillWaiting) {
+    struct Case {
+        const char* name;
+        Instant delivered;
+        bool read;
+        bool collected;
+        bool waiting;
+    };
+    const Instant now = at("2026-03-14", 20, 0);
+    const std::array<Case, 7> cases{{
+        {"unread, this morning", at("2026-03-14", 0, 0), false, false, true},
+        {"unread, a minute ago", at("2026-03-14", 19, 59), false, false, true},
+        {"read", at("2026-03-14", 9, 0), true, false, false},
+        {"read but taken unopened", at("2026-03-14", 9, 0), true, true, true},
+        {"unread, the evening before", at("2026-03-13", 23, 59), false, false, false},
+        {"unread, later today", at("2026-03-14", 21, 0), false, false, false},
+        {"unread, a week ago", at("2026-03-07", 20, 0), false, false, false},
+    }};
+    for (const Case& test : cases) {
+        Recorder metrics;
+        metrics.open(now);
+        JourneyState journey;
+        journey.seed = 42;
+        // A read letter of the day beside the one the case is about: one that waits is found among others.
+        Letter other = deliveredLetter(1, at("2026-03-14", 8, 0));
+        other.read = true;
+        Letter letter = deliveredLetter(5, test.delivered);
+        letter.read = test.read;
+        journey.letters = {other, letter};
+        if (test.collected) {
+            Letter unopened = letter;
+            unopened.read = false;
+            metrics.recorder->recordLetterRead(unopened, false, journey, test.delivered);
+        }
+        EXPECT_EQ(metrics.recorder->hasUnopenedLettersToday(journey, now), test.waiting) << test.name;
+    }
+}
+
 TEST(LocalMetricsRecorder, TheLetterKeyAlwaysWritesTheDeliveryWithAFraction) {
     JourneyState journey;
     journey.seed = 4294967295u;
@@ -193,7 +236,9 @@ TEST(LocalMetricsRecorder, ADriverReplyMarksOnlyAnUnansweredPostcard) {
     Recorder metrics;
     metrics.open(at("2026-03-14", 10, 0));
     const Instant delivered = at("2026-03-14", 9, 0);
-    metrics.recorder->update(delivered, [&](DailyMetrics& day) { day.driverPostcards = {{{delivered, false}}}; });
+    metrics.recorder->update(delivered, [&](DailyMetrics& day) {
+        day.driverPostcards = {{{delivered, false}}};
+    });
     fire(*metrics.recorder);
     metrics.recorder->recordDriverReply(at("2026-03-14", 9, 30));
     EXPECT_FALSE(metrics.recorder->needsWrite());

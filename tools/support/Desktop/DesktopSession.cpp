@@ -348,7 +348,7 @@ void RunningApplication::launch(const std::optional<FastClock>& clock, const QSt
     std::ofstream(log_, std::ios::app)
         << "---- launch" << (clock ? " at " + clock->start : std::string()) << "\n";
     launchedAt_ = std::chrono::steady_clock::now();
-    process_->start(applicationPath(), arguments);
+    process_->start(program, arguments);
     process_->waitForStarted(30'000);
 }
 
@@ -404,7 +404,7 @@ bool RunningApplication::sendToRunningCopy(const std::optional<std::string>& lin
     QProcess second;
     second.setProcessEnvironment(environment(false));
     second.setProcessChannelMode(QProcess::MergedChannels);
-    second.start(applicationPath(), link ? QStringList{QString::fromStdString(*link)} : QStringList{});
+    second.start(program, link ? QStringList{QString::fromStdString(*link)} : QStringList{});
     if (!second.waitForFinished(30'000)) {
         end(second);
         return false;

@@ -164,6 +164,10 @@ class RunningApplication {
     // another kind, say.
     std::map<QString, std::optional<QString>> environmentChanges;
 
+    // The program the launches and the second copies run: this build's "tallyroam" unless set (another
+    // build's, to measure two builds alike).
+    QString program = applicationPath();
+
     // `arguments` go to the application as a desktop's link handler would give them (a link, say).
     void launch(const std::optional<FastClock>& clock = std::nullopt, const QStringList& arguments = {});
     // The moment just before the process was started.

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
@@ -53,6 +54,30 @@ AgedJourney agedJourney(int days, const fs::path& cache) {
     fs::rename(making, folder);
     aged.made = true;
     return aged;
+}
+
+void leaveNewestUnread(JourneyState& journey, std::size_t count) {
+    std::vector<Letter*> delivered;
+    for (Letter& letter : journey.letters)
+        delivered.push_back(&letter);
+    std::sort(delivered.begin(), delivered.end(), [](const Letter* a, const Letter* b) {
+        return a->deliverAt != b->deliverAt ? b->deliverAt < a->deliverAt : a->id > b->id;
+    });
+    for (std::size_t at = 0; at < delivered.size() && at < count; ++at)
+        delivered[at]->read = false;
+}
+
+void copyWithNewestUnread(const AgedJourney& aged, const fs::path& folder, std::size_t count) {
+    fs::create_directories(folder);
+    for (const char* name : {"journey.json", "care.json"})
+        fs::copy_file(aged.saves / name, folder / name, fs::copy_options::overwrite_existing);
+    const std::unique_ptr<SaveStore> store = fixtures::makeSaveStore(folder, bundledCatalog());
+    store->load();
+    if (store->journey().record() == nullptr)
+        throw std::runtime_error("the aged journey in " + aged.saves.string() + " does not load");
+    JourneyState journey = *store->journey().record();
+    leaveNewestUnread(journey, count);
+    store->save(journey);
 }
 
 std::string ageInWords(int days) {

@@ -9,9 +9,12 @@
 //     const AgedJourney aged = agedJourney(3650, cacheFolder());
 //     copyInto(aged.saves, dataFolder);
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 
 namespace roam::test {
 
@@ -28,6 +31,15 @@ std::filesystem::path agedJourneyCache();
 // The saves of a journey of `days` days that ends the day before the one it was made on (UTC), so a
 // start soon after finds a pet whose last run was yesterday. Made into `cache` when not there yet.
 AgedJourney agedJourney(int days, const std::filesystem::path& cache);
+
+// A user who has been away a few days finds the last letters waiting: the `count` newest of the journey's
+// letters (by delivery, the higher id first at one moment) are made unread. The simulated user reads
+// every letter the day it comes.
+void leaveNewestUnread(JourneyState& journey, std::size_t count);
+
+// The aged saves copied into `folder` (made when missing) with the `count` newest letters unread, written
+// with the application's own store.
+void copyWithNewestUnread(const AgedJourney& aged, const std::filesystem::path& folder, std::size_t count);
 
 // The age in words for a benchmark's table: "90 days", "1 year", "10 years".
 std::string ageInWords(int days);
