@@ -306,10 +306,12 @@ TEST(HubDeviceKey, AnInstallationWithoutARecordAdoptsTheKeyItHasOrMakesOne) {
                   (HubDeviceKeyRecord{.place = inKeyring ? Place::keyring : Place::files,
                                       .publicKey = publicKeyOf(key)}));
         // Whatever was kept before stays as it was.
-        if (each.inFiles)
+        if (each.inFiles) {
             EXPECT_EQ(installation.files->read(HubDeviceKey::secretName), filesKey);
-        if (each.inKeyring)
+        }
+        if (each.inKeyring) {
             EXPECT_EQ(installation.keyring->inner.read(HubDeviceKey::secretName), keyringKey);
+        }
         // Every later load gives that key, from that place alone.
         installation.keyringAsked = true;
         installation.keyring->state = inKeyring ? State::answering : State::silent;
