@@ -198,79 +198,19 @@ void SecretServiceStore::remove(std::string_view name) {
     }
 }
 
-namespace {
-
-// The keyring while it can be used, the private files while it cannot take a secret. A secret is kept
-// in the files only once the keyring has said it holds none of that name: a locked keyring still names
-// the items it holds, and one that holds the secret, or does not answer, may be keeping the one the
-// caller looks for, so the call fails and is tried again later rather than keeping a second one. A
-// secret kept in the files while the keyring was locked is still found once it is unlocked.
-class KeyringOrFiles final : public SecretStore {
-  public:
-    KeyringOrFiles(QDBusConnection connection, const std::filesystem::path& folder)
-        : keyring_(std::move(connection)),
-          files_(folder),
-          lockFile_(folder / SecretServiceStore::lockFileName) {}
-
-    std::optional<std::string> read(std::string_view name) override {
-        try {
-            if (std::optional<std::string> kept = keyring_.read(name))
-                return kept;
-        } catch (const SecretStoreError& error) {
-            if (error.kind() != SecretStoreError::Kind::unavailable)
-                throw;
-            // The keyring is silent: a secret in the files is the one, else nobody can say there is none.
-            if (std::optional<std::string> kept = files_.read(name))
-                return kept;
-            throw;
-        }
-        return files_.read(name);
-    }
-    void write(std::string_view name, std::string_view secret) override {
-        try {
-            keyring_.write(name, secret);
-        } catch (const SecretStoreError& error) {
-            if (error.kind() != SecretStoreError::Kind::unavailable)
-                throw;
-            files_.write(name, secret);
-        }
-    }
-    bool add(std::string_view name, std::string_view secret) override {
-        checkName(name);
-        // One process at a time looks in both places and adds: of two that add at once, the second finds
-        // the first one's secret wherever it went.
-        std::lock_guard guard(lock_);
-        const FolderLock processes(lockFile_);
-        if (files_.read(name) || keyring_.read(name))
-            return false;
-        try {
-            return keyring_.add(name, secret);
-        } catch (const SecretStoreError& error) {
-            // The keyring holds no such secret (it has just said so) but is locked for new ones.
-            if (error.kind() != SecretStoreError::Kind::locked)
-                throw;
-            return files_.add(name, secret);
-        }
-    }
-    void remove(std::string_view name) override {
-        files_.remove(name);
-        keyring_.remove(name);
-    }
-
-  private:
-    SecretServiceStore keyring_;
-    FileSecretStore files_;
-    std::filesystem::path lockFile_;
-    std::mutex lock_;
-};
-
-}  // namespace
-
-std::unique_ptr<SecretStore> makeSecretStore(const std::filesystem::path& fileFolder,
-                                             QDBusConnection connection) {
-    if (SecretServiceStore::answers(connection))
-        return std::make_unique<KeyringOrFiles>(std::move(connection), fileFolder);
-    return std::make_unique<FileSecretStore>(fileFolder);
+SecretPlaces makeSecretPlaces(const std::filesystem::path& fileFolder, QDBusConnection connection) {
+    return SecretPlaces{
+        .files = std::make_shared<FileSecretStore>(fileFolder),
+        .keyring = std::make_shared<SecretServiceStore>(std::move(connection), fileFolder),
+        .keyringWasAsked =
+            [lock = fileFolder / SecretServiceStore::lockFileName] {
+                // A folder that cannot be looked into says nothing either way: count it as asked, so
+                // that the caller waits for the keyring rather than making a second secret.
+                std::error_code error;
+                return std::filesystem::symlink_status(lock, error).type() !=
+                       std::filesystem::file_type::not_found;
+            },
+    };
 }
 
 }  // namespace roam::app

@@ -10,7 +10,8 @@
 //
 // The service has no "create unless present": two processes that search and then create at the same
 // moment would each keep an item. Adding is therefore serialised across processes by an advisory lock
-// on a file in `lockFolder` (the file store's folder, which every process of the user shares).
+// on a file in `lockFolder` (the file store's folder, which every process of the user shares). The file
+// stays: it tells later starts that the keyring was asked to keep a secret from this data folder.
 
 #include <QDBusConnection>
 #include <QDBusObjectPath>
@@ -54,11 +55,9 @@ class SecretServiceStore final : public SecretStore {
     std::optional<QDBusObjectPath> session_;
 };
 
-// The secret service when one answers, else private files in `fileFolder` (0600 in a 0700 folder). A
-// keyring that is there but locked for new items leaves a new secret to the files once it has said it
-// holds none of that name; one that holds it locked, or stops answering, fails the call (`locked`,
-// `unavailable`) and nothing is kept in its place.
-std::unique_ptr<SecretStore> makeSecretStore(const std::filesystem::path& fileFolder,
-                                             QDBusConnection connection = QDBusConnection::sessionBus());
+// The private files in `fileFolder` (0600 in a 0700 folder) and the secret service on the bus, whether
+// or not one answers now: a keyring that starts later, or stops, is found so at each call.
+SecretPlaces makeSecretPlaces(const std::filesystem::path& fileFolder,
+                              QDBusConnection connection = QDBusConnection::sessionBus());
 
 }  // namespace roam::app

@@ -1,11 +1,12 @@
 #pragma once
 
-// Where the application keeps its few secrets (the hub's device key): the desktop's secret service
-// when one answers on the session bus, else a private file per secret in a 0700 folder of the data
-// folder. A secret never appears in a log, an error text or a file another account can read.
+// Where the application keeps its few secrets (the hub's device key): the desktop's secret service on
+// the session bus, or a private file per secret in a 0700 folder of the data folder. A secret never
+// appears in a log, an error text or a file another account can read.
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -73,6 +74,17 @@ class FileSecretStore final : public SecretStore {
 
   private:
     std::filesystem::path folder_;
+};
+
+// The places a secret can be kept on this desktop: the private files, always, and the desktop's keyring
+// where there is a session bus to ask. Neither falls back on the other: which place holds a secret is
+// for its owner to decide and remember (the device key records it in the files).
+struct SecretPlaces {
+    std::shared_ptr<SecretStore> files;
+    std::shared_ptr<SecretStore> keyring = {};  // none: no keyring to ask
+    // Whether the keyring was ever asked, from this data folder, to keep a secret: then it may hold one
+    // even while it cannot say so. None: never.
+    std::function<bool()> keyringWasAsked = {};
 };
 
 }  // namespace roam::app

@@ -317,14 +317,14 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
 
     const QDBusConnection sessionBus = options_.sessionBus.value_or(QDBusConnection::sessionBus());
     // The dashboard's store and disk copy come before the model, whose construction reads the copy.
-    // The hub's address comes from the environment; its device key lives in the desktop's secret service,
-    // or in a private file of the data folder where no unlocked one answers. The forecast's address may
-    // come from the environment too.
+    // The hub's address comes from the environment; its device key lives in the desktop's secret service
+    // or in a private file of the data folder, wherever it was made. The forecast's address may come from
+    // the environment too.
     runtime_ = std::make_unique<ModelRuntime>(
         outcome.canonicalFolder,
         HubServices::Options{.environment = AppModel::processEnvironment(),
                              .http = options_.http,
-                             .secrets = makeSecretStore(outcome.canonicalFolder / "secrets", sessionBus)},
+                             .secrets = makeSecretPlaces(outcome.canonicalFolder / "secrets", sessionBus)},
         EnrichmentServices::Options{.environment = AppModel::processEnvironment(), .http = options_.http});
     const std::shared_ptr<ShellHooks> hooks = runtime_->hooks();
     std::random_device random;

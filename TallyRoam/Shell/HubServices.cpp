@@ -71,7 +71,7 @@ HubStart HubServices::makeClient(bool absent, const std::filesystem::path& confi
         client.baseURL = HubClient::configuredBaseURL(options_.environment, options_.info);
         client.configFile = configFile;
     }
-    if (options_.secrets)
+    if (options_.secrets.files)
         client.keyLoader = HubClient::deviceKeyLoader(options_.secrets);
     client_ = std::make_shared<HubClient>(std::move(client));
     return hubStartOf(client_->isConfigured(), client_->initialConfig());

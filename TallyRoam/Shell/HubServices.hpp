@@ -6,7 +6,7 @@
 // The client and the store are made during the model's construction (through its hooks), from the cache files
 // in the data folder; nothing here sends a request before the run loop asks for one.
 //
-//     HubServices hub({.environment = AppModel::processEnvironment(), .secrets = secrets});
+//     HubServices hub({.environment = AppModel::processEnvironment(), .secrets = places});
 //     HubStart start = hub.makeClient(false, dataFolder / "hub-config.json");   // the model's hook
 //     hub.makeSceneStore(dataFolder / "scenes", start.configured);
 //     hub.run(model, {});        // the work, and the settings page's encounter switches
@@ -62,7 +62,7 @@ class HubServices {
         std::map<std::string, std::string> environment = {};  // the hub's and the scene servers' addresses
         Json info = Json::object();                           // the application's info record
         std::shared_ptr<HttpClient> http = {};                // none: the platform's HTTPS
-        std::shared_ptr<SecretStore> secrets = {};            // none: signed requests fail
+        SecretPlaces secrets = {};                            // no files: signed requests fail
         // A new network monitor for the footprints; none: the connection manager's.
         std::function<std::unique_ptr<NetworkMonitor>()> networkMonitors = {};
         // How long a stray-letter claim is waited for before it goes out again at the next trigger.
@@ -136,7 +136,7 @@ class HubServices {
     // Shared with the fetches still running when these services end.
     std::shared_ptr<EncounterSceneStore> scenes_;
     std::shared_ptr<ContentPackUpdater> packs_;
-    Cancellation packsCancellation_;  // ends a check's waits when these services end
+    Cancellation packsCancellation_;           // ends a check's waits when these services end
     std::unique_ptr<QThreadPool> packThread_;  // the checks, one at a time
     std::unique_ptr<TripFootprints> footprints_;
     std::unique_ptr<TransitEncounterWork> transit_;

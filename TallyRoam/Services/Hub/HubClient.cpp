@@ -116,8 +116,12 @@ std::optional<std::string> HubClient::configuredBaseURL(const std::map<std::stri
     return scheme + std::string(text.substr(parts->scheme->size()));
 }
 
+std::function<HubRequestSigner::DeviceKey()> HubClient::deviceKeyLoader(SecretPlaces places) {
+    return [places = std::move(places)] { return HubDeviceKey::loadOrCreate(places); };
+}
+
 std::function<HubRequestSigner::DeviceKey()> HubClient::deviceKeyLoader(std::shared_ptr<SecretStore> store) {
-    return [store = std::move(store)] { return HubDeviceKey::loadOrCreate(*store); };
+    return deviceKeyLoader(SecretPlaces{.files = std::move(store)});
 }
 
 HubConfig HubClient::currentConfig() const {

@@ -73,6 +73,8 @@ class HubClient {
     static std::optional<std::string> configuredBaseURL(const std::map<std::string, std::string>& environment,
                                                         const Json& info);
     // Loads the device key from the store, or makes it there, at the first signed request.
+    static std::function<HubRequestSigner::DeviceKey()> deviceKeyLoader(SecretPlaces places);
+    // One place only, which also holds the key's record.
     static std::function<HubRequestSigner::DeviceKey()> deviceKeyLoader(std::shared_ptr<SecretStore> store);
 
     bool isConfigured() const { return baseURL_.has_value(); }

@@ -3,172 +3,35 @@
 #include <gtest/gtest.h>
 
 #include <QDBusConnectionInterface>
-#include <QDBusContext>
-#include <QDBusMessage>
 #include <QDBusReply>
-#include <QDBusVariant>
-#include <QThread>
-#include <QVariantMap>
-#include <map>
-#include <mutex>
+#include <array>
+#include <chrono>
+#include <optional>
 
 #include "../PrivateBus.hpp"
 #include "../QtTestSupport.hpp"
-#include "TallyRoam/Platform/SecretServiceTypes.hpp"
+#include "RoamCore/Support/Base64.hpp"
 #include "TallyRoam/Services/Hub/HubDeviceKey.hpp"
+#include "tests/TallyRoam/Platform/KeyringStandIn.hpp"
 
 namespace roam::app {
-
-// What the double of the secret service keeps, shared by its objects.
-struct FakeKeyring {
-    struct Item {
-        QMap<QString, QString> attributes;
-        QByteArray value;
-    };
-    std::mutex lock;
-    std::map<QString, Item> items;
-    bool locked = false;
-    int nextItem = 1;
-    QDBusConnection* connection = nullptr;
-};
-
-class FakeSecretItem : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Secret.Item")
-
-  public:
-    FakeSecretItem(FakeKeyring& keyring, QString path, QObject* parent)
-        : QObject(parent), keyring_(keyring), path_(std::move(path)) {}
-
-  public slots:
-    QDBusObjectPath Delete() {
-        std::lock_guard guard(keyring_.lock);
-        keyring_.items.erase(path_);
-        return QDBusObjectPath("/");
-    }
-
-  private:
-    FakeKeyring& keyring_;
-    QString path_;
-};
-
-// Methods with several results answer through the D-Bus context rather than output parameters.
-class FakeSecretCollection : public QObject, protected QDBusContext {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Secret.Collection")
-
-  public:
-    explicit FakeSecretCollection(FakeKeyring& keyring) : keyring_(keyring) {}
-
-  public slots:
-    void CreateItem(const QVariantMap& properties, const roam::app::SecretServiceSecret& secret,
-                    bool replace) {
-        setDelayedReply(true);
-        const auto answer = [this](const QString& item, const QString& prompt) {
-            connection().send(message().createReply(
-                {QVariant::fromValue(QDBusObjectPath(item)), QVariant::fromValue(QDBusObjectPath(prompt))}));
-        };
-        std::lock_guard guard(keyring_.lock);
-        if (keyring_.locked) {
-            answer("/", "/org/freedesktop/secrets/prompt/1");
-            return;
-        }
-        const auto attributes = qdbus_cast<QMap<QString, QString>>(
-            properties.value("org.freedesktop.Secret.Item.Attributes").value<QDBusArgument>());
-        for (auto& [path, item] : keyring_.items) {
-            if (replace && item.attributes == attributes) {
-                item.value = secret.value;
-                answer(path, "/");
-                return;
-            }
-        }
-        const QString path =
-            QStringLiteral("/org/freedesktop/secrets/collection/login/%1").arg(keyring_.nextItem++);
-        keyring_.items[path] = {attributes, secret.value};
-        keyring_.connection->registerObject(path, new FakeSecretItem(keyring_, path, this),
-                                            QDBusConnection::ExportAllSlots);
-        answer(path, "/");
-    }
-
-  private:
-    FakeKeyring& keyring_;
-};
-
-class FakeSecretService : public QObject, protected QDBusContext {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Secret.Service")
-
-  public:
-    explicit FakeSecretService(FakeKeyring& keyring) : keyring_(keyring) {}
-
-  public slots:
-    void OpenSession(const QString&, const QDBusVariant&) {
-        setDelayedReply(true);
-        connection().send(message().createReply(
-            {QVariant::fromValue(QDBusVariant(QString())),
-             QVariant::fromValue(QDBusObjectPath("/org/freedesktop/secrets/session/1"))}));
-    }
-    void SearchItems(const QMap<QString, QString>& attributes) {
-        setDelayedReply(true);
-        std::lock_guard guard(keyring_.lock);
-        QList<QDBusObjectPath> found;
-        for (const auto& [path, item] : keyring_.items)
-            if (item.attributes == attributes)
-                found.push_back(QDBusObjectPath(path));
-        const QList<QDBusObjectPath> none;
-        connection().send(message().createReply({QVariant::fromValue(keyring_.locked ? none : found),
-                                                 QVariant::fromValue(keyring_.locked ? found : none)}));
-    }
-    SecretServiceSecrets GetSecrets(const QList<QDBusObjectPath>& items, const QDBusObjectPath& session) {
-        std::lock_guard guard(keyring_.lock);
-        SecretServiceSecrets secrets;
-        for (const auto& path : items)
-            if (const auto found = keyring_.items.find(path.path()); found != keyring_.items.end())
-                secrets.insert(path, {session, {}, found->second.value, "application/octet-stream"});
-        return secrets;
-    }
-
-  private:
-    FakeKeyring& keyring_;
-};
 
 namespace {
 
 using testsupport::TemporaryFolder;
 
-// The double runs on a thread of its own, since the store's calls block the test's thread.
 class SecretServiceStoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
         testsupport::ensureApplication();
         if (!bus.isRunning())
             GTEST_SKIP() << "no private D-Bus: " << bus.whyNot();
-        registerSecretServiceTypes();
-        // The double's slots are matched by type name, which needs these names known.
-        qRegisterMetaType<QDBusVariant>();
-        qRegisterMetaType<QDBusObjectPath>();
-        serverConnection = bus.connect("keyring");
-        keyring.connection = &serverConnection;
-        serverThread.start();
-        service.moveToThread(&serverThread);
-        collection.moveToThread(&serverThread);
-        ASSERT_TRUE(serverConnection.registerObject("/org/freedesktop/secrets", &service,
-                                                    QDBusConnection::ExportAllSlots));
-        ASSERT_TRUE(serverConnection.registerObject("/org/freedesktop/secrets/aliases/default", &collection,
-                                                    QDBusConnection::ExportAllSlots));
-        ASSERT_TRUE(serverConnection.registerService("org.freedesktop.secrets"));
-    }
-    void TearDown() override {
-        serverThread.quit();
-        serverThread.wait();
+        keyring.emplace(bus);
+        ASSERT_TRUE(keyring->isReady());
     }
 
     testsupport::PrivateBus bus;
-    QDBusConnection serverConnection{QString()};
-    FakeKeyring keyring;
-    FakeSecretService service{keyring};
-    FakeSecretCollection collection{keyring};
-    QThread serverThread;
+    std::optional<testsupport::KeyringStandIn> keyring;
 };
 
 TEST_F(SecretServiceStoreTest, KeepsReplacesAndForgetsInTheKeyring) {
@@ -181,11 +44,8 @@ TEST_F(SecretServiceStoreTest, KeepsReplacesAndForgetsInTheKeyring) {
     EXPECT_EQ(store.read("hub-device-key"), std::string("k\0ey", 4));
     store.write("hub-device-key", "newer");
     EXPECT_EQ(store.read("hub-device-key"), "newer");
-    {
-        std::lock_guard guard(keyring.lock);
-        EXPECT_EQ(keyring.items.size(), 2u);
-        EXPECT_EQ(keyring.items.begin()->second.attributes.value("application"), "TallyRoam");
-    }
+    ASSERT_EQ(keyring->items().size(), 2u);
+    EXPECT_EQ(keyring->items().front().attributes.value("application"), "TallyRoam");
     store.remove("hub-device-key");
     EXPECT_EQ(store.read("hub-device-key"), std::nullopt);
     EXPECT_EQ(store.read("other"), "second");
@@ -199,21 +59,17 @@ TEST_F(SecretServiceStoreTest, AddingKeepsTheFirstItemOnly) {
     EXPECT_TRUE(store.add("hub-device-key", "first"));
     EXPECT_FALSE(store.add("hub-device-key", "second"));
     EXPECT_EQ(store.read("hub-device-key"), "first");
-    {
-        std::lock_guard guard(keyring.lock);
-        EXPECT_EQ(keyring.items.size(), 1u);
-    }
+    EXPECT_EQ(keyring->items().size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "Secrets" / SecretServiceStore::lockFileName));
 }
 
-TEST_F(SecretServiceStoreTest, LockedKeyringIsUnavailableAndNoServiceMeansFiles) {
+// Neither a locked keyring nor one gone from the bus may look like one that holds nothing: the device key
+// would be made a second time.
+TEST_F(SecretServiceStoreTest, ALockedOrAbsentKeyringFailsRatherThanSayingItHoldsNone) {
     const auto client = bus.connect("client");
     SecretServiceStore store(client);
     store.write("key", "value");
-    {
-        std::lock_guard guard(keyring.lock);
-        keyring.locked = true;
-    }
+    keyring->setLocked(true);
     try {
         store.read("key");
         ADD_FAILURE() << "a locked keyring was read";
@@ -222,10 +78,13 @@ TEST_F(SecretServiceStoreTest, LockedKeyringIsUnavailableAndNoServiceMeansFiles)
     }
     EXPECT_THROW(store.write("key", "other"), SecretStoreError);
 
-    serverConnection.unregisterService("org.freedesktop.secrets");
-    TemporaryFolder folder;
-    const auto fallback = makeSecretStore(folder.path() / "Secrets", bus.connect("late"));
-    EXPECT_NE(dynamic_cast<FileSecretStore*>(fallback.get()), nullptr);
+    keyring->leave();
+    try {
+        store.read("key");
+        ADD_FAILURE() << "a keyring off the bus was read";
+    } catch (const SecretStoreError& error) {
+        EXPECT_EQ(error.kind(), SecretStoreError::Kind::unavailable);
+    }
 }
 
 // Whatever keyring the machine has installed, the test's bus starts none: "no service" means none.
@@ -242,73 +101,100 @@ TEST(SecretStoreBus, ThePrivateBusActivatesNothingTheMachineHasInstalled) {
     EXPECT_FALSE(SecretServiceStore::answers(client));
 }
 
-// A keyring that is there but locked leaves the device key to the private files, and the key kept there
-// is the one found again once the keyring opens.
-TEST_F(SecretServiceStoreTest, ALockedKeyringLeavesTheSecretToThePrivateFilesAndItIsFoundAgainOnceOpen) {
-    TemporaryFolder folder;
-    {
-        std::lock_guard guard(keyring.lock);
-        keyring.locked = true;
-    }
-    const auto store = makeSecretStore(folder.path() / "secrets", bus.connect("client"));
-    ASSERT_EQ(store->read("hub-device-key"), std::nullopt);
-    EXPECT_TRUE(store->add("hub-device-key", "first"));
-    EXPECT_EQ(store->read("hub-device-key"), "first");
-    using fs_perms = std::filesystem::perms;
-    EXPECT_EQ(std::filesystem::status(folder.path() / "secrets").permissions() & fs_perms::all,
-              fs_perms::owner_all);
-    EXPECT_EQ(
-        std::filesystem::status(folder.path() / "secrets" / "hub-device-key").permissions() & fs_perms::all,
-        fs_perms::owner_read | fs_perms::owner_write);
-    {
-        std::lock_guard guard(keyring.lock);
-        keyring.locked = false;
-    }
-    EXPECT_FALSE(store->add("hub-device-key", "second"));
-    EXPECT_EQ(store->read("hub-device-key"), "first");
+std::string bytesOf(const HubRequestSigner::DeviceKey& key) {
+    return std::string(reinterpret_cast<const char*>(key.data()), key.size());
 }
 
-// The device key A sits in the keyring, which the user has locked: the store cannot show it, so no key is
-// made in its place (the hub would see one device as two); the load fails and is tried again, and once
-// the keyring is open it gives A. Likewise while the keyring stops answering.
+HubDeviceKeyRecord recordIn(const std::filesystem::path& secrets) {
+    FileSecretStore files(secrets);
+    const std::optional<std::string> text = files.read(HubDeviceKey::recordName);
+    if (!text)
+        throw std::runtime_error("no record");
+    return decodeJsonText<HubDeviceKeyRecord>(*text);
+}
+
+// A fresh installation whose keyring cannot take its key now makes it in the private files and records
+// so; every later start, with the keyring back to normal, uses that key and leaves the keyring empty.
+TEST_F(SecretServiceStoreTest, AFreshInstallationWhoseKeyringCannotTakeItKeepsOneKeyInThePrivateFiles) {
+    struct Case {
+        const char* name;
+        void (*before)(testsupport::KeyringStandIn&);  // the keyring when the first signed request comes
+        void (*after)(testsupport::KeyringStandIn&);   // and at every later start
+    };
+    const std::array cases{
+        Case{"absent at the start, then back", [](auto& k) { k.leave(); }, [](auto& k) { k.arrive(); }},
+        Case{"on the bus but silent", [](auto& k) { k.setSilent(true); },
+             [](auto& k) { k.setSilent(false); }},
+        Case{"locked", [](auto& k) { k.setLocked(true); }, [](auto& k) { k.setLocked(false); }},
+    };
+    int connections = 0;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        TemporaryFolder folder;
+        const auto secrets = folder.path() / "secrets";
+        const auto start = [&] {
+            return makeSecretPlaces(secrets, bus.connect(QStringLiteral("client%1").arg(++connections)));
+        };
+        each.before(*keyring);
+        const auto began = std::chrono::steady_clock::now();
+        const HubRequestSigner::DeviceKey first = HubDeviceKey::loadOrCreate(start());
+        // A silent keyring is given one call's time-out, and then no more.
+        EXPECT_LT(std::chrono::steady_clock::now() - began, 2 * SecretServiceStore::callTimeout);
+        EXPECT_EQ(FileSecretStore(secrets).read(HubDeviceKey::secretName), bytesOf(first));
+        EXPECT_EQ(
+            recordIn(secrets),
+            (HubDeviceKeyRecord{.place = HubDeviceKeyRecord::Place::files,
+                                .publicKey = Base64::encode(HubRequestSigner::devicePublicKey(first))}));
+        each.after(*keyring);
+        EXPECT_EQ(HubDeviceKey::loadOrCreate(start()), first);
+        EXPECT_EQ(HubDeviceKey::loadOrCreate(start()), first);
+        EXPECT_TRUE(keyring->values(QString::fromUtf8(HubDeviceKey::secretName.data())).empty());
+    }
+}
+
+// The device key A sits in the keyring: while the keyring is locked, silent or gone, no key is made in
+// its place (the hub would see one device as two) and none is read from the files either; the load
+// fails and is tried again, and once the keyring answers it gives A.
 TEST_F(SecretServiceStoreTest, NoSecondDeviceKeyIsMadeWhileTheKeyringThatHoldsTheFirstIsLockedOrSilent) {
     TemporaryFolder folder;
-    const auto store = makeSecretStore(folder.path() / "secrets", bus.connect("client"));
-    const HubRequestSigner::DeviceKey first = HubDeviceKey::loadOrCreate(*store);
-    const auto setLocked = [&](bool locked) {
-        std::lock_guard guard(keyring.lock);
-        keyring.locked = locked;
-    };
-    const auto itemCount = [&] {
-        std::lock_guard guard(keyring.lock);
-        return keyring.items.size();
-    };
-    ASSERT_EQ(itemCount(), 1u);
+    const auto secrets = folder.path() / "secrets";
+    const SecretPlaces places = makeSecretPlaces(secrets, bus.connect("client"));
+    const HubRequestSigner::DeviceKey first = HubDeviceKey::loadOrCreate(places);
+    const QString name = QString::fromUtf8(HubDeviceKey::secretName.data());
+    ASSERT_EQ(keyring->values(name), std::vector<QByteArray>{QByteArray::fromStdString(bytesOf(first))});
+    EXPECT_EQ(recordIn(secrets).place, HubDeviceKeyRecord::Place::keyring);
 
-    setLocked(true);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        try {
-            HubDeviceKey::loadOrCreate(*store);
-            ADD_FAILURE() << "a key was given while the keyring holding the first was locked";
-        } catch (const SecretStoreError& error) {
-            EXPECT_EQ(error.kind(), SecretStoreError::Kind::locked);
+    struct Case {
+        const char* name;
+        void (*set)(testsupport::KeyringStandIn&, bool);
+        SecretStoreError::Kind failure;
+    };
+    const std::array cases{
+        Case{"locked", [](auto& k, bool on) { k.setLocked(on); }, SecretStoreError::Kind::locked},
+        Case{"silent", [](auto& k, bool on) { k.setSilent(on); }, SecretStoreError::Kind::unavailable},
+        Case{"gone from the bus", [](auto& k, bool on) { on ? k.leave() : k.arrive(); },
+             SecretStoreError::Kind::unavailable},
+    };
+    int starts = 0;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        each.set(*keyring, true);
+        // The running copy, and a new start, alike.
+        for (const SecretPlaces& asked :
+             {places, makeSecretPlaces(secrets, bus.connect(QStringLiteral("start%1").arg(++starts)))}) {
+            try {
+                HubDeviceKey::loadOrCreate(asked);
+                ADD_FAILURE() << "a key was given while the keyring holding the first could not answer";
+            } catch (const SecretStoreError& error) {
+                EXPECT_EQ(error.kind(), each.failure);
+            }
         }
+        EXPECT_FALSE(std::filesystem::exists(secrets / HubDeviceKey::secretName));
+        each.set(*keyring, false);
+        EXPECT_EQ(HubDeviceKey::loadOrCreate(places), first);
+        EXPECT_EQ(keyring->values(name).size(), 1u);
     }
-    EXPECT_FALSE(std::filesystem::exists(folder.path() / "secrets" / HubDeviceKey::secretName));
-    EXPECT_THROW(store->add(HubDeviceKey::secretName, "another"), SecretStoreError);
-    setLocked(false);
-    EXPECT_EQ(HubDeviceKey::loadOrCreate(*store), first);
-    EXPECT_EQ(itemCount(), 1u);
-
-    // The keyring leaves the bus: it may still hold the key, so none is made in the files either.
-    ASSERT_TRUE(serverConnection.unregisterService("org.freedesktop.secrets"));
-    EXPECT_THROW(HubDeviceKey::loadOrCreate(*store), SecretStoreError);
-    EXPECT_FALSE(std::filesystem::exists(folder.path() / "secrets" / HubDeviceKey::secretName));
-    ASSERT_TRUE(serverConnection.registerService("org.freedesktop.secrets"));
-    EXPECT_EQ(HubDeviceKey::loadOrCreate(*store), first);
 }
 
 }  // namespace
 }  // namespace roam::app
-
-#include "SecretServiceStoreTests.moc"

@@ -463,7 +463,7 @@ class DepartureServicesTest : public ::testing::Test {
                                                  {"TALLY_ROAM_SCENES_URL", ""},
                                                  {"TALLY_ROAM_SCENES_V2_URL", ""}},
                                  .http = std::make_shared<CurlHttpClient>(hub.trusting()),
-                                 .secrets = secrets,
+                                 .secrets = {.files = secrets},
                                  .networkMonitors = online},
             EnrichmentServices::Options{
                 .environment = {{"TALLY_ROAM_FORECAST_URL", ""}, {"TALLY_ROAM_PLACES_URL", ""}}});

@@ -54,7 +54,7 @@ struct Start {
                   HubServices::Options{
                       .environment = std::move(environment),
                       .http = std::move(http),
-                      .secrets = std::move(secrets),
+                      .secrets = {.files = std::move(secrets)},
                       .networkMonitors =
                           [] { return std::unique_ptr<NetworkMonitor>(std::make_unique<OnlineMonitor>()); },
                       .strayClaimWatchdog = std::chrono::seconds(60),

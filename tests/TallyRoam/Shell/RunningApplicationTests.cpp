@@ -28,6 +28,7 @@
 #include "TallyRoam/Services/Content/ContentPackUpdater.hpp"
 #include "TallyRoam/Services/Encounters/EncounterStays.hpp"
 #include "TallyRoam/Services/Hub/HubConfiguration.hpp"
+#include "TallyRoam/Services/Hub/HubDeviceKey.hpp"
 #include "TallyRoam/Shell/Application.hpp"
 #include "TallyRoam/Shell/MainWindowHost.hpp"
 #include "TallyRoam/Shell/ModelRuntime.hpp"
@@ -35,6 +36,7 @@
 #include "TallyRoam/Views/Mail/MailTab.hpp"
 #include "TallyRoam/Views/Main/MainWindowView.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
+#include "tests/TallyRoam/Platform/KeyringStandIn.hpp"
 #include "tests/TallyRoam/PrivateBus.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Scanning/RunLoopFixture.hpp"
@@ -488,6 +490,108 @@ TEST_P(RunningApplication, ReachesTheCapability) {
 
 INSTANTIATE_TEST_SUITE_P(Shell, RunningApplication, ::testing::ValuesIn(capabilities),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the device key wherever the keyring is
+
+// The wish is saved; true when its resolution reached the hub.
+bool wishReachesTheHub(Running& run, const std::string& words) {
+    const std::size_t before = run.received("POST /v1/wishes/resolve").size();
+    WishEditor& editor = WishEditor::of(run.model());
+    editor.setDraft(words);
+    std::optional<bool> saved;
+    editor.submit([&](bool done) { saved = done; });
+    EXPECT_TRUE(waitUntil([&] { return saved.has_value(); }, generous)) << words;
+    EXPECT_TRUE(saved.value_or(false)) << words;
+    return run.received("POST /v1/wishes/resolve").size() > before;
+}
+
+// Every device the hub met in a signed request.
+std::set<std::string> devices(const Running& run) {
+    std::set<std::string> out;
+    for (const StandInHub::Received& each : run.hub.received())
+        if (!each.device.empty())
+            out.insert(each.device);
+    return out;
+}
+
+// One installation over several starts, its keyring coming, going, going silent and locked between and
+// during them: the hub meets one device in every signed request, and a request that cannot have the key
+// now does not go out (the next one does, once the keyring answers).
+TEST_F(Running, TheHubMeetsOneDeviceWhereverTheKeyringIs) {
+    using testsupport::KeyringStandIn;
+    enum class Start { none, afterTheChange, beforeTheChange };
+    struct Step {
+        const char* name;
+        Start start;                       // the application quits and starts again
+        void (*keyring)(KeyringStandIn&);  // before the step's wish
+        bool reachesTheHub;
+    };
+    const auto nothing = [](KeyringStandIn&) {};
+    const auto leave = [](KeyringStandIn& k) { k.leave(); };
+    const auto arrive = [](KeyringStandIn& k) { k.arrive(); };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        bool keyInTheFiles;
+    };
+    const std::array cases{
+        Case{"absent at a start, then back",
+             {{"the first start", Start::afterTheChange, nothing, true},
+              {"a start without it", Start::afterTheChange, leave, false},
+              {"it comes back", Start::none, arrive, true},
+              {"the next start", Start::afterTheChange, nothing, true}},
+             false},
+        Case{"silent on a fresh installation",
+             {{"the first start", Start::afterTheChange, [](KeyringStandIn& k) { k.setSilent(true); }, true},
+              {"it answers", Start::afterTheChange, [](KeyringStandIn& k) { k.setSilent(false); }, true}},
+             true},
+        Case{"locked at a start",
+             {{"the first start", Start::afterTheChange, nothing, true},
+              {"locked", Start::afterTheChange, [](KeyringStandIn& k) { k.setLocked(true); }, false},
+              {"unlocked", Start::none, [](KeyringStandIn& k) { k.setLocked(false); }, true}},
+             false},
+        Case{"gone after a start",
+             {{"the first start", Start::afterTheChange, nothing, true},
+              {"it leaves once the next start is up", Start::beforeTheChange, leave, false},
+              {"it comes back", Start::none, arrive, true}},
+             false},
+    };
+    hubKnowsTheWish(*this);
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        fs::remove_all(data);
+        std::optional<KeyringStandIn> keyring(std::in_place, bus);
+        ASSERT_TRUE(keyring->isReady());
+        const std::size_t devicesBefore = devices(*this).size();
+        int wish = 0;
+        for (const Step& step : each.steps) {
+            SCOPED_TRACE(step.name);
+            if (step.start != Start::none) {
+                application.reset();
+                settle();
+            }
+            if (step.start == Start::afterTheChange)
+                step.keyring(*keyring);
+            if (step.start != Start::none) {
+                start();
+                if (HasFatalFailure())
+                    return;
+            }
+            if (step.start != Start::afterTheChange)
+                step.keyring(*keyring);
+            EXPECT_EQ(wishReachesTheHub(*this, "old bridges, wish " + std::to_string(++wish)),
+                      step.reachesTheHub);
+        }
+        application.reset();
+        settle();
+        EXPECT_EQ(devices(*this).size(), devicesBefore + 1) << "one device, whatever the keyring did";
+        EXPECT_EQ(hub.refusedSignatures(), 0u);
+        EXPECT_EQ(fs::exists(data / "secrets" / HubDeviceKey::secretName), each.keyInTheFiles);
+        EXPECT_EQ(keyring->values(QString::fromUtf8(HubDeviceKey::secretName.data())).size(),
+                  each.keyInTheFiles ? 0u : 1u);
+        keyring.reset();
+    }
+}
 
 }  // namespace
 }  // namespace roam::app
