@@ -7,12 +7,13 @@
 #include <string>
 
 #include "TallyRoam/Localization/LocalizedError.hpp"
+#include "TallyRoam/Localization/SetupRequest.hpp"
 
 namespace roam::app {
 
 // Why the usage tool gave no report. The words shown to the user come from the localisation
 // ("error.exitStatus", "error.missingBinary", "error.timedOut"); what() is an English line for logs.
-class UsageError : public std::runtime_error, public LocalizedError {
+class UsageError : public std::runtime_error, public LocalizedError, public SetupRequest {
   public:
     enum class Kind { failed, missingBinary, timedOut, refusedDays };
 
@@ -29,6 +30,7 @@ class UsageError : public std::runtime_error, public LocalizedError {
     Kind kind() const { return kind_; }
     std::optional<std::int32_t> status() const { return status_; }  // failed: exit status; refusedDays: count
     std::string message(const L10n& l10n) const override;
+    bool asksForSetup() const override { return kind_ == Kind::missingBinary; }  // install the tool
 
     bool operator==(const UsageError& other) const {
         return kind_ == other.kind_ && status_ == other.status_ && firstDate_ == other.firstDate_;

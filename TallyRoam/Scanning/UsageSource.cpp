@@ -86,9 +86,13 @@ std::string quotaReport(const UsageReadOptions& options) {
 std::optional<std::filesystem::path> binaryURL(const std::optional<std::filesystem::path>& resourcesFolder) {
     if (const char* named = std::getenv(std::string(toolVariable).c_str()); named != nullptr)
         return ChildProcess::resolveExecutable(named);
-    if (resourcesFolder)
-        return *resourcesFolder / "razizuzi" / "razizuzi";
-    return std::nullopt;
+    if (resourcesFolder) {
+        auto bundled = *resourcesFolder / "razizuzi" / "razizuzi";
+        if (ChildProcess::isExecutableFile(bundled))
+            return bundled;
+    }
+    // Looked up afresh at every read, so a tool installed while the pet runs is found at the next scan.
+    return ChildProcess::resolveExecutable(std::string(toolName));
 }
 
 void run(const UsageRunRequest& request, const UsageReadOptions& options) {

@@ -44,12 +44,16 @@ namespace UsageSource {
 
 // Names the tool to use instead of the bundled one: an absolute path, or a bare name found on PATH.
 inline constexpr std::string_view toolVariable = "TALLY_ROAM_RAZIZUZI";
+// The tool's own name, looked up on PATH when neither the variable nor a bundled copy names it.
+inline constexpr std::string_view toolName = "razizuzi";
 // Caps of what is read back, in bytes: years of daily history fit many times over.
 inline constexpr std::size_t reportByteCap = 64 * 1024 * 1024;
 inline constexpr std::size_t quotaReportByteCap = 4 * 1024 * 1024;
 
 // The tool named by TALLY_ROAM_RAZIZUZI when it is set (nothing else is tried then), else
-// "razizuzi/razizuzi" in the resources folder, else none.
+// "razizuzi/razizuzi" in the resources folder when that is an executable file, else the first
+// executable file "razizuzi" in an absolute folder of PATH (directories and files that cannot be run
+// are passed over), else none.
 std::optional<std::filesystem::path> binaryURL(const std::optional<std::filesystem::path>& resourcesFolder);
 
 // Runs the tool to its end. Throws UsageError (missingBinary before anything starts; timedOut when the

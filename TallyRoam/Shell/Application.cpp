@@ -303,8 +303,9 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
                                   JourneyState::currentVersion);
     defaults_ = std::make_unique<FileUserDefaults>(FileUserDefaults::standardFile());
     // While they read, the start's window comes up drawn from what little it needs: the pet on the
-    // desktop, or the main window a link opens.
-    showStartLook(outcome.canonicalFolder, WidgetDestination::firstOf(links).has_value());
+    // desktop, or the main window a link opens or that stands in for a missing tray.
+    showStartLook(outcome.canonicalFolder,
+                  WidgetDestination::firstOf(links).has_value() || !options_.trayAvailable());
     Theme::registerFonts();
     clearLeftovers(outcome.canonicalFolder);
     openURLs(links);  // parked until the start is done
@@ -505,8 +506,8 @@ void Application::followTray() {
         tray_ = nullptr;
         trayMenu_.reset();
         openMain(false);  // the window stands in for the tray, without a word about it
-    } else if (!available && !mainWindow_) {
-        openMain(false);
+    } else if (!available && (!mainWindow_ || !mainWindow_->attached())) {
+        openMain(false);  // also the start look's window, which has no model behind it yet
     }
     if (mainWindow_)
         mainWindow_->setClosingQuits(tray_ == nullptr);

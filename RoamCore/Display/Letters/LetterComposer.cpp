@@ -344,14 +344,14 @@ std::vector<std::string> itinerary(const Letter& letter, const TextInput& input)
     const CityCatalog& catalog = input.catalog;
     std::vector<std::string> lines;
 
-    // The road the pet covered, rides, trains and crossings included; tokens are the fuel.
+    // The road the pet covered, rides, trains and crossings included, and the day's fuel: its cache
+    // reads are in the day's tokens but are no fuel, and a line that says "Fuel" counts fuel alone.
     // A day that moved the pet no distance (a day of flight) tells the fuel alone.
     const double distance = letter.distanceKm();
     if (letter.travelledKm && *letter.travelledKm <= 0)
-        lines.push_back(l10n("letter.fuelOnly", l10n.tokens(letter.tokens.value_or(letter.fuel))));
+        lines.push_back(l10n("letter.fuelOnly", l10n.tokens(letter.fuel)));
     else
-        lines.push_back(
-            l10n("letter.fuel", l10n.tokens(letter.tokens.value_or(letter.fuel)), Format::km(distance)));
+        lines.push_back(l10n("letter.fuel", l10n.tokens(letter.fuel), Format::km(distance)));
 
     if (const auto percent = letter.compareToMedianPercent) {
         if (*percent >= farAboveUsualFromPercent)

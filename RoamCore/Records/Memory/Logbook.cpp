@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <set>
 
 #include "RoamCore/Support/CheckedArithmetic.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 
 namespace roam {
+
+namespace {
+
+// A weekend day counts as worked from the usual working day's tokens divided by this: a quarter.
+constexpr std::int64_t weekendWorkedDivisor = 4;
+
+}  // namespace
 
 std::optional<Logbook> Logbook::summarize(const std::vector<DayDetail>& days,
                                           const std::vector<HourUsage>& hours, const Calendar& calendar) {
@@ -29,27 +35,43 @@ std::optional<Logbook> Logbook::summarize(const std::vector<DayDetail>& days,
             hour.tokens.total() > 0)
             kept.push_back(&hour);
 
-    std::set<std::string> active;
+    // All tokens of each day that saw use: its daily rows, or its hours where the rows hold none.
+    std::map<std::string, std::int64_t> used;
     for (const DayDetail& day : days)
-        if (std::any_of(day.rows.begin(), day.rows.end(),
-                        [](const UsageRow& row) { return row.tokens.total() > 0; }))
-            active.insert(day.date);
+        for (const UsageRow& row : day.rows)
+            if (const std::int64_t total = row.tokens.total(); total > 0)
+                used[day.date] = saturatingAdd(used[day.date], total);
+    std::map<std::string, std::int64_t> usedByHour;
     for (const HourUsage* hour : kept)
-        active.insert(hour->date);
-    if (active.empty())
+        usedByHour[hour->date] = saturatingAdd(usedByHour[hour->date], hour->tokens.total());
+    for (const auto& [date, total] : usedByHour)
+        used.emplace(date, total);
+    if (used.empty())
         return std::nullopt;
 
-    std::int64_t weekendDays = 0;
-    std::int64_t activeWeekendDays = 0;
+    std::vector<CalendarDay> weekend;
+    std::vector<std::int64_t> workdayTotals;
     // Walked by day keys rather than instants: where a clock change skips midnight, a day starts later
     // than the wall time a day step keeps, and the last day would drop out of an instant comparison.
     for (CalendarDay day = *from; day <= *to; day = DayKey::next(day, calendar)) {
-        if (calendar.isWeekend(DayKey::date(day, calendar))) {
-            ++weekendDays;
-            if (active.contains(day.text()))
-                ++activeWeekendDays;
-        }
+        if (calendar.isWeekend(DayKey::date(day, calendar)))
+            weekend.push_back(day);
+        else if (const auto found = used.find(day.text()); found != used.end())
+            workdayTotals.push_back(found->second);
     }
+    // A weekend day is worked when it carries a real share of a usual working day: a glance at a
+    // session on Saturday is not a busy weekend. Without a worked working day any use counts.
+    std::int64_t workedFrom = 1;
+    if (!workdayTotals.empty()) {
+        std::sort(workdayTotals.begin(), workdayTotals.end());
+        const std::int64_t usual = workdayTotals[workdayTotals.size() / 2];
+        workedFrom = std::max<std::int64_t>(1, usual / weekendWorkedDivisor);
+    }
+    const auto weekendDays = static_cast<std::int64_t>(weekend.size());
+    const auto activeWeekendDays = std::count_if(weekend.begin(), weekend.end(), [&](const CalendarDay& day) {
+        const auto found = used.find(day.text());
+        return found != used.end() && found->second >= workedFrom;
+    });
 
     std::map<std::string, std::int64_t> firstHours;  // working day -> earliest hour of use
     for (const HourUsage* hour : kept) {

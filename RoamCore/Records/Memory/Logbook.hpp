@@ -23,8 +23,9 @@ struct Logbook {
     std::optional<bool> isWeekendQuiet() const;
 
     // The portrait of the period the days span (a day without usage is present with no rows): the
-    // median first hour of use on working days, the share of weekend days with any use and the two
-    // tools with the most fuel. A day or hour counts as used by all its tokens, a tool by its fuel.
+    // median first hour of use on working days, the share of weekend days worked (carrying at least a
+    // quarter of the median working day that saw use; any use where no working day saw any) and the
+    // two tools with the most fuel. A day or hour counts as used by all its tokens, a tool by its fuel.
     // None without days, with a period whose ends are not day keys, or without any use at all.
     static std::optional<Logbook> summarize(const std::vector<DayDetail>& days,
                                             const std::vector<HourUsage>& hours, const Calendar& calendar);

@@ -66,7 +66,8 @@ BagCollection BagCollection::make(Input input, const L10n& l10n) {
         card.source = l10n("collection.bagSource");
         card.carriedCount = l10n("collection.carriedCount", input.carriedCount);
         card.combos = BagComboProgress::make(item.id, input.care, input.catalog, l10n);
-        card.footer = l10n("item.randomHint");
+        // The onboarding's hint speaks of the first day; here the choice is for the next letter.
+        card.footer = l10n("item.carryHint");
     }
     card.action = l10n(card.carriedToday ? "collection.clearCarry" : "collection.carryToday");
     shown.card = std::move(card);

@@ -42,7 +42,7 @@ struct BagCard {
     std::optional<BagComboProgress> combos;
     std::string action;
     bool carriedToday = false;  // the action clears the choice
-    std::string footer;         // the gift's details, else the hint about chance
+    std::string footer;         // the gift's details, else the hint about today's choice
     bool operator==(const BagCard&) const = default;
 };
 

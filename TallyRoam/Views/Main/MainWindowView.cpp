@@ -3,6 +3,7 @@
 
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
+#include "TallyRoam/Localization/SetupRequest.hpp"
 #include "TallyRoam/Services/Encounters/CourierCollection.hpp"
 #include "TallyRoam/Views/Accounts/AccountsView.hpp"
 #include "TallyRoam/Views/Collection/BagCollectionView.hpp"
@@ -46,6 +47,28 @@
 namespace roam::app {
 
 namespace {
+
+// Figures a failed read leaves standing: those of an earlier read of this run, or days the journey
+// has already counted.
+bool hasEarlierFigures(const AppModel& model) {
+    if (model.scanBook().todayTotals || !model.scanBook().history.empty())
+        return true;
+    const std::optional<JourneyState>& state = model.state();
+    return state && std::ranges::any_of(state->days, [](const auto& day) {
+               return day.second.fuel > 0 || day.second.tokens.value_or(0) > 0;
+           });
+}
+
+// The line over the pages while a read or a save has failed. A missing tool says so and how to connect
+// it, as the tray and the data tab do; "earlier figures are kept" only where there are some.
+std::string failureWords(const AppModel& model, const L10n& l10n) {
+    const std::exception_ptr& error = model.lastError();
+    if (asksForSetup(error))
+        return l10n.error(error);
+    if (model.scanBook().usageFailed || !error)
+        return l10n(hasEarlierFigures(model) ? "usage.recoverableFailure" : "usage.readFailed");
+    return l10n.error(error);
+}
 
 // A page in a vertical pixel scroll area, padded 12 points.
 QWidget* scrolled(QWidget* content) {
@@ -498,9 +521,8 @@ void MainWindowView::refresh() {
 
     failure_->setVisible(model_->lastError() != nullptr || model_->scanBook().usageFailed);
     paintLabel(failureText_, environment.theme, ThemeToken::textMuted);
-    failureText_->setText(QString::fromStdString(model_->scanBook().usageFailed || !model_->lastError()
-                                                     ? l10n("usage.recoverableFailure")
-                                                     : l10n.error(model_->lastError())));
+    if (failure_->isVisibleTo(this))
+        failureText_->setText(QString::fromStdString(failureWords(*model_, l10n)));
 
     if (shown == Page::collection) {
         QWidget*& section = collectionPages_[model_->collectionTab()];

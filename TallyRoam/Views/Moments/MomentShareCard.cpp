@@ -62,6 +62,23 @@ std::string_view placeKey(JourneyPhase phase) {
     return "share.moment.road";
 }
 
+// The line for a place the catalog does not hold: a sentence of its own, since the unknown city's
+// name does not fit into every sentence made for a city's name.
+std::string_view unknownPlaceKey(JourneyPhase phase) {
+    switch (phase) {
+        case JourneyPhase::home:
+            return "share.moment.unknown.home";
+        case JourneyPhase::pending:
+            return "share.moment.unknown.pending";
+        case JourneyPhase::staying:
+            return "share.moment.unknown.staying";
+        case JourneyPhase::outbound:
+        case JourneyPhase::returning:
+            break;
+    }
+    return "share.moment.unknown.road";
+}
+
 std::optional<std::string> stampOf(const MomentShareCardContent::Input& input,
                                    std::optional<MomentPostcardRegion> region) {
     if (!region)
@@ -109,7 +126,9 @@ MomentShareCardContent MomentShareCardContent::make(const Input& input) {
         .petName = input.petName,
         // A key that does not read back as a day is shown as it is.
         .date = input.l10n.day(day, true),
-        .place = input.l10n(placeKey(journey.phase), input.l10n.cityName(city)),
+        .place = input.catalog.findCity(placeCityID(journey)) != nullptr
+                     ? input.l10n(placeKey(journey.phase), input.l10n.cityName(city))
+                     : input.l10n(unknownPlaceKey(journey.phase)),
         .filename = "Pikkapak-moment-" + day + ".png",
         .region = region,
         .stamp = stampOf(input, region),

@@ -302,7 +302,9 @@ class QuotaError : public std::runtime_error, public LocalizedError {
 
 TEST(L10n, AnApplicationErrorIsWordedByItself) {
     const L10n en(Language::en);
-    EXPECT_EQ(en.error(QuotaError()), "The usage tool was not found or cannot be run.");
+    EXPECT_EQ(
+        en.error(QuotaError()),
+        "The usage tool razizuzi is not installed. Put it on PATH, or name it with TALLY_ROAM_RAZIZUZI.");
     EXPECT_EQ(en.error(std::make_exception_ptr(QuotaError())), en.error(QuotaError()));
     // Words nest: the save error words what lies underneath in the same language.
     const AppError restore(AppError::Kind::restore, std::make_exception_ptr(UsageError::timedOut()));

@@ -34,8 +34,8 @@ class HeadlessApplication {
         const Instant now = Instant::now();
         today_ = DayKey::string(now, calendar);
         writeSaves(data_,
-                   JourneyState::newJourney(7, "shanghai", PetID{"snail"}, today_, now, std::nullopt, std::nullopt,
-                                            shippedCatalog()),
+                   JourneyState::newJourney(7, "shanghai", PetID{"snail"}, today_, now, std::nullopt,
+                                            std::nullopt, shippedCatalog()),
                    CareState("Mochi", PetID{"snail"}, today_, calendar));
         addUsage(3'000'000);
     }
@@ -43,16 +43,35 @@ class HeadlessApplication {
 
     // One more line in the coding tool's log, as a session writes it.
     void addUsage(std::int64_t tokens) {
-        std::ofstream(logs_ / "usage.log", std::ios::app) << today_ << "T00 claude model-a " << tokens << " 1000 0 0 0\n";
+        std::ofstream(logs_ / "usage.log", std::ios::app)
+            << today_ << "T00 claude model-a " << tokens << " 1000 0 0 0\n";
     }
 
-    void launch() {
+    // Where the application finds the usage tool: named by its variable, or only on PATH (behind a
+    // folder and a file that are named like it but cannot be run).
+    enum class Tool { named, onPath };
+
+    void launch(Tool tool = Tool::named) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", QString::fromStdString(home_.string()));
         environment.insert("XDG_CONFIG_HOME", QString::fromStdString((folder_.path() / "config").string()));
         environment.insert("XDG_DATA_HOME", QString::fromStdString((folder_.path() / "share").string()));
         environment.insert("TALLY_ROAM_DATA_DIR", QString::fromStdString(data_.string()));
-        environment.insert("TALLY_ROAM_RAZIZUZI", RAZIZUZI_DOUBLE_PATH);
+        if (tool == Tool::named) {
+            environment.insert("TALLY_ROAM_RAZIZUZI", RAZIZUZI_DOUBLE_PATH);
+        } else {
+            environment.remove("TALLY_ROAM_RAZIZUZI");
+            const fs::path folders = folder_.path() / "path";
+            fs::create_directories(folders / "a/razizuzi");
+            fs::create_directories(folders / "b");
+            std::ofstream(folders / "b/razizuzi") << "#!/bin/sh\n";  // not executable
+            fs::create_directories(folders / "c");
+            fs::copy_file(RAZIZUZI_DOUBLE_PATH, folders / "c/razizuzi", fs::copy_options::overwrite_existing);
+            environment.insert(
+                "PATH", QString::fromStdString((folders / "a").string() + ":" + (folders / "b").string() +
+                                               ":" + (folders / "c").string() + ":") +
+                            environment.value("PATH"));
+        }
         environment.insert("RAZIZUZI_DOUBLE_USAGE", QString::fromStdString((logs_ / "usage.log").string()));
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("TZ", "UTC");
@@ -116,12 +135,14 @@ TEST(HeadlessApplication, LeftRunningItScansAdvancesThePetAndSavesAndANewLogLine
     ASSERT_TRUE(waitUntil(
         [&] {
             const StoredSaves saved = app.saved();
-            return app.journeyBytes() != journeyBefore && saved.journey && saved.journey->days.contains(app.today()) &&
+            return app.journeyBytes() != journeyBefore && saved.journey &&
+                   saved.journey->days.contains(app.today()) &&
                    saved.journey->days.at(app.today()).tokens > 0;
         },
         std::chrono::seconds(40)))
         << app.output();
-    ASSERT_TRUE(waitUntil([&] { return app.careBytes() != careBefore; }, std::chrono::seconds(10))) << app.output();
+    ASSERT_TRUE(waitUntil([&] { return app.careBytes() != careBefore; }, std::chrono::seconds(10)))
+        << app.output();
     const StoredSaves saved = app.saved();
     ASSERT_TRUE(saved.journey && saved.care);
     EXPECT_GT(saved.journey->days.at(app.today()).fuel, 0);  // the pet is on its way
@@ -133,6 +154,24 @@ TEST(HeadlessApplication, LeftRunningItScansAdvancesThePetAndSavesAndANewLogLine
     EXPECT_TRUE(waitUntil([&] { return app.output().find("a usage scan is due") != std::string::npos; },
                           std::chrono::seconds(40)))
         << app.output();
+}
+
+// A user who installed the usage tool and set nothing else: the tool is found on PATH and the pet gets
+// the day's usage.
+TEST(HeadlessApplication, FindsTheUsageToolOnPathWithNothingElseSet) {
+    HeadlessApplication app;
+    app.launch(HeadlessApplication::Tool::onPath);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const StoredSaves saved = app.saved();
+            return saved.journey && saved.journey->days.contains(app.today()) &&
+                   saved.journey->days.at(app.today()).tokens > 0;
+        },
+        std::chrono::seconds(40)))
+        << app.output();
+    const StoredSaves saved = app.saved();
+    EXPECT_EQ(saved.journey->days.at(app.today()).tokens, 3'000'000 + 1000);
+    EXPECT_GT(saved.journey->days.at(app.today()).fuel, 0);
 }
 
 TEST(HeadlessApplication, KilledAtRandomMomentsItAlwaysRestartsOverWholeSavesAndNeverDeliversALetterTwice) {

@@ -243,7 +243,7 @@ TEST_F(UsageSourceTest, CancellationStopsTheChildAndWinsOverTheTimeOut) {
     EXPECT_FALSE(std::filesystem::exists(log));
 }
 
-TEST_F(UsageSourceTest, ToolIsFoundOnlyWhereItIsNamedOrBundled) {
+TEST_F(UsageSourceTest, ToolIsFoundWhereItIsNamedElseBundledElseOnPath) {
     const auto resources = folder.path() / "Resources";
     std::filesystem::create_directories(resources / "razizuzi");
     std::filesystem::copy_file(RAZIZUZI_DOUBLE_PATH, resources / "razizuzi/razizuzi");
@@ -270,10 +270,61 @@ TEST_F(UsageSourceTest, ToolIsFoundOnlyWhereItIsNamedOrBundled) {
     }
     {
         ScopedEnvironment unset("TALLY_ROAM_RAZIZUZI", nullptr);
+        ScopedEnvironment path("PATH", "/nonexistent");
         EXPECT_EQ(UsageSource::binaryURL(resources), resources / "razizuzi/razizuzi");
         EXPECT_EQ(UsageSource::binaryURL(std::nullopt), std::nullopt);
         EXPECT_EQ(UsageSource::fetch(std::nullopt, "2025-03-14", options).size(), 2u);
     }
+
+    // Nothing named and nothing bundled: the first folder of PATH whose "razizuzi" can be run. A folder
+    // or a plain file of that name is passed over, and so is a relative entry.
+    const auto folders = folder.path() / "path";
+    std::filesystem::create_directories(folders / "a/razizuzi");
+    std::filesystem::create_directories(folders / "b");
+    std::ofstream(folders / "b/razizuzi") << "#!/bin/sh\n";
+    std::filesystem::create_directories(folders / "c");
+    std::filesystem::copy_file(RAZIZUZI_DOUBLE_PATH, folders / "c/razizuzi");
+    const auto unbundled = folder.path() / "Unbundled";  // resources without the tool
+    std::filesystem::create_directories(unbundled);
+    const std::string folderA = (folders / "a").string();
+    const std::string folderB = (folders / "b").string();
+    const std::string folderC = (folders / "c").string();
+    struct Case {
+        const char* name;
+        std::string path;
+        std::optional<std::filesystem::path> found;
+    };
+    const std::array cases{
+        Case{"behind a folder and a plain file", folderA + ":" + folderB + ":" + folderC,
+             folders / "c/razizuzi"},
+        Case{"a folder and a plain file only", folderA + ":" + folderB, std::nullopt},
+        Case{"a relative entry", "path/c", std::nullopt},
+        Case{"no PATH entry at all", "", std::nullopt},
+    };
+    ScopedEnvironment unset("TALLY_ROAM_RAZIZUZI", nullptr);
+    const auto working = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnvironment path("PATH", c.path.c_str());
+        EXPECT_EQ(UsageSource::binaryURL(unbundled), c.found);
+        EXPECT_EQ(UsageSource::binaryURL(std::nullopt), c.found);
+        options.resourcesFolder = unbundled;
+        if (c.found) {
+            EXPECT_EQ(UsageSource::fetch(std::nullopt, "2025-03-14", options).size(), 2u);
+        } else {
+            try {
+                UsageSource::fetch(std::nullopt, "2025-03-14", options);
+                ADD_FAILURE() << "read without a tool";
+            } catch (const UsageError& error) {
+                EXPECT_EQ(error.kind(), UsageError::Kind::missingBinary);
+            }
+        }
+    }
+    std::filesystem::current_path(working);
+    // A bundled copy stands before PATH.
+    ScopedEnvironment path("PATH", folderC.c_str());
+    EXPECT_EQ(UsageSource::binaryURL(resources), resources / "razizuzi/razizuzi");
 }
 
 TEST(ChildProcess, CapturesOutputAndCapsItWhileStreaming) {

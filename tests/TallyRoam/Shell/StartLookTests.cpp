@@ -211,5 +211,42 @@ TEST_F(StartLookRead, ALinksMainWindowTakesTheModelsContentInPlaceOfTheFirst) {
     }
 }
 
+// A desktop without a tray gets the main window at start, as a link gets it: drawn from the start look
+// before the model is built, then given the model's content. The tray is asked again once the model
+// stands, and by then the window is on the screen.
+TEST_F(StartLookRead, WithoutATrayTheMainWindowStandsBeforeTheModel) {
+    writeJourney();
+    Application* started = nullptr;
+    std::optional<bool> shownWhenTheModelStood;
+    const auto startWindows = [] {
+        int count = 0;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->findChild<QWidget*>(QStringLiteral("startWindowContent")))
+                ++count;
+        return count;
+    };
+    Application application({.content = {},
+                             .trayAvailable =
+                                 [&] {
+                                     if (started && started->model() && !shownWhenTheModelStood)
+                                         shownWhenTheModelStood = startWindows() == 1;
+                                     return false;
+                                 },
+                             .sessionBus = testsupport::noSessionBus()});
+    started = &application;
+    ASSERT_EQ(application.start({"tallyroam"}), std::nullopt);
+    EXPECT_EQ(shownWhenTheModelStood, std::optional<bool>(true));
+    MainWindowHost* window = application.mainWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->attached());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(startWindows(), 0);
+    EXPECT_NE(window->findChild<MainWindowView*>(), nullptr);
+    int hosts = 0;
+    for (QWidget* shown : QApplication::topLevelWidgets())
+        hosts += shown->isVisible() && qobject_cast<MainWindowHost*>(shown) != nullptr ? 1 : 0;
+    EXPECT_EQ(hosts, 1);
+}
+
 }  // namespace
 }  // namespace roam::app

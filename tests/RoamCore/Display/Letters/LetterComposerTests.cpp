@@ -450,9 +450,10 @@ TEST(LetterComposerDaily, ArrivalTemplateSentencesAndItinerary) {
     const LetterText text = compose(daily, letters);
     EXPECT_EQ(text.title, "letter.dailyTitle(3|Turin)");
     EXPECT_EQ(text.voice, "letter.earlierTrips(Lyon, Geneva|Turin) letter.newStamp(country.unknown)");
+    // "Fuel" counts the day's fuel (24,800), not its 2.5M tokens with their cache reads.
     EXPECT_EQ(text.itinerary,
               (std::vector<std::string>{
-                  "letter.fuel(tokens.other(2.5M)|2 km)", "letter.less(12)",
+                  "letter.fuel(tokens.other(25K)|2 km)", "letter.less(12)",
                   "vehicle.share(vehicle.name(Claude)|70) · vehicle.share(vehicle.name(Codex)|30)",
                   "letter.newStamp(country.unknown)", "letter.carriedItem(wool scarf)",
                   "letter.earlierStops(Lyon, Geneva)"}));

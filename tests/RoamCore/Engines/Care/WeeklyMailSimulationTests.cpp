@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "RoamCore/Engines/Care/CareEngine.hpp"
+#include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
 #include "RoamCore/Records/Memory/Logbook.hpp"
 #include "RoamCore/Support/DayKey.hpp"
-#include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
 #include "tools/support/SourceDir.hpp"
 
 namespace roam {
@@ -115,16 +115,27 @@ TEST(LogbookSimulation, CountsAgreeWithTheJourneysOwnDays) {
     const std::optional<Logbook> logbook = Logbook::summarize(details, hours, calendar);
     ASSERT_TRUE(logbook);
 
-    // The same counts from the journey's day records of those thirty days.
+    // The same counts from the journey's day records of those thirty days: a weekend day is worked
+    // from a quarter of the median working day that saw use.
+    const auto tokensOf = [&](const std::string& date) {
+        const auto record = journey.days.find(date);
+        return record == journey.days.end() ? std::int64_t{0} : record->second.tokens.value_or(0);
+    };
+    std::vector<std::int64_t> workdays;
+    for (const DayDetail& detail : details)
+        if (!isWeekend(detail.date, calendar) && tokensOf(detail.date) > 0)
+            workdays.push_back(tokensOf(detail.date));
+    std::sort(workdays.begin(), workdays.end());
+    const std::int64_t workedFrom =
+        workdays.empty() ? 1 : std::max<std::int64_t>(1, workdays[workdays.size() / 2] / 4);
     std::int64_t weekendDays = 0;
     std::int64_t activeWeekendDays = 0;
     std::map<std::string, std::int64_t> fuelByTool;
     for (const DayDetail& detail : details) {
         const auto record = journey.days.find(detail.date);
-        const bool active = record != journey.days.end() && record->second.tokens.value_or(0) > 0;
         if (isWeekend(detail.date, calendar)) {
             ++weekendDays;
-            activeWeekendDays += active ? 1 : 0;
+            activeWeekendDays += tokensOf(detail.date) >= workedFrom ? 1 : 0;
         }
         if (record != journey.days.end())
             for (const auto& [tool, fuel] : record->second.byClient)

@@ -79,13 +79,60 @@ TEST(Logbook, ThirtyDaysOfDailyRecordsAlone) {
         std::vector<DayDetail> period = days;
         dayOf(period, "2026-03-03").rows = {row("Claude Code", fuelTokens(100))};
         for (const std::string& key : c.activeWeekendDays)
-            dayOf(period, key).rows = {row("codex", fuelTokens(1))};
+            dayOf(period, key).rows = {row("codex", fuelTokens(60))};
         const std::optional<Logbook> logbook = Logbook::summarize(period, {}, shanghai);
         ASSERT_TRUE(logbook);
         EXPECT_FALSE(logbook->workdayStartHour);
         EXPECT_EQ(logbook->weekendActivePercent, c.percent);
         EXPECT_EQ(logbook->isWeekendQuiet(), c.quiet);
     }
+}
+
+// Weekends are judged against the working days: a Saturday and Sunday of light use every week (a tenth
+// of a working day, say) is a quiet weekend, not a busy one.
+TEST(Logbook, AWeekendDayIsWorkedFromAQuarterOfTheUsualWorkingDay) {
+    // 2–29 March 2026: twenty working days, eight weekend days.
+    struct Case {
+        const char* name;
+        std::int64_t workday;  // tokens of every working day
+        std::int64_t weekend;  // tokens of every weekend day
+        std::int64_t percent;
+    };
+    const std::array cases{
+        Case{"a tenth", 1'000'000, 100'000, 0},
+        Case{"eight in a hundred", 1'000'000, 80'000, 0},
+        Case{"just under a quarter", 1'000'000, 249'999, 0},
+        Case{"a quarter", 1'000'000, 250'000, 100},
+        Case{"as much as a working day", 1'000'000, 1'000'000, 100},
+        Case{"weekend use alone", 0, 5, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<DayDetail> days = emptyDays("2026-03-02", 28);
+        for (DayDetail& day : days) {
+            const bool weekend = shanghai.isWeekend(*DayKey::date(day.date, shanghai));
+            if (const std::int64_t tokens = weekend ? c.weekend : c.workday; tokens > 0)
+                day.rows = {row("codex", cacheOnly(tokens))};  // all tokens count, cache reads too
+        }
+        const std::optional<Logbook> logbook = Logbook::summarize(days, {}, shanghai);
+        ASSERT_TRUE(logbook);
+        EXPECT_EQ(logbook->weekendActivePercent, c.percent);
+    }
+
+    // The usual working day is the median one: one huge Monday does not make the weekends look light.
+    std::vector<DayDetail> days = emptyDays("2026-03-02", 7);
+    for (const char* key : {"2026-03-03", "2026-03-04", "2026-03-05", "2026-03-06"})
+        dayOf(days, key).rows = {row("codex", fuelTokens(100))};
+    dayOf(days, "2026-03-02").rows = {row("codex", fuelTokens(100'000))};
+    dayOf(days, "2026-03-07").rows = {row("codex", fuelTokens(40))};
+    dayOf(days, "2026-03-08").rows = {row("codex", fuelTokens(10))};
+    EXPECT_EQ(Logbook::summarize(days, {}, shanghai)->weekendActivePercent, 50);
+
+    // A day's rows are its measure; a weekend day known from its hours alone is measured by them.
+    const std::vector<HourUsage> hours{hour("2026-03-08", 10, 20), hour("2026-03-08", 11, 20)};
+    EXPECT_EQ(Logbook::summarize(days, hours, shanghai)->weekendActivePercent, 50);
+    dayOf(days, "2026-03-08").rows.clear();
+    EXPECT_EQ(Logbook::summarize(days, hours, shanghai)->weekendActivePercent, 100);
 }
 
 TEST(Logbook, StartHourIsTheUpperMedianOfWorkingDaysFirstHours) {

@@ -212,6 +212,9 @@ TEST(BagCollectionView, PacksTheChosenItemForTodayAndKeepsTheChoiceAfterARestart
     ASSERT_EQ(bag->shown()->selectedID, bag->shown()->items.front().id) << "nothing carried: the first item";
     ASSERT_NE(bag->shown()->selectedID, std::optional<std::string>("raincoat"));
     EXPECT_EQ(bag->action()->text().toStdString(), "Carry it today");
+    // The pet is on its way: the hint speaks of today, not of the first day.
+    EXPECT_EQ(bag->shown()->card->footer,
+              "Pack one thing for today, or leave the bag to chance: it picks one itself.");
 
     app.click(bag->grid()->tile("raincoat"));
     EXPECT_EQ(bag->selectedItemID(), std::optional<std::string>("raincoat"));

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "TallyRoam/Flows/Wishes/WishEditor.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
+#include "TallyRoam/Scanning/UsageError.hpp"
+#include "TallyRoam/Shell/StatusMenu.hpp"
 #include "TallyRoam/Views/Dashboard/DashboardTab.hpp"
 #include "TallyRoam/Views/Home/WishConfirmationCard.hpp"
 #include "TallyRoam/Views/Home/WishConfirmationSheet.hpp"
@@ -305,6 +309,50 @@ TEST(MainWindowView, AFailedUsageReadShowsTheFailureLineWithItsRetry) {
     ASSERT_EQ(buttons.size(), 1);
     QTest::mouseClick(buttons.front(), Qt::LeftButton);
     EXPECT_EQ(retries, 1);
+}
+
+// A read that failed says why in the words the tray uses too: a missing tool is named with the way to
+// connect it, and "earlier figures are kept" only where the journey holds some.
+TEST(MainWindowView, TheFailureLineNamesAMissingToolAndKeepsOnlyFiguresThereAre) {
+    ensureApplication();
+    const L10n en(Language::en);
+    JourneyState counted = journeyFrom("shanghai");
+    counted.days["2026-03-13"].tokens = 2'000'000;
+    counted.days["2026-03-13"].fuel = 1'500'000;
+    struct Case {
+        const char* name;
+        JourneyState journey;
+        std::exception_ptr error;
+        std::string line;
+    };
+    const std::exception_ptr missing = std::make_exception_ptr(UsageError::missingBinary());
+    const std::exception_ptr failed = std::make_exception_ptr(UsageError::failed(2));
+    const std::array cases{
+        Case{
+            "first day, no tool", journeyFrom("shanghai"), missing,
+            "The usage tool razizuzi is not installed. Put it on PATH, or name it with TALLY_ROAM_RAZIZUZI."},
+        Case{"counted days, no tool", counted, missing, en("error.missingBinary")},
+        Case{"first day, a failed read", journeyFrom("shanghai"), failed, en("usage.readFailed")},
+        Case{"counted days, a failed read", counted, failed, en("usage.recoverableFailure")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window window(c.journey);
+        window.model->updateScanBook([](ScanBook& book) { book.usageFailed = true; });
+        window.model->setLastError(c.error);
+        ASSERT_TRUE(window.view->failureLine()->isVisible());
+        const auto labels = window.view->failureLine()->findChildren<QLabel*>();
+        ASSERT_EQ(labels.size(), 1);
+        EXPECT_EQ(labels.front()->text().toStdString(), c.line);
+        const std::vector<StatusMenuEntry> tray = statusMenu(statusMenuState(*window.model), en);
+        const bool trayNamesIt = std::ranges::any_of(tray, [&](const StatusMenuEntry& entry) {
+            return entry.title == en("menu.usageFailed", en.error(c.error));
+        });
+        EXPECT_TRUE(trayNamesIt);
+        if (c.error == missing) {
+            EXPECT_EQ(en("menu.usageFailed", en.error(c.error)), "Usage not read: " + c.line);
+        }
+    }
 }
 
 // The wish sheet over the window, and its card while it asks.

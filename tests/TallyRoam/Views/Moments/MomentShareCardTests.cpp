@@ -159,6 +159,28 @@ TEST(MomentShareCard, ThePlaceLineNamesTheCityOfThePhase) {
                                                     L10n(Language::zhHans).cityName(catalog.city("prague"))));
 }
 
+// A city the catalog does not hold has no name to put into the sentence: the line is one of its own
+// ("Staying in somewhere new" is no sentence).
+TEST(MomentShareCard, APlaceTheCatalogDoesNotHoldReadsAsAWholeSentence) {
+    ScopedEnvironment zone("TZ", "UTC");
+    ensureApplication();
+    struct Case {
+        JourneyPhase phase;
+        const char* en;
+        const char* zh;
+    };
+    for (const Case& c :
+         {Case{JourneyPhase::home, "Resting at home", "在家里歇着"},
+          Case{JourneyPhase::pending, "Packing for the road", "正在收拾行李，准备出发"},
+          Case{JourneyPhase::outbound, "On the road to somewhere new", "正在前往一个陌生地方的路上"},
+          Case{JourneyPhase::staying, "Staying somewhere new", "正在一个陌生的地方小住"},
+          Case{JourneyPhase::returning, "On the road to somewhere new", "正在前往一个陌生地方的路上"}}) {
+        const JourneyState journey = placed({c.phase, "atlantis"});
+        EXPECT_EQ(contentFor(journey).place, c.en);
+        EXPECT_EQ(contentFor(journey, {}, false, Language::zhHans).place, c.zh);
+    }
+}
+
 TEST(MomentShareCard, TheFileNameAndTheDateComeFromTodaysKey) {
     ScopedEnvironment zone("TZ", "UTC");
     ensureApplication();

@@ -1,25 +1,31 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include "RoamCore/Engines/Save/SaveStore.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Flows/Onboarding/OnboardingFlow.hpp"
 #include "TallyRoam/Localization/L10n.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Model/ModelServices.hpp"
 #include "TallyRoam/Platform/UserDefaults.hpp"
+#include "TallyRoam/Views/Home/WishCard.hpp"
 #include "TallyRoam/Views/Onboarding/OnboardingView.hpp"
+#include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Share/PngExport.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/TestPrograms.hpp"
+#include "tests/TallyRoam/Views/Home/HomePictures.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -213,6 +219,80 @@ TEST(OnboardingView, APressOnTheGreyedContinueSaysWhatIsMissing) {
         click(view->continueButton());
         EXPECT_EQ(flow->step(), Step::home);
         EXPECT_TRUE(view->missingText().isEmpty());
+    }
+}
+
+// Thirty days before the fixed moment as a user who works weekdays and glances at a session at weekends
+// writes them: a million tokens a working day, a tenth of that on Saturday and Sunday.
+fs::path lightWeekendLog(const fs::path& folder) {
+    const fs::path log = folder / "usage.log";
+    std::ofstream out(log);
+    const Calendar calendar = Calendar::current();
+    std::optional<std::string> day = "2026-02-13";
+    for (; day && *day <= "2026-03-14"; day = DayKey::next(*day, calendar)) {
+        const bool weekend = calendar.isWeekend(*DayKey::date(*day, calendar));
+        out << *day << "T10 codex gpt-5 " << (weekend ? 90'000 : 900'000) << " 100000 0 0 0\n";
+    }
+    return log;
+}
+
+// A month of light weekends reads as quiet weekends in the first letter, and the first wish, the
+// application's own, reads as understood on the wish card after the departure.
+TEST(OnboardingView, AMonthOfLightWeekendsReadsQuietAndTheFirstWishReadsUnderstood) {
+    for (const Language language : {Language::en, Language::zhHans}) {
+        SCOPED_TRACE(rawValue(language));
+        TemporaryFolder folder;
+        const fs::path data = folder.path() / "data";
+        const fs::path log = lightWeekendLog(folder.path());
+        ScopedEnvironment zone{"TZ", "UTC"};
+        ScopedEnvironment tool{"TALLY_ROAM_RAZIZUZI", RAZIZUZI_DOUBLE_PATH};
+        ScopedEnvironment usage{"RAZIZUZI_DOUBLE_USAGE", log.c_str()};
+        ScopedEnvironment mode{"RAZIZUZI_DOUBLE_MODE", nullptr};
+        const L10n l10n(language);
+        App app(data, language);
+        auto* view = new OnboardingView(app.model.get());
+        LocalizedRoot root(app.model.get(), view);
+        root.setAttribute(Qt::WA_DontShowOnScreen);
+        root.resize(760, 780);
+        root.show();
+        OnboardingFlow* flow = view->flow();
+        ASSERT_NE(flow, nullptr);
+        flow->setSpecies(shippedCatalog().pets().defaultID());
+        while (flow->step() != Step::logbook && flow->canContinue())
+            flow->advance(l10n);
+        ASSERT_EQ(flow->step(), Step::logbook);
+        ASSERT_TRUE(waitUntil([&] { return flow->isReadOver(); }, 60s));
+        ASSERT_TRUE(flow->logbook().has_value());
+        EXPECT_EQ(flow->logbook()->isWeekendQuiet(), std::optional<bool>(true));
+        QCoreApplication::processEvents();
+        const QList<QLabel*> labels = root.findChildren<QLabel*>();
+        const auto shows = [&](const std::string& key) {
+            return std::ranges::any_of(labels, [&](const QLabel* label) {
+                return label->isVisible() && label->text().toStdString().find(l10n(key)) != std::string::npos;
+            });
+        };
+        EXPECT_TRUE(shows("letter.logbookQuietWeekend"));
+        EXPECT_FALSE(shows("letter.logbookBusyWeekend"));
+        keepPicture("first-letter-light-weekends-" + std::string(rawValue(language)), root.grab().toImage());
+
+        click(view->continueButton());
+        ASSERT_EQ(flow->step(), Step::depart);
+        click(view->continueButton());
+        settleSaves(*app.model);
+        ASSERT_EQ(app.model->rootScreen(), RootScreen::main);
+
+        // The application's own first wish fits the wish box, in either language.
+        ASSERT_EQ(app.model->care()->wish, std::optional<std::string>(l10n("wish.first")));
+        auto* wish = new WishCard(app.model.get());
+        LocalizedRoot card(app.model.get(), wish);
+        card.setAttribute(Qt::WA_DontShowOnScreen);
+        card.resize(760, 300);
+        card.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(wish->field()->text().toStdString(), l10n("wish.first"));
+        EXPECT_TRUE(wish->understood()->isVisible());
+        EXPECT_EQ(wish->understood()->shownText().toStdString(), l10n("wish.understood.none"));
+        keepPicture("first-wish-" + std::string(rawValue(language)), card.grab().toImage());
     }
 }
 
