@@ -767,6 +767,58 @@ def check_mainland_usage(directory, l10n):
     return issues
 
 
+# ------------------------------------------------------------ light
+#
+# A scene of the dark, a sunrise or the sun up is told only where the sky gives it, and the application
+# reads the sky only for a line that says what it needs: an arrival story's "requires"/"light", a
+# vehicle's "letterLineLight" beside its letter lines. A line whose English shows such a scene without
+# one would be told at any hour.
+
+LIGHT_SCENE = re.compile(
+    r"\b(already dark|pitch dark|after dark|more stars|Milky Way was|the stars (came|were|shone)|"
+    r"sunrise over|watched the sunrise|the sunrise|sun rose|sun went down|sun peeked|"
+    r"lights? (came|coming) on|lit (their|its) lanterns|lanterns shimmered|moonlight|moon light|"
+    r"flying (a |the )?[a-z ]*kites?|our shadow|warm from the sun|in the sun|[Aa]t night (the|I|we))\b")
+
+
+def light_scenes(directory):
+    """Story and vehicle lines whose English shows a scene of a light, with whether they name one."""
+    stories = os.path.join(directory, "stories")
+    for name in sorted(os.listdir(stories)) if os.path.isdir(stories) else []:
+        if not name.endswith(".json"):
+            continue
+        try:
+            doc = read_json(os.path.join(stories, name))
+        except (OSError, DecodeError):
+            continue  # the quotes check reports it
+        for story in objects(doc):
+            if story.get("kind") not in ("arrival", "revisit"):
+                continue
+            text = texts(story.get("text")).get("en", "")
+            needs = story.get("requires") if isinstance(story.get("requires"), dict) else {}
+            yield "stories/" + name, "story %r" % story.get("id"), text, "light" in needs
+    try:
+        doc = read_json(os.path.join(directory, "world", "vehicles.json"))
+    except (OSError, DecodeError):
+        return
+    for vehicle in objects(doc.get("vehicles") if isinstance(doc, dict) else doc):
+        lights = vehicle.get("letterLineLight") if isinstance(vehicle.get("letterLineLight"), list) else []
+        for index, line in enumerate(vehicle.get("letterLines") or []):
+            text = texts(line).get("en", "")
+            named = index < len(lights) and bool(lights[index])
+            yield "world/vehicles.json", "vehicle %r line %d" % (vehicle.get("id"), index), text, named
+
+
+def check_light(directory):
+    issues = []
+    for relative, where, text, named in light_scenes(directory):
+        match = LIGHT_SCENE.search(text)
+        if match and not named:
+            issues.append(Issue(relative, "house.light", "A scene of the dark, a sunrise or the sun names the light it needs",
+                                "%s: %s" % (where, match.group(0))))
+    return issues
+
+
 # --------------------------------------------------------------------- main
 
 
@@ -800,6 +852,7 @@ def run(directory, l10n=None):
         ("short notes", check_short_notes(directory)),
         ("weekly openings", check_weekly_openings(directory)),
         ("mainland usage", check_mainland_usage(directory, l10n)),
+        ("light", check_light(directory)),
     ]
 
 

@@ -123,6 +123,31 @@ class HouseRules(ContentCopy):
                 self.edit(name, change)
                 self.assertIn(rule, [i.rule for i in checks[name](self.dir)])
 
+    def test_a_scene_of_the_dark_or_the_sun_names_its_light(self):
+        dark = {"zh-Hans": "我到{city}的时候天已经黑了。", "en": "It was already dark when I reached {city}."}
+        cases = (
+            ("an arrival without its light", [{"id": "a", "kind": "arrival", "requires": {}, "text": dark}],
+             None, ["house.light"]),
+            ("an arrival with its light",
+             [{"id": "a", "kind": "arrival", "requires": {"light": "dark"}, "text": dark}], None, []),
+            ("a transit story, which the sky does not choose",
+             [{"id": "a", "kind": "transit", "requires": {}, "text": dark}], None, []),
+            ("a vehicle line without its light", [],
+             {"vehicles": [{"id": "jet", "letterLines": [{"en": "Before we landed, the lights came on."},
+                                                         {"en": "Peanuts."}],
+                            "letterLineLight": ["", ""]}]}, ["house.light"]),
+            ("a vehicle line with its light", [],
+             {"vehicles": [{"id": "jet", "letterLines": [{"en": "Peanuts."}, {"en": "It was pitch dark."}],
+                            "letterLineLight": ["", "dark"]}]}, []),
+        )
+        for name, stories, vehicles, expected in cases:
+            with self.subTest(name):
+                self.reset()
+                self.save("stories/planted.json", stories)
+                if vehicles is not None:
+                    self.save("world/vehicles.json", vehicles)
+                self.assertEqual([i.rule for i in check_text.check_light(self.dir)], expected)
+
     def test_mainland_usage_refuses_a_region_told_as_a_country(self):
         breaks = (
             lambda: self.edit("countries.json", lambda d: d["TW"].update({"zh-Hans": "台湾"})),

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <functional>
 #include <iomanip>
 #include <map>
 #include <mutex>
@@ -17,33 +19,16 @@
 #include "tools/support/Letters/BundledLocalization.hpp"
 #include "tools/support/Letters/LetterTruth.hpp"
 #include "tools/support/Letters/MailFixture.hpp"
+#include "tools/support/Letters/SurveyHomes.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam::survey {
 
+namespace SurveyHomes = test::SurveyHomes;
+
 namespace {
 
-struct Home {
-    const char* name;
-    const char* cityId;
-    const char* zone;
-};
-
-// The homes, each with its own city's zone: six continents, from the far north to the far south, the
-// tropics among them.
-constexpr Home homes[] = {
-    {"Shanghai", "q8686", "Asia/Shanghai"},     {"Beijing", "q956", "Asia/Shanghai"},
-    {"Shenzhen", "q15174", "Asia/Shanghai"},    {"Hong Kong", "q8646", "Asia/Hong_Kong"},
-    {"Tokyo", "q1490", "Asia/Tokyo"},           {"Singapore", "Q334", "Asia/Singapore"},
-    {"Mumbai", "q1156", "Asia/Kolkata"},        {"Lisbon", "q597", "Europe/Lisbon"},
-    {"London", "q84", "Europe/London"},         {"Berlin", "q64", "Europe/Berlin"},
-    {"Moscow", "q649", "Europe/Moscow"},        {"New York", "Q60", "America/New_York"},
-    {"Toronto", "q172", "America/Toronto"},     {"Mexico City", "q1489", "America/Mexico_City"},
-    {"Bogotá", "q2841", "America/Bogota"},      {"Lima", "q2868", "America/Lima"},
-    {"São Paulo", "q174", "America/Sao_Paulo"}, {"Buenos Aires", "Q1486", "America/Argentina/Buenos_Aires"},
-    {"Lagos", "q8673", "Africa/Lagos"},         {"Cairo", "q85", "Africa/Cairo"},
-    {"Nairobi", "q3870", "Africa/Nairobi"},     {"Johannesburg", "q34647", "Africa/Johannesburg"},
-    {"Sydney", "q3130", "Australia/Sydney"},    {"Auckland", "q37100", "Pacific/Auckland"},
-};
+using SurveyHomes::Home;
 
 struct Usage {
     const char* name;
@@ -397,15 +382,38 @@ std::string share(int part, int whole) {
 void run(const CityCatalog& catalog, const Options& options, std::ostream& out) {
     const int days = options.days;
     const int jobs = options.jobs;
+    std::vector<Home> homes;
+    if (options.randomHomes > 0) {
+        homes = SurveyHomes::draw(catalog,
+                                  SurveyHomes::atlasZones(std::filesystem::path(TALLYROAM_SOURCE_DIR) /
+                                                          "tools/world/sources/city-atlas.tsv"),
+                                  {.count = options.randomHomes, .seed = options.seed});
+        out << "homes drawn at random with seed " << options.seed << ": " << homes.size() << "\n";
+    } else {
+        homes = SurveyHomes::fixed(catalog);
+        out << "the fixed homes: " << homes.size() << "\n";
+    }
+    for (const auto& [name, count] : SurveyHomes::countByClass(homes))
+        out << "  " << std::left << std::setw(28) << name << count << "\n";
+    out << "\n";
+
+    std::vector<const Usage*> levels;
+    for (const Usage& usage : usages)
+        if (options.usages.empty() ||
+            std::find(options.usages.begin(), options.usages.end(), usage.name) != options.usages.end())
+            levels.push_back(&usage);
+    if (levels.empty())
+        throw std::invalid_argument("no usage level is named light, middle or heavy");
+
     struct Job {
         const Home* home;
         const Usage* usage;
         Figures figures;
     };
     std::vector<Job> work;
-    for (const Usage& usage : usages)
+    for (const Usage* usage : levels)
         for (const Home& home : homes)
-            work.push_back({&home, &usage, {}});
+            work.push_back({&home, usage, {}});
     std::atomic<std::size_t> next = 0;
     std::vector<std::thread> threads;
     for (int i = 0; i < std::max(1, jobs); ++i)
@@ -417,24 +425,22 @@ void run(const CityCatalog& catalog, const Options& options, std::ostream& out) 
         thread.join();
 
     std::map<std::string, Figures> byUsage;
-    std::map<std::string, Figures> byHome;
     Figures all;
     for (const Job& job : work) {
         byUsage[job.usage->name].add(job.figures);
-        byHome[job.home->name].add(job.figures);
         all.add(job.figures);
     }
 
     const auto row = [&](const std::string& name, const auto& value) {
         out << std::left << std::setw(44) << name;
-        for (const Usage& usage : usages)
-            out << std::setw(16) << value(byUsage[usage.name]);
+        for (const Usage* usage : levels)
+            out << std::setw(16) << value(byUsage[usage->name]);
         out << value(all) << "\n";
     };
     out << std::left << std::setw(44)
-        << "figure (" + std::to_string(std::size(homes)) + " homes, " + std::to_string(days) + " days)";
-    for (const Usage& usage : usages)
-        out << std::setw(16) << usage.name;
+        << "figure (" + std::to_string(homes.size()) + " homes, " + std::to_string(days) + " days)";
+    for (const Usage* usage : levels)
+        out << std::setw(16) << usage->name;
     out << "all\n";
     row("tokens a day (M)", [](const Figures& f) {
         std::ostringstream s;
@@ -482,37 +488,55 @@ void run(const CityCatalog& catalog, const Options& options, std::ostream& out) 
         out << "  " << std::left << std::setw(10) << city.id << std::setw(24)
             << (name == city.names.end() ? "" : name->second) << -barren[at].first << "\n";
     }
-    // One line a run: the share of its arrival letters with a detail of their city, the arrivals in
-    // cities without content of their own, and its findings, named where there are any.
-    out << "\nby home and usage:\n  " << std::left << std::setw(14) << "home" << std::setw(8) << "usage"
-        << std::setw(10) << "arrivals" << std::setw(10) << "detail" << std::setw(10) << "barren"
-        << "findings\n";
+    // One line a run. A figure of each run is one column here: add it to the list and to `Figures`.
+    struct Column {
+        const char* name;
+        int width;
+        std::function<std::string(const Figures&)> value;
+    };
+    const std::vector<Column> columns{
+        {"arrivals", 10, [](const Figures& f) { return std::to_string(f.arrivalLetters); }},
+        {"detail", 10, [](const Figures& f) { return share(f.arrivalDetailed, f.arrivalLetters); }},
+        {"barren", 10,
+         [](const Figures& f) {
+             int barren = 0;
+             for (const auto& [city, count] : f.barrenArrivals)
+                 barren += count;
+             return std::to_string(barren);
+         }},
+        {"findings", 0,
+         [](const Figures& f) {
+             int found = 0;
+             std::string named;
+             for (const auto& [rule, count] : f.findings)
+                 if (count > 0) {
+                     found += count;
+                     named += " " + rule + " " + std::to_string(count);
+                 }
+             return std::to_string(found) + (named.empty() ? "" : " (" + named.substr(1) + ")");
+         }},
+    };
+    // setw counts bytes: a name with letters outside ASCII is padded by its characters.
+    const auto padded = [](const std::string& text, int width) {
+        const auto characters = static_cast<int>(std::count_if(
+            text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+        return text + std::string(static_cast<std::size_t>(std::max(1, width - characters)), ' ');
+    };
+    out << "\nby home and usage:\n  " << padded("home", 22) << padded("city", 11) << padded("zone", 32)
+        << padded("kind of place", 40) << padded("usage", 8);
+    for (const Column& column : columns)
+        out << padded(column.name, column.width);
+    out << "\n";
     for (const Home& home : homes)
-        for (const Usage& usage : usages)
+        for (const Usage* usage : levels)
             for (const Job& job : work) {
-                if (job.home != &home || job.usage != &usage)
+                if (job.home != &home || job.usage != usage)
                     continue;
-                const Figures& f = job.figures;
-                int barren = 0;
-                for (const auto& [city, count] : f.barrenArrivals)
-                    barren += count;
-                int found = 0;
-                std::string named;
-                for (const auto& [rule, count] : f.findings)
-                    if (count > 0) {
-                        found += count;
-                        named += " " + rule + " " + std::to_string(count);
-                    }
-                // setw counts bytes: a name with letters outside ASCII is padded by its characters.
-                const std::string name = home.name;
-                const auto characters = static_cast<int>(std::count_if(name.begin(), name.end(), [](char c) {
-                    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-                }));
-                out << "  " << name
-                    << std::string(static_cast<std::size_t>(std::max(1, 14 - characters)), ' ')
-                    << std::setw(8) << usage.name << std::setw(10) << f.arrivalLetters << std::setw(10)
-                    << share(f.arrivalDetailed, f.arrivalLetters) << std::setw(10) << barren << found
-                    << (named.empty() ? "" : " (" + named.substr(1) + ")") << "\n";
+                out << "  " << padded(home.name, 22) << padded(home.cityId, 11) << padded(home.zone, 32)
+                    << padded(home.classes.stratum(), 40) << padded(usage->name, 8);
+                for (const Column& column : columns)
+                    out << padded(column.value(job.figures), column.width);
+                out << "\n";
             }
     if (options.repeats == 0)
         return;
@@ -527,9 +551,9 @@ void run(const CityCatalog& catalog, const Options& options, std::ostream& out) 
             sorted.resize(static_cast<std::size_t>(options.repeats));
         return sorted;
     };
-    for (const Usage& usage : usages) {
-        const Figures& f = byUsage[usage.name];
-        out << "\nrepeated paragraphs, " << usage.name << " (" << f.paragraphsRepeated << "), by source:\n";
+    for (const Usage* usage : levels) {
+        const Figures& f = byUsage[usage->name];
+        out << "\nrepeated paragraphs, " << usage->name << " (" << f.paragraphsRepeated << "), by source:\n";
         for (const auto& [count, source] : top(f.repeatsBySource))
             out << "  " << std::setw(6) << count << source << "\n";
         out << "by text:\n";

@@ -1,6 +1,6 @@
 // mail-letters [--seed N] [--days N] [--from yyyy-MM-dd] [--to yyyy-MM-dd] [--saves] [--crew] [--content DIR]
 //              [--home CITY --zone TIME_ZONE] [--usage-scale X] [--check]
-// mail-letters --survey [--days N] [--jobs N] [--repeats N]
+// mail-letters --survey [--days N] [--jobs N] [--repeats N] [--random-homes N --seed S] [--usages LIST]
 //
 // Runs the mail simulation (the journey's days, the first openings, reading, the mail workflow) from a
 // seed over the bundled content and prints every letter written within the span, in Simplified
@@ -15,6 +15,9 @@
 // middle and a heavy usage, --jobs at a time, and prints what the letter checks found and how varied and
 // specific the letters are, over all and for each home and usage;
 // --repeats N then lists, by usage, the N sources and paragraphs that came back within 60 days most.
+// --random-homes N draws N homes from every home city instead (by --seed, which it prints; --seed
+// alone does not change the fixed homes' runs), spread over continents, latitude bands, islands and
+// highlands, and counts them by kind; --usages light,heavy runs only the usage levels named.
 
 #include <unistd.h>
 
@@ -22,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
@@ -34,9 +38,11 @@
 namespace {
 
 int usage() {
-    std::cerr << "usage: mail-letters [--seed N] [--days N] [--from yyyy-MM-dd] [--to yyyy-MM-dd] [--saves]"
-                 " [--crew] [--content DIR] [--home CITY --zone TIME_ZONE] [--usage-scale X] [--check]\n"
-                 "       mail-letters --survey [--days N] [--jobs N] [--repeats N]\n";
+    std::cerr
+        << "usage: mail-letters [--seed N] [--days N] [--from yyyy-MM-dd] [--to yyyy-MM-dd] [--saves]"
+           " [--crew] [--content DIR] [--home CITY --zone TIME_ZONE] [--usage-scale X] [--check]\n"
+           "       mail-letters --survey [--days N] [--jobs N] [--repeats N] [--random-homes N --seed S]"
+           " [--usages light,middle,heavy]\n";
     return 2;
 }
 
@@ -58,6 +64,10 @@ int main(int argc, char** argv) {
     bool survey = false;
     int jobs = 3;
     int repeats = 0;
+    int randomHomes = 0;
+    std::uint64_t seed = 0;
+    bool seeded = false;
+    std::vector<std::string> usages;
     std::filesystem::path content = std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
     try {
         for (int i = 1; i < argc; ++i) {
@@ -67,9 +77,11 @@ int main(int argc, char** argv) {
                     throw std::invalid_argument(flag + " needs a value");
                 return argv[++i];
             };
-            if (flag == "--seed")
-                options.journey.seed = static_cast<std::uint32_t>(std::stoul(value()));
-            else if (flag == "--days")
+            if (flag == "--seed") {
+                seed = std::stoull(value());
+                seeded = true;
+                options.journey.seed = static_cast<std::uint32_t>(seed);
+            } else if (flag == "--days")
                 options.journey.days = std::stoi(value());
             else if (flag == "--from")
                 from = value();
@@ -95,9 +107,19 @@ int main(int argc, char** argv) {
                 jobs = std::stoi(value());
             else if (flag == "--repeats")
                 repeats = std::stoi(value());
-            else
+            else if (flag == "--random-homes")
+                randomHomes = std::stoi(value());
+            else if (flag == "--usages") {
+                std::stringstream list(value());
+                for (std::string level; std::getline(list, level, ',');)
+                    usages.push_back(level);
+            } else
                 return usage();
         }
+        if (randomHomes < 0 || randomHomes > 1000)
+            throw std::invalid_argument("--random-homes must be 0 to 1000");
+        if (randomHomes > 0 && !seeded)
+            throw std::invalid_argument("--random-homes needs a --seed, so that the run can be repeated");
         if (options.journey.days < 1 || options.journey.days > 3660)
             throw std::invalid_argument("--days must be 1 to 3660");
         if (!(options.journey.usageScale > 0.0 && options.journey.usageScale <= 100.0))
@@ -110,7 +132,12 @@ int main(int argc, char** argv) {
     if (survey) {
         try {
             survey::run(CityCatalog::load(content),
-                        {.days = options.journey.days, .jobs = jobs, .repeats = std::max(0, repeats)},
+                        {.days = options.journey.days,
+                         .jobs = jobs,
+                         .repeats = std::max(0, repeats),
+                         .randomHomes = randomHomes,
+                         .seed = seed,
+                         .usages = usages},
                         std::cout);
             return 0;
         } catch (const std::exception& error) {
@@ -146,28 +173,30 @@ int main(int argc, char** argv) {
                           << finding.detail << "\n";
             status = findings.empty() ? 0 : 1;
         } else {
-        simulation.run();
-        const fixtures::ComposedInput composing{simulation.journey(), simulation.care().petName, catalog};
-        for (const Letter& letter : simulation.journey().letters) {
-            if (letter.date < from || letter.date > to)
-                continue;
-            std::cout << "==== " << letter.date << "  #" << letter.id << "  " << kindName(letter.kind) << "  "
-                      << letter.cityId << (letter.storyId ? "  story " + *letter.storyId : std::string())
-                      << (letter.shortNote ? "  note " + std::string(enumText(*letter.shortNote))
-                                           : std::string())
-                      << "\n";
-            for (const Language language : allLanguages)
-                std::cout << "-- " << rawValue(language) << "\n"
-                          << test::composedText(letter, composing, language) << "\n";
-            if (crew && letter.driverPostcard) {
-                std::cout << "-- crew postcard " << letter.driverPostcard->vehicleId << "\n";
+            simulation.run();
+            const fixtures::ComposedInput composing{simulation.journey(), simulation.care().petName, catalog};
+            for (const Letter& letter : simulation.journey().letters) {
+                if (letter.date < from || letter.date > to)
+                    continue;
+                std::cout << "==== " << letter.date << "  #" << letter.id << "  " << kindName(letter.kind)
+                          << "  " << letter.cityId
+                          << (letter.storyId ? "  story " + *letter.storyId : std::string())
+                          << (letter.shortNote ? "  note " + std::string(enumText(*letter.shortNote))
+                                               : std::string())
+                          << "\n";
                 for (const Language language : allLanguages)
-                    if (const auto text = letter.driverPostcard->texts.find(std::string(rawValue(language)));
-                        text != letter.driverPostcard->texts.end())
-                        std::cout << text->second << "\n";
+                    std::cout << "-- " << rawValue(language) << "\n"
+                              << test::composedText(letter, composing, language) << "\n";
+                if (crew && letter.driverPostcard) {
+                    std::cout << "-- crew postcard " << letter.driverPostcard->vehicleId << "\n";
+                    for (const Language language : allLanguages)
+                        if (const auto text =
+                                letter.driverPostcard->texts.find(std::string(rawValue(language)));
+                            text != letter.driverPostcard->texts.end())
+                            std::cout << text->second << "\n";
+                }
+                std::cout << "\n";
             }
-            std::cout << "\n";
-        }
         }
     } catch (const std::exception& error) {
         std::cerr << "mail-letters: " << error.what() << "\n";

@@ -239,8 +239,7 @@ std::vector<const Story*> notebookNotes(const StoryLibrary& library, const std::
 // one of the city's notebook notes: in turn as such visits come round, none told or noted in the last
 // sixty days. The note is rendered as its story would be, so it reads the same wherever it appears.
 std::optional<LocalizedText> notebookLine(const City& city, const std::string& cityId,
-                                          const std::optional<Story>& story,
-                                          const ArrivalsTold& told,
+                                          const std::optional<Story>& story, const ArrivalsTold& told,
                                           const std::set<std::string>& toldLately,
                                           const StoryLibrary& library, const JourneyState& journey,
                                           const Letter& arrivalLetter, const SnapshotInput& snapshotInput) {
@@ -286,7 +285,9 @@ std::optional<StayHours> stayHours(const JourneyState& journey, const Letter& le
     if (!sameDay(*times[at]))
         return std::nullopt;
     // A stop lasts a stay's length at most; the road goes on from there, or from the next city reached.
-    StayHours stay{.from = hourOf(*times[at]), .to = std::min(24.0, hourOf(*times[at]) + stayLength / 3600)};
+    StayHours stay{.from = hourOf(*times[at]),
+                   .to = std::min(24.0, hourOf(*times[at]) + stayLength / 3600),
+                   .arrival = *times[at]};
     if (at + 1 < times.size() && times[at + 1] && sameDay(*times[at + 1]))
         stay.to = std::clamp(hourOf(*times[at + 1]), stay.from, stay.to);
     return stay;
@@ -383,8 +384,8 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
         std::optional<LocalizedText> note = factNote(city, arrival, story, choice.toldOnArrivals,
                                                      input.catalog.stories(), input.journey, letter);
         if (!note)
-            note = notebookLine(city, arrival, story, choice.toldOnArrivals, choice.toldLately, context.tripStories,
-                                input.journey, arrivalLetter, snapshotInput);
+            note = notebookLine(city, arrival, story, choice.toldOnArrivals, choice.toldLately,
+                                context.tripStories, input.journey, arrivalLetter, snapshotInput);
         if (note)
             context.bodyPieces.push_back(std::move(*note));
 

@@ -13,6 +13,7 @@
 #include "RoamCore/Records/World/CityContent.hpp"
 #include "RoamCore/Rules/Road/RevisitStories.hpp"
 #include "RoamCore/Support/Random.hpp"
+#include "RoamCore/Support/Sky.hpp"
 #include "RoamCore/Support/StorySlots.hpp"
 
 namespace roam::CareEngine {
@@ -139,6 +140,11 @@ bool satisfies(const Story::Requirements& needs, const ConditionInput& input) {
         if (!arrivedThen && to - from < hours->stayed)
             return false;
     }
+    // The sky over the city at the moment of arrival, not the clock: the midnight sun lights a
+    // Tromsø arrival at 23:00 and the polar night darkens one at noon.
+    if (needs.light && (!input.stay || !input.stay->arrival ||
+                        !Sky::gives(*needs.light, input.city.lat, input.city.lon, *input.stay->arrival)))
+        return false;
     if (needs.rainySeason) {
         if (!input.month)
             return false;

@@ -28,6 +28,8 @@ namespace roam::CareEngine {
 struct StayHours {
     double from = 0;
     double to = 24;
+    // The moment the pet reached the city, whose sky a story's light needs.
+    std::optional<Instant> arrival = std::nullopt;
     bool operator==(const StayHours&) const = default;
 };
 

@@ -148,7 +148,8 @@ void recordLeg(JourneyState& journey, const std::string& day) {
 }
 
 // A trip waiting to board a scheduled segment already shows its vehicle on the waiting day.
-void recordWaitingVehicle(JourneyState& journey, const std::string& day, const Surroundings& surroundings) {
+void recordWaitingVehicle(JourneyState& journey, const std::string& day, Instant at,
+                          const Surroundings& surroundings) {
     if (journey.phase != Phase::pending || !journey.outboundSegments) {
         return;
     }
@@ -158,7 +159,7 @@ void recordWaitingVehicle(JourneyState& journey, const std::string& day, const S
     }
     if (segment->vehicleId) {
         if (const RideVehicle* vehicle = surroundings.catalog.vehicles().vehicle(*segment->vehicleId)) {
-            recordVehicle(journey, *vehicle, false, day, surroundings.calendar, surroundings.catalog);
+            recordVehicle(journey, *vehicle, false, day, at, surroundings.calendar, surroundings.catalog);
         }
     }
     if (segment->mode == JourneySegment::Mode::flight) {
@@ -202,7 +203,7 @@ void closeDay(JourneyState& journey, CalendarDay closing, const DayUsage& usage,
     apply(journey, usage, closing, dayEnd.advanced(-closedDayUsageOffset),
           dayHours == hourly.end() ? nullptr : &dayHours->second, surroundings);
     checkTime(journey, dayEnd, surroundings);
-    recordWaitingVehicle(journey, day, surroundings);
+    recordWaitingVehicle(journey, day, dayEnd, surroundings);
     recordLeg(journey, day);
     settleUsageEvents(journey, usage, closing, catalog.usageEvents());
 

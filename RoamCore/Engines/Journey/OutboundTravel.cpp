@@ -51,7 +51,7 @@ bool rideWouldCarry(const JourneyState& journey, std::int64_t tokens) {
 
 // A ride of the day boards (ticket, crew line, pin and later postcards) once it carries the pet,
 // never on the mere draw: a ride that moved it no kilometre has nothing true to tell.
-void boardRideIfCarrying(JourneyState& journey, std::int64_t tokens, const std::string& day,
+void boardRideIfCarrying(JourneyState& journey, std::int64_t tokens, const std::string& day, Instant at,
                          const Surroundings& surroundings) {
     if (!journey.currentRide || !rideWouldCarry(journey, tokens)) {
         return;
@@ -60,7 +60,7 @@ void boardRideIfCarrying(JourneyState& journey, std::int64_t tokens, const std::
     const bool boarded = record.rideVehicleId == journey.currentRide->vehicle.id &&
                          record.rideTripNumber == std::optional<std::int64_t>(journey.tripCount + 1);
     if (!boarded) {
-        recordVehicle(journey, journey.currentRide->vehicle, false, day, surroundings.calendar,
+        recordVehicle(journey, journey.currentRide->vehicle, false, day, at, surroundings.calendar,
                       surroundings.catalog);
     }
 }
@@ -92,7 +92,8 @@ std::optional<std::int64_t> advanceItinerary(JourneyState& journey, std::int64_t
         if (!ground) {
             if (segment.vehicleId) {
                 if (const RideVehicle* vehicle = roster.vehicle(*segment.vehicleId)) {
-                    recordVehicle(journey, *vehicle, false, day, surroundings.calendar, surroundings.catalog);
+                    recordVehicle(journey, *vehicle, false, day, at, surroundings.calendar,
+                                  surroundings.catalog);
                 }
             }
             if (segment.mode == Mode::flight) {
@@ -141,7 +142,7 @@ std::optional<std::int64_t> advanceItinerary(JourneyState& journey, std::int64_t
                     } else {
                         journey.currentRide = *ride;
                         if (ride->direct) {
-                            recordVehicle(journey, ride->vehicle, true, day, surroundings.calendar,
+                            recordVehicle(journey, ride->vehicle, true, day, at, surroundings.calendar,
                                           surroundings.catalog);
                             journey.days[day].rideKm = remainingKm;
                             direct = true;
@@ -149,12 +150,12 @@ std::optional<std::int64_t> advanceItinerary(JourneyState& journey, std::int64_t
                     }
                 }
                 if (!direct) {
-                    boardRideIfCarrying(journey, tokens, day, surroundings);
+                    boardRideIfCarrying(journey, tokens, day, at, surroundings);
                 }
             } else {
                 if (segment.vehicleId) {
                     if (const RideVehicle* vehicle = roster.vehicle(*segment.vehicleId)) {
-                        recordVehicle(journey, *vehicle, false, day, surroundings.calendar,
+                        recordVehicle(journey, *vehicle, false, day, at, surroundings.calendar,
                                       surroundings.catalog);
                     }
                 }

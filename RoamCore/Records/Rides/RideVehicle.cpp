@@ -62,6 +62,16 @@ RideVehicle RideVehicle::fromJson(const Json& json, const JsonPath& path) {
     v.crew = r.required<Crew>("crew");
     v.crewLines = r.required<std::vector<Texts>>("crewLines");
     v.letterLines = r.required<std::vector<Texts>>("letterLines");
+    const std::vector<std::string> lights =
+        r.optional<std::vector<std::string>>("letterLineLight").value_or(std::vector<std::string>{});
+    const JsonPath lightPath = path.key("letterLineLight");
+    for (std::size_t at = 0; at < lights.size(); ++at) {
+        const std::optional<Sky::Need> need = Sky::needNamed(lights[at]);
+        if (!need && !lights[at].empty())
+            throwCorrupted(lightPath.index(at),
+                           "A light is \"day\", \"lit\", \"dark\", \"dawn\", \"dusk\" or \"\"");
+        v.letterLineLight.push_back(need);
+    }
     v.sponsor = r.optional<Sponsor>("sponsor");
     return v;
 }
@@ -92,6 +102,12 @@ void to_json(Json& json, const RideVehicle& v) {
     w.put("crew", v.crew);
     w.put("crewLines", v.crewLines);
     w.put("letterLines", v.letterLines);
+    if (!v.letterLineLight.empty()) {
+        std::vector<std::string> lights;
+        for (const std::optional<Sky::Need>& need : v.letterLineLight)
+            lights.emplace_back(need ? Sky::needName(*need) : std::string_view());
+        w.put("letterLineLight", lights);
+    }
     w.putIfPresent("sponsor", v.sponsor);
 }
 

@@ -9,6 +9,7 @@
 #include "RoamCore/Records/Road/Sponsor.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/Sky.hpp"
 #include "RoamCore/Support/TransitTerrain.hpp"
 
 namespace roam {
@@ -47,7 +48,11 @@ struct RideVehicle {
     Crew crew;
     std::vector<LocalizedText> crewLines;    // no slot
     std::vector<LocalizedText> letterLines;  // {target} only
-    std::optional<Sponsor> sponsor;          // never accepted by the roster rules
+    // The light each letter line needs, by its place among them ("dark" for the stars from a night
+    // flight); empty, or an absent need, where a line may be told in any light. Stored as names, ""
+    // for none.
+    std::vector<std::optional<Sky::Need>> letterLineLight;
+    std::optional<Sponsor> sponsor;  // never accepted by the roster rules
 
     // Vehicle and crew names are bilingual single paragraphs without slots.
     bool hasValidNames() const;

@@ -110,6 +110,8 @@ class RosterRules {
         if (!v.hasValidLetterLines())
             add(v, "vehicleLetterLines",
                 "At least two bilingual letter lines are required. Only {target} is supported.");
+        if (!v.letterLineLight.empty() && v.letterLineLight.size() != v.letterLines.size())
+            add(v, "vehicleLineLight", "A light for every letter line or for none");
         if (v.sponsor)
             add(v, "sponsor", "Vehicle sponsor must be null");
         checkSet(v);

@@ -55,6 +55,11 @@ Story::Requirements Story::Requirements::fromJson(const Json& json, const JsonPa
     if (requirements.timeOfDay && !times.contains(*requirements.timeOfDay))
         throwCorrupted(path.key("timeOfDay"),
                        "A time of day is \"morning\", \"daytime\", \"afternoon\" or \"evening\"");
+    if (const std::optional<std::string> light = r.optional<std::string>("light")) {
+        requirements.light = Sky::needNamed(*light);
+        if (!requirements.light)
+            throwCorrupted(path.key("light"), "A light is \"day\", \"lit\", \"dark\", \"dawn\" or \"dusk\"");
+    }
     return requirements;
 }
 
@@ -68,6 +73,8 @@ void to_json(Json& json, const Story::Requirements& requirements) {
     w.putIfPresent("festival", requirements.festival);
     w.putIfPresent("terrain", requirements.terrain);
     w.putIfPresent("timeOfDay", requirements.timeOfDay);
+    if (requirements.light)
+        w.put("light", std::string(Sky::needName(*requirements.light)));
 }
 
 Story Story::fromJson(const Json& json, const JsonPath& path) {

@@ -9,6 +9,7 @@
 #include "RoamCore/Records/Road/Sponsor.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/Sky.hpp"
 #include "RoamCore/Support/TransitTerrain.hpp"
 
 namespace roam {
@@ -54,6 +55,9 @@ struct Story {
         // "morning", "daytime" (shops and museums open), "afternoon" (spent whole) or "evening": told
         // only of a city the pet stood in at that time of the day.
         std::optional<std::string> timeOfDay;
+        // The light the story's scene needs (the dark, a sunrise, the sun up), stored by its name: told
+        // only where the sky over the city at the moment of arrival gives it.
+        std::optional<Sky::Need> light;
 
         bool isEmpty() const { return *this == Requirements{}; }
         static Requirements fromJson(const Json& json, const JsonPath& path);

@@ -72,8 +72,15 @@ std::optional<CurrentRide> chooseRide(const JourneyState& journey, const Journey
     return RideRules::chooseRide(roster, rideDay, calendar);
 }
 
+VehicleMail::LineSky lineSky(const JourneyState& journey, Instant at) {
+    const std::optional<JourneySegment> segment = journey.currentSegment();
+    if (segment && segment->mode != JourneySegment::Mode::walk)
+        return {segment->to, at};
+    return {journey.position(), at};
+}
+
 void recordVehicle(JourneyState& journey, const RideVehicle& vehicle, bool direct, const std::string& day,
-                   const Calendar& calendar, const CityCatalog& catalog) {
+                   Instant at, const Calendar& calendar, const CityCatalog& catalog) {
     const std::int64_t trip = checkedAdd(journey.tripCount, 1, "trip count");
     DayRecord record = journey.days[day];
     if (record.rideTripNumber != trip) {
@@ -112,7 +119,7 @@ void recordVehicle(JourneyState& journey, const RideVehicle& vehicle, bool direc
 
     const auto rideLines = [&] {
         return VehicleMail::texts(vehicle, catalog.city(journey.targetCityId), journey.seed, trip, day,
-                                  journey.segmentIndex);
+                                  journey.segmentIndex, lineSky(journey, at));
     };
     if (roadRide) {
         record.rideVehicleId = vehicle.id;

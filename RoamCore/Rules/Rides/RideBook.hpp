@@ -12,6 +12,7 @@
 #include "RoamCore/Records/Rides/RideVehicle.hpp"
 #include "RoamCore/Records/World/City.hpp"
 #include "RoamCore/Records/World/Coordinate.hpp"
+#include "RoamCore/Rules/Rides/VehicleMail.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Instant.hpp"
 
@@ -34,10 +35,14 @@ std::optional<CurrentRide> chooseRide(const JourneyState& journey, const Journey
                                       double remainingKm, Instant at, const std::string& day,
                                       const Calendar& calendar, const CityCatalog& catalog, bool guarantee);
 
+// Where and when a vehicle boarding now tells its line: a flight, a crossing or a train at the segment's
+// end, where it lands; a ride of the road where the pet stands.
+VehicleMail::LineSky lineSky(const JourneyState& journey, Instant at);
+
 // Enters a vehicle the pet travels with on `day` in the ride book and in that day's record: a road
 // ride always boards, a scheduled vehicle or train at most once per trip and only once the trip has a
-// useful day.
+// useful day. `at` is the moment of boarding, whose sky its letter line is told under.
 void recordVehicle(JourneyState& journey, const RideVehicle& vehicle, bool direct, const std::string& day,
-                   const Calendar& calendar, const CityCatalog& catalog);
+                   Instant at, const Calendar& calendar, const CityCatalog& catalog);
 
 }  // namespace roam::JourneyEngine

@@ -2,6 +2,9 @@
 
 #include "RoamCore/Records/World/TransitMailContentFiles.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/Sky.hpp"
+
+#include <vector>
 
 namespace roam::VehicleMail {
 
@@ -18,13 +21,23 @@ std::uint64_t lineDraw(std::uint32_t seed, std::int64_t tripNumber, std::string_
     return SplitMix64::firstOutput(start);
 }
 
+bool lineFits(const RideVehicle& vehicle, std::size_t index, const std::optional<LineSky>& sky) {
+    if (index >= vehicle.letterLineLight.size() || !vehicle.letterLineLight[index])
+        return true;
+    return sky && Sky::gives(*vehicle.letterLineLight[index], sky->place.lat, sky->place.lon, sky->at);
+}
+
 Texts texts(const RideVehicle& vehicle, const City& target, std::uint32_t seed, std::int64_t tripNumber,
-            std::string_view date, std::int64_t segmentIndex) {
-    const auto index =
-        guardedPick(lineDraw(seed, tripNumber, date, segmentIndex), vehicle.letterLines.size());
+            std::string_view date, std::int64_t segmentIndex, const std::optional<LineSky>& sky) {
+    std::vector<std::size_t> fitting;
+    for (std::size_t at = 0; at < vehicle.letterLines.size(); ++at)
+        if (lineFits(vehicle, at, sky))
+            fitting.push_back(at);
+    // With every line fitting, the draw is the one the lines always had.
+    const auto index = guardedPick(lineDraw(seed, tripNumber, date, segmentIndex), fitting.size());
     if (!index)
         return {};
-    return TransitMailContent::render(vehicle.letterLines[*index], target, "target", "");
+    return TransitMailContent::render(vehicle.letterLines[fitting[*index]], target, "target", "");
 }
 
 std::optional<Texts> join(const std::optional<Texts>& first, const std::optional<Texts>& second) {

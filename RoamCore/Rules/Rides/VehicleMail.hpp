@@ -9,6 +9,8 @@
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Records/Rides/RideVehicle.hpp"
 #include "RoamCore/Records/World/City.hpp"
+#include "RoamCore/Records/World/Coordinate.hpp"
+#include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Random.hpp"
 
@@ -24,10 +26,23 @@ inline constexpr SplitMix64::Salt rideTextSalt{0x729AC390D45816BFULL};
 std::uint64_t lineDraw(std::uint32_t seed, std::int64_t tripNumber, std::string_view date,
                        std::int64_t segmentIndex);
 
-// The day's ride text, in the line's languages, with {target} as the target city's name. Empty
-// for a vehicle without letter lines (no roster vehicle lacks them).
+// Where and when a ride's line is told, whose sky a line's light needs: the landing for a flight or a
+// crossing, the pet on its road for a ride of the road, at the moment the pet boards.
+struct LineSky {
+    Coordinate place;
+    Instant at;
+};
+
+// The day's ride text, in the line's languages, with {target} as the target city's name: the drawn
+// line among those whose light the sky gives (every line when none needs one). Empty for a vehicle
+// without letter lines (no roster vehicle lacks them) or whose every line needs a light the sky does
+// not give; without a sky, only lines that need none are told.
 LocalizedText texts(const RideVehicle& vehicle, const City& target, std::uint32_t seed,
-                    std::int64_t tripNumber, std::string_view date, std::int64_t segmentIndex);
+                    std::int64_t tripNumber, std::string_view date, std::int64_t segmentIndex,
+                    const std::optional<LineSky>& sky);
+
+// Whether the vehicle's letter line at `index` may be told under that sky.
+bool lineFits(const RideVehicle& vehicle, std::size_t index, const std::optional<LineSky>& sky);
 
 // Two texts of one day as one: per language, first, a blank line, then second; a language of only
 // one side keeps that side. Absent only when both are.

@@ -190,6 +190,32 @@ void LetterTruth::addWaterRide(Day& day, const JourneyState& before, const Journ
             day.waterRides.insert(*ride);
 }
 
+void LetterTruth::addRideLine(Day& day, const JourneyState& before, const JourneyState& after,
+                              const std::string& key, Instant from, Instant to) const {
+    const auto recordOf = [&](const JourneyState& journey) -> const DayRecord* {
+        const auto record = journey.days.find(key);
+        return record == journey.days.end() ? nullptr : &record->second;
+    };
+    const DayRecord* was = recordOf(before);
+    const DayRecord* is = recordOf(after);
+    if (is == nullptr || !is->rideTexts || (was != nullptr && was->rideTexts == is->rideTexts))
+        return;
+    // A scheduled vehicle newly on the day gave the line, else the ride of the road.
+    const bool scheduled = is->scheduledRideVehicleId &&
+                           (was == nullptr || was->scheduledRideVehicleId != is->scheduledRideVehicleId);
+    const std::optional<std::string> vehicleId = scheduled ? is->scheduledRideVehicleId : is->rideVehicleId;
+    if (!vehicleId)
+        return;
+    // A flight, a crossing or a train tells its line under the sky where its segment ends; a ride of the
+    // road under the pet's own, where the scan found it.
+    Coordinate place = before.position();
+    if (scheduled && after.outboundSegments)
+        for (const JourneySegment& segment : *after.outboundSegments)
+            if (segment.vehicleId == vehicleId)
+                place = segment.to;
+    day.rideLines.push_back({from, to, place, *vehicleId});
+}
+
 std::string LetterTruth::nearCity(const JourneyState& journey, double withinKm) const {
     if (journey.petIsHome())
         return journey.homeCityId;
@@ -208,7 +234,11 @@ std::string LetterTruth::nearCity(const JourneyState& journey, double withinKm) 
 }
 
 LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
-    : catalog_(catalog), petName_(std::move(petName)) {}
+    : catalog_(catalog), petName_(std::move(petName)) {
+    for (const Story& story : catalog_.stories().all())
+        if (story.requirements.light)
+            storyLights_[story.id] = *story.requirements.light;
+}
 
 const std::vector<std::string>& LetterTruth::rules() {
     static const std::vector<std::string> all{
@@ -216,7 +246,7 @@ const std::vector<std::string>& LetterTruth::rules() {
         "landRide",  "placeTag", "home",         "weeklySpan", "festivalDay",   "slot",
         "person",    "figures",  "quotes",       "hour",       "first",         "abroad",
         "landscape", "climate",  "coast",        "homeAway",   "festivalPlace", "flightKm",
-        "percent",   "mainland", "pronoun",      "pasted",     "slips"};
+        "percent",   "mainland", "pronoun",      "pasted",     "slips",         "light"};
     return all;
 }
 
@@ -314,6 +344,13 @@ void LetterTruth::observe(const JourneyState& before, const JourneyState& after,
         addLeg(day, before);
     }
     addWaterRide(day, before, after, key);
+    // The usage a scan spends came in since the scan before, on this day or on the days it closes.
+    const Instant since = lastScan_.value_or(now.advanced(-86400));
+    addRideLine(day, before, after, key, since, now);
+    if (const std::string earlier = DayKey::string(now.advanced(-86400), calendar); days_.contains(earlier))
+        if (const std::optional<Instant> end = DayKey::end(earlier, calendar))
+            addRideLine(days_[earlier], before, after, earlier, since, *end);
+    lastScan_ = now;
     day.positions.push_back(after.position());
     day.homeAt.push_back(after.petIsHome());
     const std::string standing = nearCity(after, 5);
@@ -329,10 +366,10 @@ void LetterTruth::observe(const JourneyState& before, const JourneyState& after,
             if (times[at] && DayKey::string(*times[at], calendar) == dayKey) {
                 const DateParts parts = calendar.parts(*times[at]);
                 days_[dayKey].scans.push_back(
-                    {parts.hour + parts.minute / 60.0, record->second.arrivals[at], true});
+                    {parts.hour + parts.minute / 60.0, record->second.arrivals[at], true, *times[at]});
             }
     }
-    day.scans.push_back({hour, standing});
+    day.scans.push_back({hour, standing, false, now});
     day.cities.insert(after.currentCityId);
     day.cities.insert(after.targetCityId);
     addLeg(day, after);
@@ -633,6 +670,7 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
 
         checkTold(letter, en, zh, journey, day, record, reachedBefore, firstLetterCity, namesLongestFirst,
                   add);
+        checkLight(letter, day, add);
         if (letter.kind == Letter::Kind::daily) {
             if (!firstLetterCity && !letter.arrivals.empty())
                 firstLetterCity = letter.cityId;
@@ -664,6 +702,74 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
         }
     }
     return findings;
+}
+
+void LetterTruth::checkLight(const Letter& letter, const Day* day, const Add& add) const {
+    const auto elevation = [](const Coordinate& place, Instant at) {
+        return std::to_string(static_cast<int>(std::lround(Sky::sun(place.lat, place.lon, at).elevation)));
+    };
+    // A story told of an arrival: the sky over the city when the scans saw the pet reach it.
+    for (const Letter::ArrivalStory& told : letter.arrivalStories) {
+        const auto need = storyLights_.find(told.storyId);
+        if (need == storyLights_.end())
+            continue;
+        std::optional<Instant> reached;
+        if (day != nullptr)
+            for (const Day::Scan& scan : day->scans)
+                if (scan.arrival && scan.cityId == told.cityId)
+                    reached = scan.at;
+        const std::string what = told.storyId + " needs " + std::string(Sky::needName(need->second));
+        const Coordinate place = catalog_.city(told.cityId).coordinate();
+        if (!reached)
+            add("light", letter, what + " in " + told.cityId + ", an arrival no scan saw");
+        else if (!Sky::gives(need->second, place.lat, place.lon, *reached))
+            add("light", letter,
+                what + " in " + told.cityId + ", the sun at " + elevation(place, *reached) + "° on arrival");
+    }
+    // A ride's line: the sky where and when the scan that boarded the ride read it.
+    if (!letter.rideTexts || day == nullptr)
+        return;
+    const auto told = letter.rideTexts->find("en");
+    if (told == letter.rideTexts->end())
+        return;
+    for (const RideVehicle& vehicle : catalog_.vehicles().all())
+        for (std::size_t at = 0; at < vehicle.letterLines.size() && at < vehicle.letterLineLight.size();
+             ++at) {
+            const std::optional<Sky::Need> need = vehicle.letterLineLight[at];
+            const auto line = vehicle.letterLines[at].find("en");
+            if (!need || line == vehicle.letterLines[at].end())
+                continue;
+            // The line with its target filled: every piece around the slot stands in the letter.
+            bool inLetter = true;
+            for (std::size_t from = 0; from <= line->second.size();) {
+                const std::size_t slot = line->second.find("{target}", from);
+                const std::string piece =
+                    line->second.substr(from, slot == std::string::npos ? slot : slot - from);
+                if (!piece.empty() && told->second.find(piece) == std::string::npos)
+                    inLetter = false;
+                if (slot == std::string::npos)
+                    break;
+                from = slot + 8;
+            }
+            if (!inLetter)
+                continue;
+            const auto boarded =
+                std::find_if(day->rideLines.rbegin(), day->rideLines.rend(),
+                             [&](const Day::RideLine& ride) { return ride.vehicleId == vehicle.id; });
+            if (boarded == day->rideLines.rend())
+                continue;
+            // Any moment between the two scans could be the boarding's: a line is wrong only when none
+            // of them, read every ten minutes, has its sky.
+            bool given = false;
+            for (Instant moment = boarded->from; !given && moment <= boarded->to;
+                 moment = moment.advanced(600))
+                given = Sky::gives(*need, boarded->place.lat, boarded->place.lon, moment);
+            if (!given)
+                add("light", letter,
+                    vehicle.id + " line " + std::to_string(at) + " needs " +
+                        std::string(Sky::needName(*need)) + ", the sun at " +
+                        elevation(boarded->place, boarded->to) + "° at the scan");
+        }
 }
 
 }  // namespace roam::test

@@ -46,6 +46,10 @@
 //   pronoun        a companion of an earlier letter told of as "she" or "he" before it is named
 //   pasted         a fact pasted as a term and its definition, two sentences in the pet's voice
 //   slips          small wording slips: a doubled "the", a capital mid-sentence, a country without its "the"
+//   light          a story or a ride's line that needs a light (the dark, a sunrise, the sun up) told where
+//                  the sky did not give it: the sun's elevation over the city at the arrival the scans
+//                  saw, over the landing of a flight or crossing, or over the pet on its road, at the
+//                  scan that boarded the ride
 
 #include <cstdint>
 #include <functional>
@@ -60,6 +64,7 @@
 #include "RoamCore/Records/Letters/LetterText.hpp"
 #include "RoamCore/Records/World/Coordinate.hpp"
 #include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/Sky.hpp"
 #include "tools/support/Letters/MailFixture.hpp"
 
 namespace roam::test {
@@ -104,11 +109,22 @@ class LetterTruth {
             double hour = 0;       // local hour of the scan, with its minutes
             std::string cityId;    // the city the pet stood in, empty while under way
             bool arrival = false;  // the moment the pet reached the city
+            Instant at;
         };
         // After each scan, and at the moment of each arrival: a pet passing through a city between two
         // scans still stood in it when it arrived.
         std::vector<Scan> scans;
         std::set<std::string> waterRides;  // vehicles that boarded that day on a walk across water
+        // The scans that gave the day a ride's line: between which moments the ride boarded (the usage
+        // that moved the pet came in then, the scan sees only its sum), under which sky's place, and
+        // which vehicle.
+        struct RideLine {
+            Instant from;
+            Instant to;
+            Coordinate place;
+            std::string vehicleId;
+        };
+        std::vector<RideLine> rideLines;
     };
 
     // The city the pet is within `withinKm` of (home when home; under way, the nearer end of the leg),
@@ -124,10 +140,15 @@ class LetterTruth {
     // Notes a vehicle that boarded between the two scans on a walk across water.
     void addWaterRide(Day& day, const JourneyState& before, const JourneyState& after,
                       const std::string& key) const;
+    // Notes the ride's line a scan gave the day, where and when its sky is read.
+    void addRideLine(Day& day, const JourneyState& before, const JourneyState& after, const std::string& key,
+                     Instant from, Instant to) const;
     void observe(const JourneyState& before, const JourneyState& after, const std::string& day, double hour,
                  Instant now, const Calendar& calendar);
 
     using Add = std::function<void(const char* rule, const Letter& letter, std::string detail)>;
+    // The rule on the light a told line needs.
+    void checkLight(const Letter& letter, const Day* day, const Add& add) const;
     using NamesLongestFirst = std::vector<std::pair<const std::string*, const std::vector<std::string>*>>;
     // The rules on what a letter tells of the hour, the first time, abroad, the land outside the window,
     // home, festivals, figures and mainland usage.
@@ -140,6 +161,8 @@ class LetterTruth {
     const CityCatalog& catalog_;
     std::string petName_;
     std::map<std::string, Day> days_;
+    std::map<std::string, Sky::Need> storyLights_;  // the stories that need a light, by id
+    std::optional<Instant> lastScan_;
 };
 
 }  // namespace roam::test

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/Sky.hpp"
 #include "tools/support/Letters/LetterTruth.hpp"
 #include "tools/support/Letters/MailFixture.hpp"
 
@@ -435,6 +436,21 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
              // A teahouse open for a city reached late at night.
              return told(journey, arrivedFrom(journey, 21.5),
                          "I sat in a teahouse and wrote to you about the road.");
+         }},
+        {"light",
+         [&](JourneyState& journey) {
+             // A story of the dark told of a city reached while the sun stood over it.
+             Letter* letter = firstLetter(journey, [&](const Letter& l) {
+                 const auto day = journey.days.find(l.date);
+                 if (!arrivedFrom(journey, 0)(l))
+                     return false;
+                 const City city = test::bundledCatalog().city(l.cityId);
+                 return Sky::gives(Sky::Need::day, city.lat, city.lon, *day->second.arrivalTimes->front());
+             });
+             if (letter != nullptr)
+                 letter->arrivalStories.push_back(
+                     {letter->cityId, "road-arrival-evening-lights", 1, false, {}, std::nullopt});
+             return letter;
          }},
     };
     for (const Plant& plant : plants) {

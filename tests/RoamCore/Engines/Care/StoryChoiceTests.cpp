@@ -200,6 +200,42 @@ TEST(StoryChoice, ATimeOfDayNeedsAnHourOfTheStayThen) {
             << c.timeOfDay << " " << (c.stay ? c.stay->from : -1) << "–" << (c.stay ? c.stay->to : -1);
 }
 
+// A story's light is the sky's over the city when the pet arrived, not the clock's: Tromsø at midnight
+// in June is day, at noon in December twilight; without the arrival's moment no such story is told.
+TEST(StoryChoice, ALightNeedsTheSkyOverTheCityAtTheArrival) {
+    struct Case {
+        const char* what;
+        Sky::Need light;
+        std::optional<double> arrivalUnix;
+        bool expected;
+    };
+    constexpr double midsummerNight = 1782079200;  // 2026-06-21 22:00 UTC, 00:00 in Tromsø
+    constexpr double midwinterNoon = 1797850800;   // 2026-12-21 11:00 UTC, 12:00 in Tromsø
+    const std::array cases{
+        Case{"midnight sun is day", Sky::Need::day, midsummerNight, true},
+        Case{"midnight sun is not dark", Sky::Need::dark, midsummerNight, false},
+        Case{"polar noon is lit", Sky::Need::lit, midwinterNoon, true},
+        Case{"polar noon has no sun", Sky::Need::day, midwinterNoon, false},
+        Case{"polar noon is not yet full night", Sky::Need::dark, midwinterNoon, false},
+        Case{"no arrival moment", Sky::Need::day, std::nullopt, false},
+    };
+    const CityCatalog catalog = makeCatalog();
+    const Letter letter;
+    const CareState care;
+    City tromso = city("tromso", 69.65);
+    tromso.lon = 18.96;
+    for (const Case& c : cases) {
+        Story::Requirements needs;
+        needs.light = c.light;
+        CareEngine::StayHours stay{.from = 0, .to = 3};
+        if (c.arrivalUnix)
+            stay.arrival = Instant::fromUnix(*c.arrivalUnix);
+        EXPECT_EQ(CareEngine::satisfies(needs, {letter, care, tromso, 6, catalog.festivals(), stay}),
+                  c.expected)
+            << c.what;
+    }
+}
+
 // A story of a thing for travel abroad (the phrasebook) is told outside the home's country, or on a road
 // that leads there; at home the plain story stands.
 TEST(StoryChoice, AThingForAbroadTellsItsStoryOnlyAbroad) {

@@ -79,6 +79,9 @@ TEST(VehicleRosterRules, EachBrokenRuleGivesItsExactFinding) {
         Case{"letter line with <", Tier::common,
              [](RideVehicle& v) { v.letterLines[1]["en"] = "<b>bold</b>"; }, "vehicleLetterLines",
              "At least two bilingual letter lines are required. Only {target} is supported."},
+        Case{"a light for one of two letter lines", Tier::common,
+             [](RideVehicle& v) { v.letterLineLight = {Sky::Need::dark}; }, "vehicleLineLight",
+             "A light for every letter line or for none"},
         Case{"sponsor", Tier::common,
              [](RideVehicle& v) {
                  v.sponsor = Sponsor{"acme", bilingual("艾克米", "Acme")};

@@ -27,7 +27,7 @@ struct RideWorld {
     }
     void record(JourneyState& journey, const RideVehicle& vehicle, bool direct,
                 const std::string& day = kDay) const {
-        JourneyEngine::recordVehicle(journey, vehicle, direct, day, test::utc(), catalog);
+        JourneyEngine::recordVehicle(journey, vehicle, direct, day, Instant{}, test::utc(), catalog);
     }
 };
 
@@ -45,8 +45,9 @@ TEST(RideBook, ARoadRideOpensATicketAndLaterRidesCountOnIt) {
     EXPECT_EQ(record.rideTripNumber, std::optional<std::int64_t>(1));
     EXPECT_EQ(record.rideVehicleId, std::optional<std::string>("bus"));
     EXPECT_EQ(record.rideDirect, std::optional<bool>(false));
-    EXPECT_EQ(record.rideTexts, std::optional<LocalizedText>(VehicleMail::texts(
-                                    world.bus, world.catalog.city("far"), journey.seed, 1, kDay, 0)));
+    EXPECT_EQ(record.rideTexts,
+              std::optional<LocalizedText>(VehicleMail::texts(world.bus, world.catalog.city("far"),
+                                                              journey.seed, 1, kDay, 0, std::nullopt)));
 
     world.record(journey, world.bus, false, "2025-03-07");
     EXPECT_EQ(journey.rideBook.at("bus").firstDate, kDay);

@@ -41,20 +41,48 @@ TEST(VehicleMail, TextsFillTheTargetPerLanguage) {
     paris.id = "paris";
     paris.names = bilingual("巴黎", "Paris");
     // Seed 0, trip 0, 2025-01-01, segment 0 draws an even number: the first line.
-    EXPECT_EQ(VehicleMail::texts(v, paris, 0, 0, "2025-01-01", 0),
+    EXPECT_EQ(VehicleMail::texts(v, paris, 0, 0, "2025-01-01", 0, std::nullopt),
               bilingual("车开往巴黎。", "Off to Paris."));
 
     City englishOnly = paris;
     englishOnly.names = {{"en", "Paris"}};
-    EXPECT_EQ(VehicleMail::texts(v, englishOnly, 0, 0, "2025-01-01", 0),
+    EXPECT_EQ(VehicleMail::texts(v, englishOnly, 0, 0, "2025-01-01", 0, std::nullopt),
               bilingual("车开往Paris。", "Off to Paris."));
     City nameless = paris;
     nameless.names.clear();
-    EXPECT_EQ(VehicleMail::texts(v, nameless, 0, 0, "2025-01-01", 0),
+    EXPECT_EQ(VehicleMail::texts(v, nameless, 0, 0, "2025-01-01", 0, std::nullopt),
               bilingual("车开往paris。", "Off to paris."));
 
     v.letterLines.clear();
-    EXPECT_TRUE(VehicleMail::texts(v, paris, 0, 0, "2025-01-01", 0).empty());
+    EXPECT_TRUE(VehicleMail::texts(v, paris, 0, 0, "2025-01-01", 0, std::nullopt).empty());
+}
+
+// A line that needs a light is told only under a sky that gives it, at the place and moment the ride
+// tells it; the others keep their draw.
+TEST(VehicleMail, ALineOfTheDarkWaitsForTheDark) {
+    RideVehicle v = test::validVehicle("jet");
+    v.letterLines = {bilingual("窗外一片漆黑。", "Pitch dark outside."),
+                     bilingual("云海很白。", "The clouds were white."),
+                     bilingual("{target}的灯亮了。", "The lights of {target} came on.")};
+    v.letterLineLight = {Sky::Need::dark, Sky::Need::day, Sky::Need::lit};
+    City paris;
+    paris.names = bilingual("巴黎", "Paris");
+    const Coordinate london{51.5074, -0.1278};
+    const VehicleMail::LineSky noon{london, Instant::fromUnix(1782043200)};      // 2026-06-21 12:00 UTC
+    const VehicleMail::LineSky midnight{london, Instant::fromUnix(1797897600)};  // 2026-12-22 00:00 UTC
+    for (std::int64_t trip = 0; trip < 20; ++trip) {
+        EXPECT_EQ(VehicleMail::texts(v, paris, 0, trip, "2025-01-01", 0, noon),
+                  bilingual("云海很白。", "The clouds were white."));
+        EXPECT_NE(VehicleMail::texts(v, paris, 0, trip, "2025-01-01", 0, midnight),
+                  bilingual("云海很白。", "The clouds were white."));
+        // Without a place and a moment no line that needs a light is told.
+        EXPECT_TRUE(VehicleMail::texts(v, paris, 0, trip, "2025-01-01", 0, std::nullopt).empty());
+    }
+    EXPECT_TRUE(VehicleMail::lineFits(v, 0, midnight));
+    EXPECT_FALSE(VehicleMail::lineFits(v, 0, noon));
+    EXPECT_TRUE(VehicleMail::lineFits(v, 2, midnight));
+    v.letterLineLight.clear();
+    EXPECT_TRUE(VehicleMail::lineFits(v, 0, std::nullopt));
 }
 
 TEST(VehicleMail, JoinKeepsBothSidesPerLanguage) {

@@ -1,0 +1,55 @@
+#pragma once
+
+// Where the sun stands over a place at a moment, and what light that gives: a letter's line about the
+// dark, the stars or the morning sun is told only where the sky gives it.
+//
+//     const Sky::Sun sun = Sky::sun(69.65, 18.96, instant);  // Tromsø
+//     if (Sky::lightOf(sun.elevation) == Sky::Light::night) …
+//
+// Computed with the low-precision solar position of the astronomical almanac (mean longitude and
+// anomaly, the ecliptic's obliquity, the equation of time): within about a hundredth of a degree for
+// two centuries around 2000, far finer than a letter needs, and no table to go stale. Polar day and
+// polar night follow from the elevation itself: the sun never climbs above, or never sinks below, the
+// horizon that day.
+
+#include <optional>
+#include <string_view>
+
+#include "RoamCore/Support/Instant.hpp"
+
+namespace roam::Sky {
+
+struct Sun {
+    double elevation = 0;  // degrees above the horizon, refraction left out; below 0 under it
+    double azimuth = 0;    // degrees clockwise from true north, 0 <= azimuth < 360
+};
+
+// Day: the sun's upper edge above the horizon (elevation above -0.833°, the disc's half and the air's
+// refraction). Twilight: civil twilight, light enough to walk outside without lamps (down to -6°).
+// Night: the sun further down; street lamps are lit and stars come out.
+enum class Light { day, twilight, night };
+
+// `latitude` north positive, `longitude` east positive, both in degrees.
+Sun sun(double latitude, double longitude, Instant at);
+Light lightOf(double elevation);
+Light light(double latitude, double longitude, Instant at);
+
+// What a line of content needs of the sky, as content writes it:
+//   "day"   the sun up: kites, a market in full swing, shadows on the ground
+//   "lit"   the sun down, twilight or night: street lamps and windows lit, the lights below a plane
+//   "dark"  night, civil twilight over: "already dark", pitch dark, stars
+//   "dawn"  a sunrise within an hour of the moment
+//   "dusk"  a sunset within an hour of the moment
+enum class Need { day, lit, dark, dawn, dusk };
+std::optional<Need> needNamed(std::string_view name);  // absent for any other text
+std::string_view needName(Need need);
+
+// Whether the sky over the place at that moment gives what the line needs; a midnight sun gives no
+// dusk and a polar night no dawn, since the sun crosses no horizon there.
+bool gives(Need need, double latitude, double longitude, Instant at);
+
+// Whether the sun stands ahead of a traveller heading `headingDegrees` (clockwise from north): within
+// 60° either side of the heading, so "the sunrise ahead" of a road west at dawn is not told.
+bool ahead(const Sun& sun, double headingDegrees);
+
+}  // namespace roam::Sky
