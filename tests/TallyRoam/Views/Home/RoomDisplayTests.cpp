@@ -11,7 +11,7 @@
 #include "RoamCore/Records/Care/RoomLayout.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Views/Home/RoomDisplay.hpp"
-#include "tests/TallyRoam/Flows/FlowFixture.hpp"
+#include "tests/TallyRoam/Flows/Home/HomeFixture.hpp"
 
 namespace roam::app {
 namespace {
@@ -23,16 +23,8 @@ using namespace testsupport;
 struct Room {
     Room() {
         journey = *world.model->state();
-        journey.phase = JourneyState::Phase::home;
-        journey.homecoming.reset();
-        for (Letter& letter : journey.letters) {
-            letter.read = true;
-            letter.replyOptions.clear();
-        }
-        if (journey.usageEvents)
-            journey.usageEvents->nightcap.reset();
         care = *world.model->care();
-        care.bag.todayItem = "tea";
+        quietHome(journey, care);
         for (const Item& item : world.model->catalog()->items().all())
             owned.emplace(item.id, item);
     }

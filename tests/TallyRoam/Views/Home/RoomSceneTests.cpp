@@ -111,20 +111,11 @@ struct PaintCounter : QObject {
     }
 };
 
-// The pet at home with nothing to say: every letter read and answered, something in today's bag.
 void quietRoom(FlowWorld& world) {
     JourneyState journey = *world.model->state();
-    journey.phase = JourneyState::Phase::home;
-    journey.homecoming.reset();
-    for (Letter& letter : journey.letters) {
-        letter.read = true;
-        letter.replyOptions.clear();
-    }
-    if (journey.usageEvents)
-        journey.usageEvents->nightcap.reset();
-    world.model->setState(journey);
     CareState care = *world.model->care();
-    care.bag.todayItem = care.bag.owned.empty() ? std::optional<std::string>("tea") : care.bag.owned.front();
+    quietHome(journey, care);
+    world.model->setState(journey);
     world.model->setCare(care);
 }
 
