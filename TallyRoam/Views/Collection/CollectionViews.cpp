@@ -1,6 +1,7 @@
 #include "TallyRoam/Views/Collection/CollectionViews.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "TallyRoam/Flows/Letters/LetterFlows.hpp"
@@ -32,14 +33,32 @@ constexpr int tagPaddingY = 2;
 }  // namespace
 
 SponsorTag::SponsorTag(std::string text, QWidget* parent)
-    : QWidget(parent), text_(QString::fromStdString(text)) {
+    : SponsorTag(std::move(text), ThemeToken::text, parent) {}
+
+SponsorTag::SponsorTag(std::string text, ThemeToken ink, QWidget* parent)
+    : QWidget(parent), text_(QString::fromStdString(text)), ink_(ink) {
     setAccessibleName(text_);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 QSize SponsorTag::sizeHint() const {
+    return chipSize(text_);
+}
+
+QSize SponsorTag::chipSize(const QString& text) {
     const QFontMetrics metrics(systemFont(11));
-    return {metrics.horizontalAdvance(text_) + 2 * tagPaddingX, metrics.height() + 2 * tagPaddingY};
+    return {metrics.horizontalAdvance(text) + 2 * tagPaddingX, metrics.height() + 2 * tagPaddingY};
+}
+
+void SponsorTag::paintChip(QPainter& painter, const QRect& chip, const AppTheme& theme, const QColor& ink,
+                           const QString& text) {
+    QColor line = ink;
+    line.setAlphaF(0.3f);
+    PixelBorder::paint(painter, chip, theme, line, 1);
+    painter.setPen(ink);
+    painter.setFont(systemFont(11));
+    painter.drawText(chip.adjusted(tagPaddingX, tagPaddingY, -tagPaddingX, -tagPaddingY),
+                     Qt::AlignCenter | Qt::TextSingleLine, text);
 }
 
 void SponsorTag::paintEvent(QPaintEvent*) {
@@ -48,13 +67,7 @@ void SponsorTag::paintEvent(QPaintEvent*) {
     // At its own size at the leading edge: a column that stretches it to its width does not widen the chip.
     const QSize size = sizeHint().boundedTo(this->size());
     const QRect chip = QStyle::visualRect(layoutDirection(), rect(), QRect(QPoint(0, 0), size));
-    QColor line = ThemeColors::color(theme, ThemeToken::text);
-    line.setAlphaF(0.3f);
-    PixelBorder::paint(painter, chip, theme, line, 1);
-    painter.setPen(ThemeColors::color(theme, ThemeToken::text));
-    painter.setFont(systemFont(11));
-    painter.drawText(chip.adjusted(tagPaddingX, tagPaddingY, -tagPaddingX, -tagPaddingY),
-                     Qt::AlignCenter | Qt::TextSingleLine, text_);
+    paintChip(painter, chip, theme, ThemeColors::color(theme, ink_), text_);
 }
 
 // ---- item icon

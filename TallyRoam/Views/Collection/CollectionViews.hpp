@@ -51,15 +51,23 @@ class SponsorTag final : public QWidget {
 
   public:
     explicit SponsorTag(std::string text, QWidget* parent = nullptr);
+    // In another ink than the text colour, as under a note's title.
+    SponsorTag(std::string text, ThemeToken ink, QWidget* parent = nullptr);
     QString text() const { return text_; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // The chip drawn where no widget stands, as in a bubble painted over the room: its size for the
+    // text, and the chip in that rectangle with its text and frame in `ink`.
+    static QSize chipSize(const QString& text);
+    static void paintChip(QPainter& painter, const QRect& chip, const AppTheme& theme, const QColor& ink,
+                          const QString& text);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
     QString text_;
+    ThemeToken ink_ = ThemeToken::text;
 };
 
 // An item's pixel icon at a whole-number scale; nothing (and no size) while the window has no pet

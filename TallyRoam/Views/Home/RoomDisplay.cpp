@@ -193,7 +193,7 @@ void addVisitors(Display& made, const RoomInputs& in, const Scene& scene) {
 }
 
 // The floor's targets: its parcels, the rug's patches, the loose board and the crate, whose label shows
-// until it is opened.
+// until it is opened and afterwards only while the pointer is over it.
 void addFloor(Display& made, const RoomInputs& in) {
     const L10n& l10n = in.l10n;
     const RoomFloor& floor = made.floor.floor;
@@ -235,46 +235,55 @@ void addFloor(Display& made, const RoomInputs& in) {
          .click = crateReady ? RoomClick::Action(RoomClick::ShowBoxes{})
                              : RoomClick::OpenNote{
                                    {.id = "crate", .title = l10n("floor.crate.title"), .text = crate}}});
-    if (!std::holds_alternative<RoomFloor::Crate::Opened>(floor.crate.state))
-        made.crateLabel = crate;
+    made.crateLabel = crate;
+    made.crateLabelOnHover = std::holds_alternative<RoomFloor::Crate::Opened>(floor.crate.state);
 }
 
-// One bubble at most: the first of these that applies, with what a click on it does.
+// What the pet's own bubble leads to: the letter waiting for an answer, the unread mail, the empty bag.
+RoomClick::Action petBubbleClick(const PetBubble& bubble) {
+    if (const auto* reply = std::get_if<PetBubble::Reply>(&bubble.kind))
+        return RoomClick::OpenCollectionLetter{reply->letterID};
+    if (std::holds_alternative<PetBubble::Mail>(bubble.kind))
+        return RoomClick::ActivateHomeAction{};
+    return RoomClick::ShowCollection{CollectionTab::bag};
+}
+
+std::string petBubbleText(const PetBubble& bubble, const L10n& l10n) {
+    return l10n(std::holds_alternative<PetBubble::Reply>(bubble.kind)  ? "home.bubble.reply"
+                : std::holds_alternative<PetBubble::Mail>(bubble.kind) ? "home.bubble.mail"
+                                                                       : "home.bubble.bag");
+}
+
+// One bubble at most: the first of these that applies, with what a click on it does. The departure,
+// the welcome home and the good night only speak: a click on them does nothing.
 void addBubble(Display& made, const RoomInputs& in, const Scene& scene) {
     const L10n& l10n = in.l10n;
     const JourneyState& journey = in.journey;
     const std::optional<Item> selectedItem = in.selected ? in.ownedItem(*in.selected) : std::nullopt;
     const QRectF petRegion = petBubbleRegion(in.form);
     const std::optional<PetBubble>& petBubble = scene.petBubble;
-    if (selectedItem)
+    RoomClick::Action click = RoomClick::Nothing{};
+    if (selectedItem) {
         made.bubble = Display::Bubble{
-            souvenirBubbleRegion, LetterComposer::localized(selectedItem->descriptions, l10n).value_or("")};
-    else if (journey.phase == JourneyState::Phase::pending)
+            souvenirBubbleRegion, LetterComposer::localized(selectedItem->descriptions, l10n).value_or(""),
+            l10n.sponsorTag(selectedItem->sponsor ? &*selectedItem->sponsor : nullptr)};
+        click = RoomClick::Select{std::nullopt};
+    } else if (journey.phase == JourneyState::Phase::pending) {
         made.bubble = Display::Bubble{petRegion, l10n("home.status.pendingBubble",
                                                       l10n.cityName(in.catalog.city(journey.targetCityId)))};
-    else if (scene.recentlyHome)
+    } else if (scene.recentlyHome) {
         made.bubble = Display::Bubble{petRegion, l10n("home.bubble.returned")};
-    else if (journey.petIsHome() && in.goodNight)
+    } else if (journey.petIsHome() && in.goodNight) {
         made.bubble = Display::Bubble{petRegion, *in.goodNight};
-    else if (journey.petIsHome() && !scene.napping && !scene.watchesRain && petBubble)
-        made.bubble = Display::Bubble{
-            petRegion, l10n(std::holds_alternative<PetBubble::Reply>(petBubble->kind)  ? "home.bubble.reply"
-                            : std::holds_alternative<PetBubble::Mail>(petBubble->kind) ? "home.bubble.mail"
-                                                                                       : "home.bubble.bag")};
-    else if (journey.petIsHome() && !scene.napping && in.memory)
+    } else if (journey.petIsHome() && !scene.napping && !scene.watchesRain && petBubble) {
+        made.bubble = Display::Bubble{petRegion, petBubbleText(*petBubble, l10n)};
+        click = petBubbleClick(*petBubble);
+    } else if (journey.petIsHome() && !scene.napping && in.memory) {
         made.bubble = Display::Bubble{petRegion, in.memory->second};
+        click = RoomClick::Select{in.memory->first.id};
+    }
     if (!made.bubble)
         return;
-    // The bubble's click follows what the pet's own bubble is about, whichever bubble shows.
-    RoomClick::Action click = RoomClick::Nothing{};
-    if (selectedItem)
-        click = RoomClick::Select{std::nullopt};
-    else if (petBubble && std::holds_alternative<PetBubble::Mail>(petBubble->kind))
-        click = RoomClick::ActivateHomeAction{};
-    else if (petBubble && std::holds_alternative<PetBubble::Bag>(petBubble->kind))
-        click = RoomClick::ShowCollection{CollectionTab::bag};
-    else if (in.memory)
-        click = RoomClick::Select{in.memory->first.id};
     made.hotspots.push_back({.id = "bubble",
                              .rect = made.bubble->region,
                              .label = made.bubble->text,
@@ -295,6 +304,7 @@ RoomDisplay RoomDisplay::make(const RoomInputs& in) {
         .sprites = {},
         .bubble = std::nullopt,
         .crateLabel = std::nullopt,
+        .crateLabelOnHover = false,
         .hotspots = {},
         .shapes = {}};
     // Click targets, bottom first; a click takes the last one under it.

@@ -10,6 +10,7 @@
 //     const RoomDisplay display = RoomDisplay::make({.journey = j, .care = c, .catalog = catalog, ...});
 //     frames = RoomArt::frames(display.room, theme, pets);
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -91,14 +92,20 @@ struct OpenNote {
     RoomFloorNote note;
     bool operator==(const OpenNote&) const = default;
 };
+// The unread letters' reading ritual, when any letter is still unread by the time of the click.
 struct ActivateHomeAction {
     bool operator==(const ActivateHomeAction&) const = default;
+};
+// The delivered letter with that id, opened in the mail tab.
+struct OpenCollectionLetter {
+    std::int64_t letterId = 0;
+    bool operator==(const OpenCollectionLetter&) const = default;
 };
 struct Nothing {
     bool operator==(const Nothing&) const = default;
 };
 using Action = std::variant<Select, ShowCollection, OpenMailRoute, ShowProfile, ShowStrayLetter, OpenParcel,
-                            ShowBoxes, OpenNote, ActivateHomeAction, Nothing>;
+                            ShowBoxes, OpenNote, ActivateHomeAction, OpenCollectionLetter, Nothing>;
 }  // namespace RoomClick
 
 // What the room is built from besides the journey, the record and the content: what the model's flows
@@ -125,10 +132,11 @@ struct RoomInputs {
 };
 
 struct RoomDisplay {
-    // The bubble on show: where (room pixels) and what it says.
+    // The bubble on show: where (room pixels), what it says and, for a sponsored souvenir, whose it is.
     struct Bubble {
         QRectF region;
         std::string text;
+        std::optional<std::string> sponsorTag = std::nullopt;
         bool operator==(const Bubble&) const = default;
     };
     // A click target in room pixels, topmost last.
@@ -155,7 +163,8 @@ struct RoomDisplay {
     std::string label;  // the room's stage, and what the window shows when it shows anything
     std::vector<Sprite> sprites;
     std::optional<Bubble> bubble;
-    std::optional<std::string> crateLabel;  // none once the crate is opened
+    std::optional<std::string> crateLabel;  // the crate's words on its paper label
+    bool crateLabelOnHover = false;         // an opened crate shows them only under the pointer
     std::vector<Hotspot> hotspots;
     std::map<std::string, QPainterPath> shapes;  // the click shapes of route hotspots, in room pixels
 

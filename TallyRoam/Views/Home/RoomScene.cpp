@@ -11,6 +11,7 @@
 #include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
 #include "TallyRoam/Flows/Letters/LetterFlows.hpp"
 #include "TallyRoam/Flows/Wardrobe/WardrobeFlows.hpp"
+#include "TallyRoam/Views/Collection/CollectionViews.hpp"
 #include "TallyRoam/Views/Home/HomeDisplay.hpp"
 #include "TallyRoam/Views/Home/RoomArt.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
@@ -41,7 +42,9 @@ RoomScene::RoomScene(AppModel* model, ViewTimers* timers, QWidget* parent)
       frameTimer_(timers_->make()),
       forgetTimer_(timers_->make()) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    setMouseTracking(false);
+    // Moves are followed only to tell when the pointer goes onto or off the cabinet and the crate; a
+    // move that changes neither paints nothing.
+    setMouseTracking(true);
     DisplaySleepMonitor::shared().listen(this, [this] { restartTimers(); });
     if (model_)
         for (auto signal : {&AppModel::stateChanged, &AppModel::careChanged, &AppModel::catalogChanged,
@@ -135,6 +138,7 @@ std::optional<RoomDisplay> RoomScene::makeDisplay() {
 void RoomScene::refresh() {
     stale_ = false;
     display_ = {};
+    bubble_.reset();
     sprites_.clear();
     frames_.clear();
     floor_ = {};
@@ -147,6 +151,7 @@ void RoomScene::refresh() {
     if (!display)
         return;
     display_ = std::move(*display);
+    bubble_ = bubbleLayout();
     const ViewEnvironment& environment = environmentOf(this);
     const PetCatalog& pets = *environment.pets;
     frames_ = RoomArt::frames(display_.room, environment.theme, pets);
@@ -189,7 +194,11 @@ void RoomScene::perform(const RoomClick::Action& click) {
     } else if (const auto* note = std::get_if<RoomClick::OpenNote>(&click)) {
         openFloorNote(note->note);
     } else if (std::holds_alternative<RoomClick::ActivateHomeAction>(click)) {
-        HomeFlows(*model_, clock).activateHomeAction();
+        // The letters may have been read elsewhere since the bubble asked; then there is nothing to open.
+        if (LetterFlows(*model_, clock).unread() > 0)
+            HomeFlows(*model_, clock).activateHomeAction();
+    } else if (const auto* letter = std::get_if<RoomClick::OpenCollectionLetter>(&click)) {
+        LetterFlows(*model_, clock).openCollectionLetter(letter->letterId);
     }
 }
 
@@ -226,42 +235,84 @@ void RoomScene::paintEvent(QPaintEvent*) {
     };
     painter.setClipRect(QRect(origin, QSize(240 * scale_, height())));
     painter.drawImage(origin, composedFrame());
+    if (cabinetHovered_) {
+        // One room pixel just outside the cabinet.
+        const QRect outline = cabinetOutlineRect();
+        const QColor light = ThemeColors::color(theme, ThemeToken::roomLight);
+        painter.fillRect(outline.x(), outline.y(), outline.width(), scale_, light);
+        painter.fillRect(outline.x(), outline.bottom() + 1 - scale_, outline.width(), scale_, light);
+        painter.fillRect(outline.x(), outline.y(), scale_, outline.height(), light);
+        painter.fillRect(outline.right() + 1 - scale_, outline.y(), scale_, outline.height(), light);
+    }
     for (const Sprite& sprite : sprites_)
         painter.drawImage(toView(sprite.rect).toRect(), Sprites::readableIn(sprite.image, this));
 
     painter.setFont(PixelFont::font(12));
-    const QFontMetrics metrics(painter.font());
-    if (display_.crateLabel) {
-        const QRect box = crateLabelRect();
+    if (const QRect box = crateLabelRect(); !box.isEmpty()) {
         painter.fillRect(box, ThemeColors::color(theme, ThemeToken::paper));
         PixelBorder::paint(painter, box, theme, ThemeColors::color(theme, ThemeToken::paperBorder), 2);
         painter.setPen(ThemeColors::color(theme, ThemeToken::paperText));
         painter.drawText(box, Qt::AlignCenter,
                          PixelFont::drawnText(QString::fromStdString(*display_.crateLabel)));
     }
-    if (const std::optional<Bubble>& bubble = display_.bubble) {
-        const QRect region = toView(bubble->region).toRect();
-        const QString text = PixelFont::drawnText(QString::fromStdString(bubble->text));
-        // One line when it fits, else wrapped to the region; the bubble never leaves the room.
-        const int oneLine = metrics.horizontalAdvance(text);
-        const int maxWidth = std::max(24, 240 * scale_ - 8);
-        const int textWidth = std::min(oneLine, std::max(region.width() - 16, maxWidth / 2));
-        const QRect textRect = metrics.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, text);
-        QRect box(0, 0, textRect.width() + 16, textRect.height() + 16);
-        box.moveCenter(QPoint(region.center().x(), region.center().y()));
-        box.moveBottom(std::max(region.bottom(), box.height()));
-        box.moveLeft(std::clamp(box.left(), origin.x() + 4, origin.x() + 240 * scale_ - box.width() - 4));
-        painter.fillRect(box, ThemeColors::color(theme, ThemeToken::paper));
-        PixelBorder::paint(painter, box, theme, ThemeColors::color(theme, ThemeToken::paperBorder), 2);
-        painter.setPen(ThemeColors::color(theme, ThemeToken::paperText));
-        painter.drawText(box.adjusted(8, 8, -8, -8), Qt::TextWordWrap, text);
+    if (const std::optional<BubbleLayout>& bubble = bubble_) {
+        painter.fillRect(bubble->box, ThemeColors::color(theme, ThemeToken::paper));
+        PixelBorder::paint(painter, bubble->box, theme, ThemeColors::color(theme, ThemeToken::paperBorder),
+                           2);
+        const QColor ink = ThemeColors::color(theme, ThemeToken::paperText);
+        if (!bubble->tag.isEmpty()) {
+            SponsorTag::paintChip(painter, bubble->tagRect, theme, ink, bubble->tag);
+            painter.setFont(PixelFont::font(12));
+        }
+        painter.setPen(ink);
+        painter.drawText(bubble->textRect, Qt::TextWordWrap, bubble->text);
     }
     painter.setClipping(false);
     PixelBorder::paint(painter, QRect(origin, QSize(240 * scale_, height())), theme,
                        ThemeColors::color(theme, ThemeToken::border), 2);
 }
 
+std::optional<RoomScene::BubbleLayout> RoomScene::bubbleLayout() const {
+    const std::optional<Bubble>& bubble = display_.bubble;
+    if (!bubble || scale_ == 0)
+        return std::nullopt;
+    BubbleLayout made;
+    const QPoint origin = roomOrigin();
+    const QRect region(origin + (bubble->region.topLeft() * scale_).toPoint(),
+                       (bubble->region.size() * scale_).toSize());
+    made.text = PixelFont::drawnText(QString::fromStdString(bubble->text));
+    made.tag = bubble->sponsorTag ? QString::fromStdString(*bubble->sponsorTag) : QString();
+    const QSize tagSize = made.tag.isEmpty() ? QSize(0, 0) : SponsorTag::chipSize(made.tag);
+    const int tagGap = made.tag.isEmpty() ? 0 : 4;
+    // One line when it fits, else wrapped to the region; the bubble never leaves the room.
+    const QFontMetrics metrics(PixelFont::font(12));
+    const int oneLine = metrics.horizontalAdvance(made.text);
+    const int maxWidth = std::max(24, 240 * scale_ - 8);
+    const int textWidth = std::min(oneLine, std::max(region.width() - 16, maxWidth / 2));
+    const QRect textRect = metrics.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, made.text);
+    QRect box(0, 0, std::max(textRect.width(), tagSize.width()) + 16,
+              tagSize.height() + tagGap + textRect.height() + 16);
+    box.moveCenter(region.center());
+    box.moveBottom(std::max(region.bottom(), box.height()));
+    box.moveLeft(std::clamp(box.left(), origin.x() + 4, origin.x() + 240 * scale_ - box.width() - 4));
+    made.box = box;
+    const QRect inside = box.adjusted(8, 8, -8, -8);
+    made.tagRect = QRect(inside.topLeft(), tagSize);
+    made.textRect = inside.adjusted(0, tagSize.height() + tagGap, 0, 0);
+    return made;
+}
+
+QRect RoomScene::bubbleRect() const {
+    return bubble_ ? bubble_->box : QRect();
+}
+
 QRect RoomScene::crateLabelRect() const {
+    if (display_.crateLabelOnHover && !crateHovered_)
+        return {};
+    return crateLabelBox();
+}
+
+QRect RoomScene::crateLabelBox() const {
     if (!display_.crateLabel || scale_ == 0)
         return {};
     const QFontMetrics metrics(PixelFont::font(12));
@@ -275,6 +326,11 @@ QRect RoomScene::crateLabelRect() const {
     box.moveCenter(centre.toPoint());
     box.moveRight(std::min(box.right(), origin.x() + 240 * scale_ - 4));
     return box;
+}
+
+QRect RoomScene::cabinetOutlineRect() const {
+    const QRectF grown = HomeRoomLayout::cabinet.adjusted(-1, -1, 1, 1);
+    return QRect(roomOrigin() + (grown.topLeft() * scale_).toPoint(), (grown.size() * scale_).toSize());
 }
 
 const QImage& RoomScene::composedFrame() {
@@ -296,6 +352,19 @@ const QImage& RoomScene::composedFrame() {
     return composed.image;
 }
 
+const RoomScene::Hotspot* RoomScene::hotspotAt(QPoint point) const {
+    if (scale_ == 0)
+        return nullptr;
+    const QPointF room = QPointF(point - roomOrigin()) / scale_;
+    const std::vector<Hotspot>& hotspots = display_.hotspots;
+    // The bubble takes clicks where it is drawn, which grows with its words beyond its region.
+    const QRect bubble = bubbleRect();
+    const auto found = std::find_if(hotspots.rbegin(), hotspots.rend(), [&](const Hotspot& hotspot) {
+        return hotspot.id == "bubble" ? bubble.contains(point) : hotspotContains(hotspot, room);
+    });
+    return found != hotspots.rend() ? &*found : nullptr;
+}
+
 void RoomScene::clickAt(QPoint point) {
     if (scale_ == 0)
         return;
@@ -304,30 +373,38 @@ void RoomScene::clickAt(QPoint point) {
         dismissFloorNote();
         return;
     }
-    const QPointF room = QPointF(point - roomOrigin()) / scale_;
-    const std::vector<Hotspot>& hotspots = display_.hotspots;
-    for (auto it = hotspots.rbegin(); it != hotspots.rend(); ++it)
-        if (hotspotContains(*it, room)) {
-            const Hotspot hotspot = *it;  // clearing the selection rebuilds the list
-            if (hotspot.clearsSelection)
-                select(std::nullopt);
-            perform(hotspot.click);
-            return;
-        }
+    if (const Hotspot* found = hotspotAt(point)) {
+        const Hotspot hotspot = *found;  // clearing the selection rebuilds the list
+        if (hotspot.clearsSelection)
+            select(std::nullopt);
+        perform(hotspot.click);
+        return;
+    }
     select(std::nullopt);
 }
 
 std::optional<std::string> RoomScene::toolTipAt(QPoint point) const {
-    if (scale_ == 0)
+    const Hotspot* hotspot = hotspotAt(point);
+    if (hotspot == nullptr)
         return std::nullopt;
-    const QPointF room = QPointF(point - roomOrigin()) / scale_;
-    for (auto it = display_.hotspots.rbegin(); it != display_.hotspots.rend(); ++it)
-        if (hotspotContains(*it, room)) {
-            const bool helps = it->id == "cabinet" || it->id == "friend" || it->id == "stray" ||
-                               it->id.starts_with("route:");
-            return helps ? std::optional(it->label) : std::nullopt;
-        }
-    return std::nullopt;
+    const bool helps = hotspot->id == "cabinet" || hotspot->id == "friend" || hotspot->id == "stray" ||
+                       hotspot->id.starts_with("route:");
+    return helps ? std::optional(hotspot->label) : std::nullopt;
+}
+
+void RoomScene::hover(std::optional<QPoint> point) {
+    const Hotspot* hotspot = point ? hotspotAt(*point) : nullptr;
+    const bool cabinet = hotspot != nullptr && hotspot->id == "cabinet";
+    const bool crate = hotspot != nullptr && hotspot->id == "crate";
+    if (cabinet != cabinetHovered_) {
+        cabinetHovered_ = cabinet;
+        update(cabinetOutlineRect());
+    }
+    if (crate != crateHovered_) {
+        crateHovered_ = crate;
+        if (display_.crateLabelOnHover)
+            update(crateLabelBox());
+    }
 }
 
 bool RoomScene::event(QEvent* event) {
@@ -352,6 +429,15 @@ bool RoomScene::hotspotContains(const Hotspot& hotspot, QPointF room) const {
 void RoomScene::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         clickAt(event->position().toPoint());
+}
+
+void RoomScene::mouseMoveEvent(QMouseEvent* event) {
+    hover(event->position().toPoint());
+}
+
+void RoomScene::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    hover(std::nullopt);
 }
 
 void RoomScene::resizeEvent(QResizeEvent* event) {
@@ -390,8 +476,7 @@ class FloorNoteView final : public QWidget {
         column->setSpacing(12);
         column->addWidget(new PixelLabel(PixelLabel::text(note.title), {.wraps = true}));
         for (const std::string& tag : note.sponsorTags)
-            column->addWidget(
-                new PixelLabel(PixelLabel::text(tag), {.token = ThemeToken::textMuted, .wraps = true}));
+            column->addWidget(new SponsorTag(tag, ThemeToken::textMuted));
         if (!note.text.empty())
             column->addWidget(
                 new PixelLabel(PixelLabel::text(note.text), {.token = ThemeToken::textMuted, .wraps = true}));
@@ -444,8 +529,9 @@ void RoomScene::placeFloorNote() {
     // The crate's label stays readable beside an open note: where the note would cover it, the note
     // moves the least it must, up or to the left, to leave the label and a little air around it clear.
     constexpr int clearance = 4;
-    const QRect label = crateLabelRect().adjusted(-clearance, -clearance, clearance, clearance);
-    if (display_.crateLabel && place.intersects(label)) {
+    const QRect shown = crateLabelRect();
+    const QRect label = shown.adjusted(-clearance, -clearance, clearance, clearance);
+    if (!shown.isEmpty() && place.intersects(label)) {
         const int up = place.bottom() - label.top() + 1;
         const int left = place.right() - label.left() + 1;
         const bool canRise = place.top() >= up;

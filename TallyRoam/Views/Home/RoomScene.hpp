@@ -54,8 +54,14 @@ class RoomScene final : public QWidget {
     const std::optional<FloorNote>& floorNote() const { return floorNote_; }
     // The note over the room, none when it is closed.
     QWidget* floorNoteView() const;
+    // Where the bubble is drawn and takes clicks, in the view's points; empty without one.
+    QRect bubbleRect() const;
     // Where the crate's label is drawn, in the view's points; empty while the crate shows none.
     QRect crateLabelRect() const;
+    // The pointer is over the cabinet (which then wears a light outline), over the crate (whose label an
+    // opened crate then shows).
+    bool cabinetHovered() const { return cabinetHovered_; }
+    bool crateHovered() const { return crateHovered_; }
     void dismissFloorNote();
     const std::vector<Hotspot>& hotspots() const { return display_.hotspots; }
     // Whether the hotspot takes a click at this point in room pixels: a route only on its own cells.
@@ -84,6 +90,8 @@ class RoomScene final : public QWidget {
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -100,6 +108,23 @@ class RoomScene final : public QWidget {
     void openFloorNote(FloorNote note);
     void placeFloorNote();
     void restartTimers();
+    // The topmost hotspot that takes a click at this point (view points); none outside every one.
+    const Hotspot* hotspotAt(QPoint point) const;
+    // Follows the pointer onto and off the cabinet and the crate, repainting only what a change shows.
+    void hover(std::optional<QPoint> point);
+    QRect cabinetOutlineRect() const;
+    // The bubble's box in the view's points, with its sponsor tag and words inside.
+    struct BubbleLayout {
+        QRect box;
+        QString tag;  // empty without a sponsor
+        QRect tagRect;
+        QString text;
+        QRect textRect;
+    };
+    std::optional<BubbleLayout> bubbleLayout() const;
+    std::optional<BubbleLayout> bubble_;  // laid out once per refresh: paints and pointer moves read it
+    // Where the crate's label stands whether or not it shows now.
+    QRect crateLabelBox() const;
 
     QPointer<AppModel> model_;
     ViewTimers* timers_;
@@ -111,6 +136,8 @@ class RoomScene final : public QWidget {
     int phase_ = 0;
     bool stale_ = false;
     std::optional<std::string> selected_;
+    bool cabinetHovered_ = false;
+    bool crateHovered_ = false;
     RoomDisplay display_;
     std::vector<QImage> frames_;
     QImage floor_;

@@ -36,6 +36,20 @@ inline std::vector<std::string> growUpWithSouvenirs(AppModel& model, std::size_t
     return ids;
 }
 
+// The pet at home with nothing to say: home since long ago, every letter read and answered, no nightcap
+// seen and "tea" in today's bag.
+inline void quietHome(JourneyState& journey, CareState& care) {
+    journey.phase = JourneyState::Phase::home;
+    journey.homecoming.reset();
+    for (Letter& letter : journey.letters) {
+        letter.read = true;
+        letter.replyOptions.clear();
+    }
+    if (journey.usageEvents)
+        journey.usageEvents->nightcap.reset();
+    care.bag.todayItem = "tea";
+}
+
 // The travelled world with a view of `View` on screen; the view is made anew after a restart.
 template <class View>
 struct ShownWorld : FlowWorld {

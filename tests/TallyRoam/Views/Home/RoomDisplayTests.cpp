@@ -11,7 +11,7 @@
 #include "RoamCore/Records/Care/RoomLayout.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Views/Home/RoomDisplay.hpp"
-#include "tests/TallyRoam/Flows/FlowFixture.hpp"
+#include "tests/TallyRoam/Flows/Home/HomeFixture.hpp"
 
 namespace roam::app {
 namespace {
@@ -23,16 +23,8 @@ using namespace testsupport;
 struct Room {
     Room() {
         journey = *world.model->state();
-        journey.phase = JourneyState::Phase::home;
-        journey.homecoming.reset();
-        for (Letter& letter : journey.letters) {
-            letter.read = true;
-            letter.replyOptions.clear();
-        }
-        if (journey.usageEvents)
-            journey.usageEvents->nightcap.reset();
         care = *world.model->care();
-        care.bag.todayItem = "tea";
+        quietHome(journey, care);
         for (const Item& item : world.model->catalog()->items().all())
             owned.emplace(item.id, item);
     }
@@ -97,13 +89,16 @@ TEST(RoomDisplay, OneBubbleAtMostTheFirstThatAppliesAndItsClickFollowsIt) {
         emptyBag = 32,
         memory = 64,
         rain = 128,
+        awaitingReply = 256,
     };
+    // The number the letter awaiting an answer gets below: one past the fixture's newest.
+    const std::int64_t replyLetter = Room().journey.letters.back().id + 1;
     struct Case {
         unsigned setups;
         unsigned shows;  // the setup whose words the bubble says; 0: no bubble
         RoomClick::Action click;
     };
-    const std::array<Case, 13> cases{{
+    const std::array<Case, 17> cases{{
         {0, 0, RoomClick::Nothing{}},
         {selected, selected, RoomClick::Select{std::nullopt}},
         {pending, pending, RoomClick::Nothing{}},
@@ -111,13 +106,17 @@ TEST(RoomDisplay, OneBubbleAtMostTheFirstThatAppliesAndItsClickFollowsIt) {
         {goodNight, goodNight, RoomClick::Nothing{}},
         {unreadMail, unreadMail, RoomClick::ActivateHomeAction{}},
         {emptyBag, emptyBag, RoomClick::ShowCollection{CollectionTab::bag}},
+        {awaitingReply, awaitingReply, RoomClick::OpenCollectionLetter{replyLetter}},
         {memory, memory, RoomClick::Select{"memory"}},
         // A souvenir on its mind keeps the pet from the window: it tells of it even in the rain.
         {memory | rain, memory, RoomClick::Select{"memory"}},
-        // The first that applies speaks; the click follows the selection, else the pet's own bubble.
+        // The first that applies speaks, and its click is its own: the departure, the welcome home and
+        // the good night lead nowhere, whatever the pet's own bubble would have been about.
         {selected | pending | unreadMail, selected, RoomClick::Select{std::nullopt}},
-        {pending | emptyBag, pending, RoomClick::ShowCollection{CollectionTab::bag}},
-        {goodNight | unreadMail, goodNight, RoomClick::ActivateHomeAction{}},
+        {pending | emptyBag, pending, RoomClick::Nothing{}},
+        {recentlyHome | unreadMail, recentlyHome, RoomClick::Nothing{}},
+        {goodNight | unreadMail, goodNight, RoomClick::Nothing{}},
+        {goodNight | awaitingReply | memory, goodNight, RoomClick::Nothing{}},
         {emptyBag | memory, emptyBag, RoomClick::ShowCollection{CollectionTab::bag}},
     }};
     for (const Case& c : cases) {
@@ -143,6 +142,18 @@ TEST(RoomDisplay, OneBubbleAtMostTheFirstThatAppliesAndItsClickFollowsIt) {
             letter.deliverAt = room.world.time.advanced(-60);
             room.journey.letters.push_back(letter);
         }
+        if (c.setups & awaitingReply) {
+            // The newest letter, read, asks for an answer not yet given.
+            Letter letter = room.journey.letters.back();
+            letter.id = replyLetter;
+            letter.read = true;
+            letter.kind = Letter::Kind::daily;
+            letter.encounter.reset();
+            letter.deliverAt = room.world.time.advanced(-120);
+            letter.replyOptions = {StoryReply{.id = "wave", .habit = "talkative", .text = {}}};
+            letter.selectedReplyId.reset();
+            room.journey.letters.push_back(letter);
+        }
         if (c.setups & emptyBag)
             room.care.bag.todayItem.reset();
         if (c.setups & memory)
@@ -165,6 +176,7 @@ TEST(RoomDisplay, OneBubbleAtMostTheFirstThatAppliesAndItsClickFollowsIt) {
             {goodNight, "Bed now."},
             {unreadMail, en("home.bubble.mail")},
             {emptyBag, en("home.bubble.bag")},
+            {awaitingReply, en("home.bubble.reply")},
             {memory, "That teacup!"},
         };
         ASSERT_TRUE(display.bubble);
@@ -328,7 +340,9 @@ TEST(RoomDisplay, ANailedCrateSaysHowFarItIsFromOpening) {
     EXPECT_EQ(nailed.crateLabel, words);
 }
 
-TEST(RoomDisplay, AnOpenedParcelsNoteNamesWhatItHeldAndItsSponsor) {
+// The sponsor of a souvenir is named where the souvenir speaks: in its bubble once selected, and in
+// the note of the parcel it came in.
+TEST(RoomDisplay, AnOpenedParcelsNoteAndASelectedSouvenirsBubbleNameItsSponsor) {
     const Sponsor teaHouse{.id = "tea-house",
                            .label = LocalizedText{{"en", "Tea House"}, {"zh-Hans", "茶馆"}}};
     struct Case {
@@ -354,12 +368,22 @@ TEST(RoomDisplay, AnOpenedParcelsNoteNamesWhatItHeldAndItsSponsor) {
         EXPECT_EQ(note.title, l10n("floor.parcel.collected", l10n.itemName(item)));
         EXPECT_EQ(note.text, LetterComposer::localized(item.descriptions, l10n).value_or(""));
         EXPECT_FALSE(note.visitor);
+
+        room.owned[item.id] = item;
+        room.selected = item.id;
+        const std::optional<RoomDisplay::Bubble> bubble = room.display(l10n).bubble;
+        ASSERT_TRUE(bubble);
+        EXPECT_EQ(bubble->text, LetterComposer::localized(item.descriptions, l10n).value_or(""));
+        EXPECT_EQ(bubble->sponsorTag, l10n.sponsorTag(c.sponsor ? &*c.sponsor : nullptr));
         if (!c.sponsorName) {
             EXPECT_TRUE(note.sponsorTags.empty());
+            EXPECT_FALSE(bubble->sponsorTag);
             continue;
         }
         ASSERT_EQ(note.sponsorTags.size(), 1u);
         EXPECT_NE(note.sponsorTags[0].find(c.sponsorName), std::string::npos) << note.sponsorTags[0];
+        ASSERT_TRUE(bubble->sponsorTag);
+        EXPECT_NE(bubble->sponsorTag->find(c.sponsorName), std::string::npos) << *bubble->sponsorTag;
     }
 }
 

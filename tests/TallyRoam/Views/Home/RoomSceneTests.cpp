@@ -11,13 +11,16 @@
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
 #include "TallyRoam/Flows/Wardrobe/WardrobeFlows.hpp"
 #include "TallyRoam/Services/Enrichment/HomeWeatherService.hpp"
+#include "TallyRoam/Views/Collection/CollectionViews.hpp"
 #include "TallyRoam/Views/Home/HomeDisplay.hpp"
 #include "TallyRoam/Views/Home/HomeTab.hpp"
 #include "TallyRoam/Views/Home/RoomArt.hpp"
 #include "TallyRoam/Views/Home/RoomScene.hpp"
+#include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Share/PngExport.hpp"
 #include "tests/TallyRoam/Flows/Home/HomeFixture.hpp"
 #include "tests/TallyRoam/Views/Home/HomePictures.hpp"
+#include "tests/TallyRoam/Views/ManualTimers.hpp"
 
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names.
 #include <QTest>
@@ -44,7 +47,8 @@ struct RoomWorld : ShownWorld<RoomScene> {
             nightcap.observedAt = model->now().advanced(-20 * 60);
             nightcap.date = DayKey::string(nightcap.observedAt, Calendar::gregorian("UTC"));
             nightcap.note.id = "late";
-            nightcap.note.texts = LocalizedText{{"en", "Late again? Time for bed."}, {"zh-Hans", "又熬夜啦？该睡了。"}};
+            nightcap.note.texts =
+                LocalizedText{{"en", "Late again? Time for bed."}, {"zh-Hans", "又熬夜啦？该睡了。"}};
             journey.usageEvents->nightcap = nightcap;
         } else {
             journey.usageEvents->nightcap.reset();
@@ -69,14 +73,323 @@ TEST(RoomScene, UnderItsNightcapThePetStaysUpToSayGoodNight) {
     EXPECT_FALSE(world.room()->bubble() && world.room()->bubble()->text == "Late again? Time for bed.");
 }
 
-// Clicks the centre of the hotspot whose id starts so; false when there is none.
+// Clicks the centre of the hotspot whose id starts so (the bubble where it is drawn); false when there
+// is none.
 bool clickHotspot(RoomScene& room, const std::string& prefix) {
     for (const RoomScene::Hotspot& hotspot : room.hotspots())
         if (hotspot.id.rfind(prefix, 0) == 0) {
-            room.clickAt(room.roomOrigin() + (hotspot.rect.center() * room.scale()).toPoint());
+            room.clickAt(hotspot.id == "bubble"
+                             ? room.bubbleRect().center()
+                             : room.roomOrigin() + (hotspot.rect.center() * room.scale()).toPoint());
             return true;
         }
     return false;
+}
+
+// The centre of a room rectangle in the scene's own points.
+QPoint inScene(const RoomScene& room, const QRectF& rect) {
+    return room.roomOrigin() + (rect.center() * room.scale()).toPoint();
+}
+
+QRectF rectOf(const RoomLayout::Bounds& b) {
+    return {static_cast<double>(b.x), static_cast<double>(b.y), static_cast<double>(b.width),
+            static_cast<double>(b.height)};
+}
+
+// A point of the painted wall that no target takes.
+QPoint bareWall(const RoomScene& room) {
+    return inScene(room, QRectF(20, 20, 2, 2));
+}
+
+// Counts the paints a widget gets.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+void quietRoom(FlowWorld& world) {
+    JourneyState journey = *world.model->state();
+    CareState care = *world.model->care();
+    quietHome(journey, care);
+    world.model->setState(journey);
+    world.model->setCare(care);
+}
+
+// The room in a window of its own whose animation stands still, so that pictures compare and paints
+// count; the world's own window is put away so that the pointer finds this one.
+struct StillRoom {
+    explicit StillRoom(RoomWorld& world) {
+        world.root->hide();
+        room = new RoomScene(world.model.get(), &timers);
+        root = std::make_unique<LocalizedRoot>(world.model.get(), room);
+        root->resize(960, 800);
+        root->show();
+        room->setAvailableWidth(960);
+        QCoreApplication::processEvents();
+    }
+    ManualTimers timers;
+    RoomScene* room = nullptr;
+    std::unique_ptr<LocalizedRoot> root;
+};
+
+// The week's stamps all in: the crate stands opened.
+void openTheCrate(FlowWorld& world) {
+    const std::array<std::string, 7> week = RoomFloorRules::weekDays(world.model->now(), Calendar::current());
+    CareState care = *world.model->care();
+    care.weekly.weekStart = week.front();
+    care.weekly.boxes.clear();
+    care.weekly.stamps.assign(week.begin(), week.end());
+    world.model->setCare(care);
+}
+
+// The cabinet lights up under the pointer with a one-room-pixel outline just outside it, and goes
+// dark again when the pointer leaves; moving about over it, or over the bare wall, paints nothing.
+TEST(RoomScene, TheCabinetWearsALightOutlineOnlyWhileThePointerIsOverIt) {
+    RoomWorld world;
+    quietRoom(world);
+    StillRoom still(world);
+    RoomScene& room = *still.room;
+    QCoreApplication::processEvents();
+    const int scale = room.scale();
+    ASSERT_GE(scale, 2);
+    QTest::mouseMove(&room, bareWall(room));
+    QCoreApplication::processEvents();
+    const QImage before = room.grab().toImage();
+    EXPECT_FALSE(room.cabinetHovered());
+
+    PaintCounter counter;
+    room.installEventFilter(&counter);
+    QTest::mouseMove(&room, bareWall(room) + QPoint(3, 3));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0) << "a move over nothing paints nothing";
+
+    const QPoint cabinet = inScene(room, HomeRoomLayout::cabinet);
+    QTest::mouseMove(&room, cabinet);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(room.cabinetHovered());
+    const QImage lit = room.grab().toImage();
+    counter.paints = 0;
+    QTest::mouseMove(&room, cabinet + QPoint(5, 2));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(room.cabinetHovered());
+    EXPECT_EQ(counter.paints, 0) << "a move that stays on the cabinet paints nothing";
+
+    // The outline is the ring between the cabinet and the cabinet grown by one room pixel, in the
+    // room's light colour; nothing else changes.
+    const QColor light = ThemeColors::color(world.model->viewEnvironment().theme, ThemeToken::roomLight);
+    const QRect inner(room.roomOrigin() + (HomeRoomLayout::cabinet.topLeft() * scale).toPoint(),
+                      (HomeRoomLayout::cabinet.size() * scale).toSize());
+    const QRect outer = inner.adjusted(-scale, -scale, scale, scale);
+    int ringPixels = 0;
+    for (int y = 0; y < lit.height(); ++y)
+        for (int x = 0; x < lit.width(); ++x) {
+            const QPoint at(x, y);
+            if (outer.contains(at) && !inner.contains(at)) {
+                ASSERT_EQ(lit.pixelColor(at).rgb(), light.rgb()) << x << "," << y;
+                ++ringPixels;
+            } else {
+                ASSERT_EQ(lit.pixel(at), before.pixel(at)) << x << "," << y;
+            }
+        }
+    EXPECT_EQ(ringPixels, outer.width() * outer.height() - inner.width() * inner.height());
+    EXPECT_NE(lit, before);
+
+    QTest::mouseMove(&room, bareWall(room));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(room.cabinetHovered());
+    EXPECT_EQ(room.grab().toImage(), before);
+
+    // Leaving the room from the cabinet puts the light out too.
+    QTest::mouseMove(&room, cabinet);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(room.cabinetHovered());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&room, &leave);
+    EXPECT_FALSE(room.cabinetHovered());
+    room.removeEventFilter(&counter);
+}
+
+// An opened crate keeps its paper label out of sight until the pointer is over the crate; a crate still
+// nailed shows it all the time.
+TEST(RoomScene, AnOpenedCrateShowsItsLabelOnlyWhileThePointerIsOverIt) {
+    RoomWorld world;
+    quietRoom(world);
+    StillRoom still(world);
+    RoomScene& room = *still.room;
+    const QPoint crate = inScene(room, rectOf(RoomLayout::crate));
+    QTest::mouseMove(&room, bareWall(room));
+    ASSERT_FALSE(room.crateLabelRect().isEmpty()) << "the nailed crate's label shows unhovered";
+
+    openTheCrate(world);
+    room.refresh();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(room.crateLabelRect().isEmpty());
+    const QImage before = room.grab().toImage();
+
+    QTest::mouseMove(&room, crate);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(room.crateHovered());
+    const QRect label = room.crateLabelRect();
+    ASSERT_FALSE(label.isEmpty());
+    const QImage shown = room.grab().toImage();
+    const QColor paper = ThemeColors::color(world.model->viewEnvironment().theme, ThemeToken::paper);
+    EXPECT_EQ(shown.pixelColor(QPoint(label.left() + 3, label.center().y())).rgb(), paper.rgb())
+        << "the label's paper";
+    EXPECT_NE(shown, before);
+
+    QTest::mouseMove(&room, bareWall(room));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(room.crateHovered());
+    EXPECT_TRUE(room.crateLabelRect().isEmpty());
+    EXPECT_EQ(room.grab().toImage(), before);
+}
+
+// The newest letter, read, asks for an answer not yet given; its id.
+std::int64_t awaitReply(FlowWorld& world) {
+    JourneyState journey = *world.model->state();
+    Letter* newest = nullptr;
+    for (Letter& letter : journey.letters)
+        if (!(world.model->now() < letter.deliverAt) && !letter.encounter &&
+            letter.kind != Letter::Kind::memory && (newest == nullptr || letter.id > newest->id))
+            newest = &letter;
+    EXPECT_NE(newest, nullptr);
+    newest->replyOptions = {StoryReply{.id = "wave", .habit = "talkative", .text = {}}};
+    newest->selectedReplyId.reset();
+    const std::int64_t id = newest->id;
+    world.model->setState(journey);
+    return id;
+}
+
+// The pet asking for an answer: a click on its bubble opens that letter in the mail tab.
+TEST(RoomScene, TheReplyBubbleOpensTheLetterThatAwaitsAnAnswer) {
+    RoomWorld world;
+    quietRoom(world);
+    const std::int64_t waiting = awaitReply(world);
+    RoomScene& room = *world.room();
+    room.refresh();
+    const L10n en(Language::en);
+    ASSERT_TRUE(room.bubble());
+    ASSERT_EQ(room.bubble()->text, en("home.bubble.reply"));
+    world.model->navigate(MainTab::home);
+    QTest::mouseClick(&room, Qt::LeftButton, {}, room.bubbleRect().center());
+    EXPECT_EQ(world.model->tab(), MainTab::mail);
+    EXPECT_EQ(world.model->selectedLetterID(), std::optional(waiting));
+}
+
+// The departure, the welcome home and the good night only speak: a click on them leads nowhere,
+// whatever the pet's own bubble would have been about (the empty bag, unread mail).
+TEST(RoomScene, TheDepartureWelcomeHomeAndGoodNightBubblesLeadNowhere) {
+    enum class Moment { departure, welcomeHome, goodNight };
+    enum class Own { emptyBag, unreadMail };
+    struct Case {
+        Moment moment;
+        Own own;
+        const char* name;
+    };
+    const std::array<Case, 6> cases{{
+        {Moment::departure, Own::emptyBag, "departure, empty bag"},
+        {Moment::departure, Own::unreadMail, "departure, unread mail"},
+        {Moment::welcomeHome, Own::emptyBag, "welcome home, empty bag"},
+        {Moment::welcomeHome, Own::unreadMail, "welcome home, unread mail"},
+        {Moment::goodNight, Own::emptyBag, "good night, empty bag"},
+        {Moment::goodNight, Own::unreadMail, "good night, unread mail"},
+    }};
+    const L10n en(Language::en);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoomWorld world;
+        quietRoom(world);
+        if (c.moment == Moment::goodNight)
+            world.lateNight(true);
+        JourneyState journey = *world.model->state();
+        if (c.moment == Moment::departure)
+            journey.phase = JourneyState::Phase::pending;
+        if (c.moment == Moment::welcomeHome) {
+            journey.homecoming.emplace();
+            journey.homecoming->returnedAt = world.model->now().advanced(-600);
+        }
+        if (c.own == Own::unreadMail)
+            for (Letter& letter : journey.letters)
+                if (!(world.model->now() < letter.deliverAt))
+                    letter.read = false;
+        world.model->setState(journey);
+        if (c.own == Own::emptyBag) {
+            CareState care = *world.model->care();
+            care.bag.todayItem.reset();
+            world.model->setCare(care);
+        }
+        RoomScene& room = *world.room();
+        room.refresh();
+        ASSERT_TRUE(room.bubble());
+        const std::string expected = c.moment == Moment::departure
+                                         ? en("home.status.pendingBubble",
+                                              en.cityName(world.model->catalog()->city(journey.targetCityId)))
+                                     : c.moment == Moment::welcomeHome ? en("home.bubble.returned")
+                                                                       : *nightcapText(*world.model);
+        ASSERT_EQ(room.bubble()->text, expected);
+
+        world.model->navigate(MainTab::home);
+        world.model->setCollectionTab(CollectionTab::souvenirs);
+        const std::optional<std::int64_t> ritual = world.model->ritualLetterID();
+        const HomePage page = world.model->homePage();
+        const std::vector<Letter> letters = world.model->state()->letters;
+        QTest::mouseClick(&room, Qt::LeftButton, {}, room.bubbleRect().center());
+        EXPECT_EQ(world.model->tab(), MainTab::home);
+        EXPECT_EQ(world.model->homePage(), page);
+        EXPECT_EQ(world.model->collectionTab(), CollectionTab::souvenirs);
+        EXPECT_EQ(world.model->ritualLetterID(), ritual);
+        EXPECT_EQ(world.model->state()->letters, letters) << "no letter was opened";
+        ASSERT_TRUE(room.bubble());
+        EXPECT_EQ(room.bubble()->text, expected);
+    }
+}
+
+// A souvenir given by a sponsor says whose it is at the head of its bubble, above its description.
+TEST(RoomScene, ASponsoredSouvenirsBubbleCarriesItsSponsorTag) {
+    RoomWorld world;
+    quietRoom(world);
+    const L10n en(Language::en);
+    RoomScene& room = *world.room();
+    const std::vector<Item>& items = world.model->catalog()->items().all();
+    ASSERT_FALSE(items.empty());
+    const std::string id = items.front().id;
+    std::optional<int> plainHeight;
+    for (const std::optional<Sponsor>& sponsor :
+         {std::optional<Sponsor>(),
+          std::optional(Sponsor{.id = "tea-house", .label = {{"en", "Tea House"}, {"zh-Hans", "茶馆"}}})}) {
+        SCOPED_TRACE(sponsor ? "sponsored" : "plain");
+        CareState care = *world.model->care();
+        care.souvenirs = {
+            {.id = id, .letterId = 1, .boxId = std::nullopt, .shelved = true, .sponsor = sponsor}};
+        world.model->setCare(care);
+        room.setSelectedSouvenir(std::nullopt);
+        room.refresh();
+        const auto shelf = std::ranges::find(room.hotspots(), "shelf:" + id, &RoomScene::Hotspot::id);
+        ASSERT_NE(shelf, room.hotspots().end());
+        QTest::mouseClick(&room, Qt::LeftButton, {}, inScene(room, shelf->rect));
+        ASSERT_EQ(room.selectedSouvenir(), std::optional(id));
+        ASSERT_TRUE(room.bubble());
+        if (!sponsor) {
+            EXPECT_FALSE(room.bubble()->sponsorTag);
+            plainHeight = room.bubbleRect().height();
+            continue;
+        }
+        ASSERT_TRUE(room.bubble()->sponsorTag);
+        EXPECT_EQ(*room.bubble()->sponsorTag, en.sponsorTag(&*sponsor));
+        ASSERT_TRUE(plainHeight);
+        // The tag takes a line of its own above the words, 4 points apart.
+        EXPECT_EQ(room.bubbleRect().height(),
+                  *plainHeight +
+                      SponsorTag::chipSize(QString::fromStdString(*room.bubble()->sponsorTag)).height() + 4);
+        // A click on the bubble closes it.
+        QTest::mouseClick(&room, Qt::LeftButton, {}, room.bubbleRect().center());
+        EXPECT_EQ(room.selectedSouvenir(), std::nullopt);
+        EXPECT_TRUE(!room.bubble() || !room.bubble()->sponsorTag) << "the souvenir's bubble is gone";
+    }
 }
 
 TEST(RoomScene, FloorObjectsOpenANoteThatTheNextClickCloses) {
@@ -90,7 +403,8 @@ TEST(RoomScene, FloorObjectsOpenANoteThatTheNextClickCloses) {
     ASSERT_TRUE(room.floorNote().has_value());
     const std::string city = room.floorNote()->id;
     EXPECT_EQ(room.floorNote()->title, en.cityName(world.model->catalog()->city(city)));
-    EXPECT_EQ(room.floorNote()->text.rfind(en("floor.rug.firstStay", "").substr(0, 10), 0), 0u) << room.floorNote()->text;
+    EXPECT_EQ(room.floorNote()->text.rfind(en("floor.rug.firstStay", "").substr(0, 10), 0), 0u)
+        << room.floorNote()->text;
     ASSERT_NE(room.floorNoteView(), nullptr);
     EXPECT_TRUE(room.floorNoteView()->isVisible());
     EXPECT_LE(room.floorNoteView()->geometry().right(), room.width());
@@ -310,6 +624,91 @@ TEST(RoomScene, AFriendsNoteNeverCoversTheCratesLabel) {
         }
 }
 
+// The home tab with each of the room's bubbles, the cabinet under the pointer and an opened crate
+// under the pointer, in both languages and themes, at a small and a large width.
+TEST(RoomScene, RendersEachBubbleAndTheHoveredCabinetAndCrateInBothLanguagesAndThemes) {
+    enum class Shown { souvenir, departure, welcomeHome, goodNight, reply, bag, cabinet, crate };
+    const std::array<std::pair<Shown, const char*>, 8> shown{{{Shown::souvenir, "souvenir-sponsor"},
+                                                              {Shown::departure, "departure"},
+                                                              {Shown::welcomeHome, "welcome-home"},
+                                                              {Shown::goodNight, "good-night"},
+                                                              {Shown::reply, "reply"},
+                                                              {Shown::bag, "bag"},
+                                                              {Shown::cabinet, "cabinet-hovered"},
+                                                              {Shown::crate, "crate-hovered"}}};
+    for (const auto& [what, name] : shown) {
+        SCOPED_TRACE(name);
+        RoomWorld world;
+        world.root->hide();  // the pointer finds the home tab's window
+        quietRoom(world);
+        const std::string souvenir = world.model->catalog()->items().all().front().id;
+        for (const Look& look : looks(world.model->viewEnvironment(), {QSize(760, 980), QSize(1240, 1060)})) {
+            SCOPED_TRACE(look.name);
+            world.model->setLanguagePreference(look.environment.language == Language::en
+                                                   ? LanguagePreference::en
+                                                   : LanguagePreference::zhHans);
+            JourneyState journey = *world.model->state();
+            CareState care = *world.model->care();
+            switch (what) {
+                case Shown::souvenir:
+                    care.souvenirs = {
+                        {.id = souvenir,
+                         .letterId = 1,
+                         .boxId = std::nullopt,
+                         .shelved = true,
+                         .sponsor = Sponsor{.id = "tea-house",
+                                            .label = {{"en", "Tea House"}, {"zh-Hans", "茶馆"}}}}};
+                    break;
+                case Shown::departure:
+                    journey.phase = JourneyState::Phase::pending;
+                    break;
+                case Shown::welcomeHome:
+                    journey.homecoming.emplace();
+                    journey.homecoming->returnedAt = world.model->now().advanced(-600);
+                    break;
+                case Shown::bag:
+                    care.bag.todayItem.reset();
+                    break;
+                case Shown::crate:
+                    break;
+                default:
+                    break;
+            }
+            world.model->setState(journey);
+            world.model->setCare(care);
+            if (what == Shown::goodNight)
+                world.lateNight(true);
+            if (what == Shown::reply)
+                awaitReply(world);
+            if (what == Shown::crate)
+                openTheCrate(world);
+
+            auto* tab = new HomeTab(world.model.get());
+            LocalizedRoot root(look.environment, tab);
+            root.resize(look.size);
+            root.show();
+            QCoreApplication::processEvents();
+            RoomScene& room = *tab->room();
+            if (what == Shown::souvenir) {
+                ASSERT_TRUE(clickHotspot(room, "shelf:"));
+            }
+            if (what == Shown::cabinet)
+                QTest::mouseMove(&room, inScene(room, HomeRoomLayout::cabinet));
+            if (what == Shown::crate)
+                QTest::mouseMove(&room, inScene(room, rectOf(RoomLayout::crate)));
+            QCoreApplication::processEvents();
+            if (what == Shown::cabinet) {
+                EXPECT_TRUE(room.cabinetHovered());
+            } else if (what == Shown::crate) {
+                EXPECT_FALSE(room.crateLabelRect().isEmpty());
+            } else {
+                EXPECT_TRUE(room.bubble());
+            }
+            keepPicture(std::string("room-") + name + "-" + look.name, root.grab().toImage());
+        }
+    }
+}
+
 TEST(HomeTab, TheWindowShowsTheHomeCitysWeatherAsItIsRead) {
     RoomWorld world;
     world.lateNight(false);
@@ -334,8 +733,8 @@ TEST(RoomScene, RendersTheNightcapAndAFloorNoteInBothLanguagesAndThemes) {
     RoomWorld world;
     for (const Look& look : looks(world.model->viewEnvironment(), {QSize(760, 980), QSize(1240, 1060)})) {
         // The good-night line is in the model's own language.
-        world.model->setLanguagePreference(look.environment.language == Language::en ? LanguagePreference::en
-                                                                                      : LanguagePreference::zhHans);
+        world.model->setLanguagePreference(
+            look.environment.language == Language::en ? LanguagePreference::en : LanguagePreference::zhHans);
         world.lateNight(true);
         const QImage nightcap =
             PngExport::capture(new HomeTab(world.model.get()), look.size, look.environment, {.settle = 20ms});
