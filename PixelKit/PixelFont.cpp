@@ -157,7 +157,11 @@ QFont PixelFont::font(int points) {
     font.setFamilies(families());
     font.setPixelSize(pixelSize(points));
     font.setStyleStrategy(QFont::NoAntialias);
-    font.setHintingPreference(QFont::PreferNoHinting);
+    // Full hinting, for its whole-pixel advances: the shipped fonts' 1200 units an em do not scale
+    // exactly in FreeType's fixed point, so unhinted every 12-pixel advance comes out 11.98 and the
+    // glyphs, set down on whole pixels, creep one pixel into their neighbours every few characters.
+    // Every outline already lies on the pixel grid, so the hinter has nothing else to move.
+    font.setHintingPreference(QFont::PreferFullHinting);
     font.setKerning(false);
     return font;
 }
