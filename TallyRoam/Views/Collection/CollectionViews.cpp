@@ -11,7 +11,6 @@
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
-#include "TallyRoam/Views/Pixel/SystemFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
@@ -38,8 +37,9 @@ SponsorTag::SponsorTag(std::string text, QWidget* parent)
 }
 
 QSize SponsorTag::sizeHint() const {
-    const QFontMetrics metrics(systemFont(11));
-    return {metrics.horizontalAdvance(text_) + 2 * tagPaddingX, metrics.height() + 2 * tagPaddingY};
+    const QFontMetrics metrics(PixelFont::font());
+    return {metrics.horizontalAdvance(PixelFont::drawnText(text_)) + 2 * tagPaddingX,
+            metrics.height() + 2 * tagPaddingY};
 }
 
 void SponsorTag::paintEvent(QPaintEvent*) {
@@ -52,9 +52,9 @@ void SponsorTag::paintEvent(QPaintEvent*) {
     line.setAlphaF(0.3f);
     PixelBorder::paint(painter, chip, theme, line, 1);
     painter.setPen(ThemeColors::color(theme, ThemeToken::text));
-    painter.setFont(systemFont(11));
+    painter.setFont(PixelFont::font());
     painter.drawText(chip.adjusted(tagPaddingX, tagPaddingY, -tagPaddingX, -tagPaddingY),
-                     Qt::AlignCenter | Qt::TextSingleLine, text_);
+                     Qt::AlignCenter | Qt::TextSingleLine, PixelFont::drawnText(text_));
 }
 
 // ---- item icon

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "TallyRoam/Views/Pixel/SystemFont.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "TallyRoam/Views/Pixel/WrappedText.hpp"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -26,29 +27,26 @@ FormFigures figures(PetForm form) {
 }
 
 double oneLineWidth(const std::string& text, double points) {
-    return QFontMetricsF(systemFont(points)).horizontalAdvance(QString::fromStdString(text));
+    return QFontMetricsF(PixelFont::font(static_cast<int>(std::lround(points))))
+        .horizontalAdvance(PixelFont::drawnText(QString::fromStdString(text)));
 }
 
-// The height of `text` wrapped into `width`, with `spacing` between its lines.
+// The height of `text` wrapped into `width`, with `spacing` between its lines, as the card draws it.
 double wrappedHeight(const std::string& text, double points, double width, double spacing) {
-    const QFontMetricsF metrics(systemFont(points));
-    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e6),
-                                               Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-                                               QString::fromStdString(text));
-    const double lines = std::max(1.0, std::round(bounds.height() / metrics.lineSpacing()));
-    return bounds.height() + (lines - 1) * spacing;
+    return WrappedText::layOut(nullptr, QString::fromStdString(text),
+                               PixelFont::font(static_cast<int>(std::lround(points))), {}, width, spacing);
 }
 
 }  // namespace
 
 double FloatingLayout::factor(FloatingScale scale) {
     switch (scale) {
-    case FloatingScale::standard:
-        return 1;
-    case FloatingScale::medium:
-        return 1.5;
-    case FloatingScale::large:
-        return 2;
+        case FloatingScale::standard:
+            return 1;
+        case FloatingScale::medium:
+            return 1.5;
+        case FloatingScale::large:
+            return 2;
     }
     return 1;
 }
@@ -91,18 +89,19 @@ QSizeF FloatingLayout::reactionSize(const std::string& text, const std::vector<s
     const double maxHeight = limit.height();
     double widest = 0;
     for (const std::string& tag : sponsorTags)
-        widest = std::max(widest, std::ceil(oneLineWidth(tag, 11 * f)) + 12 * f + inset);
-    const double width =
-        std::min(std::max(std::max(normal.width(), inset + std::ceil(oneLineWidth(text, 12 * f))), widest), maxWidth);
+        widest = std::max(widest, std::ceil(oneLineWidth(tag, 12 * f)) + 12 * f + inset);
+    const double width = std::min(
+        std::max(std::max(normal.width(), inset + std::ceil(oneLineWidth(text, 12 * f))), widest), maxWidth);
     const double textHeight = std::ceil(wrappedHeight(text, 12 * f, width - inset - 6 * f, 2 * f));
     double tagsHeight = 0;
     for (const std::string& tag : sponsorTags)
-        tagsHeight += std::ceil(wrappedHeight(tag, 11 * f, width - inset - 12 * f, 0)) + 8 * f;
+        tagsHeight += std::ceil(wrappedHeight(tag, 12 * f, width - inset - 12 * f, 0)) + 8 * f;
     const double height = std::min(std::max(normal.height(), textHeight + 24 * f + tagsHeight), maxHeight);
     return {width, height};
 }
 
-QSizeF FloatingLayout::availableReactionSize(const QRectF& normal, const QRectF& visible, FloatingScale scale) {
+QSizeF FloatingLayout::availableReactionSize(const QRectF& normal, const QRectF& visible,
+                                             FloatingScale scale) {
     const QSizeF limit = maximumReactionSize(scale);
     return {std::min(visible.right() - normal.left(), limit.width()),
             std::min(visible.bottom() - normal.top(), limit.height())};
@@ -116,20 +115,20 @@ QRectF clampedInto(const QRectF& frame, const QRectF& visible) {
 
 QRectF FloatingLayout::restoredFrame(const QRectF& normal, const QRectF& speech, const QRectF& current,
                                      const QRectF& visible) {
-    const QRectF moved(normal.left() + (current.left() - speech.left()), normal.top() + (current.top() - speech.top()),
-                       normal.width(), normal.height());
+    const QRectF moved(normal.left() + (current.left() - speech.left()),
+                       normal.top() + (current.top() - speech.top()), normal.width(), normal.height());
     return clampedInto(moved, visible);
 }
 
 std::optional<FloatingPlacement> FloatingPlacement::fromJson(const Json& json) {
-    if (!json.is_object() || !json.contains("display") || !json.contains("offsets") || !json["display"].is_string() ||
-        !json["offsets"].is_object())
+    if (!json.is_object() || !json.contains("display") || !json.contains("offsets") ||
+        !json["display"].is_string() || !json["offsets"].is_object())
         return std::nullopt;
     FloatingPlacement placement;
     placement.display = json["display"].get<std::string>();
     for (const auto& [id, offset] : json["offsets"].items()) {
-        if (!offset.is_object() || !offset.contains("x") || !offset.contains("top") || !offset["x"].is_number() ||
-            !offset["top"].is_number())
+        if (!offset.is_object() || !offset.contains("x") || !offset.contains("top") ||
+            !offset["x"].is_number() || !offset["top"].is_number())
             return std::nullopt;
         placement.offsets[id] = {offset["x"].get<double>(), offset["top"].get<double>()};
     }
@@ -145,8 +144,8 @@ Json FloatingPlacement::toJson() const {
 
 QRectF FloatingPlacement::frame(const QSizeF& size, const std::vector<Display>& displays,
                                 const Display& fallback) const {
-    const auto remembered =
-        std::find_if(displays.begin(), displays.end(), [&](const Display& each) { return each.id == display; });
+    const auto remembered = std::find_if(displays.begin(), displays.end(),
+                                         [&](const Display& each) { return each.id == display; });
     const Display& chosen = remembered != displays.end() ? *remembered : fallback;
     const QRectF& visible = chosen.visibleFrame;
     QRectF frame(visible.right() - size.width() - margin, visible.top() + margin + notificationClearance,
