@@ -323,7 +323,7 @@ TEST(PixelFonts, EveryHanCharacterKeepsToItsCell) {
 // A Chinese paragraph never ends on one character alone where the line before can spare it another: the
 // line before hands down its last character, and with it punctuation that may not start or end a line.
 // Latin text, a last line of two, a line before that would keep only one, and a paragraph that goes on
-// after a line break keep the breaks the width gives.
+// after a line break keep the breaks the width gives. No line ends inside a quantity.
 TEST(WrappedText, AChineseParagraphEndsOnTwoCharactersWhereTheLineBeforeCanSpareOne) {
     ensureApplication();
     struct Case {
@@ -340,6 +340,11 @@ TEST(WrappedText, AChineseParagraphEndsOnTwoCharactersWhereTheLineBeforeCanSpare
         Case{"一二三", 2, {"一二", "三"}},              // the line before would keep one
         Case{"Tea at the inn", 5, {}},                  // Latin text: whatever the width gives
         Case{"苏堤上有六座桥\n好", 6, {"苏堤上有六", "座桥\u2028", "好"}},
+        // A number keeps its unit, and a unit the number that goes on measuring with it.
+        Case{"还能住 5 小时 58 分", 8, {"还能住 ", "5 小时 58 分"}},  // would end "58" and leave "分"
+        Case{"还能住 5 小时 58 分", 7, {"还能住 ", "5 小时 58 分"}},  // would end "小时" before "58 分"
+        Case{"还有58分钟", 3, {"还有", "58分钟"}},
+        Case{"Still 4 h 20 min", 6, {"Still ", "4 h 20 min"}},
     };
     const QFont font = PixelFont::font(12);
     const int cell = QFontMetrics(font).horizontalAdvance(QStringLiteral("桥"));
