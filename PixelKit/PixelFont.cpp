@@ -68,6 +68,14 @@ bool amongWideText(const QString& text, qsizetype at) {
     return isWide(neighbour(text, at, -1)) || isWide(neighbour(text, at, 1));
 }
 
+// An opening quote with a space after it opens no quotation: it is a mark ("“ Road clue"), drawn in the
+// font's own curly form.
+bool standsAlone(const QString& text, qsizetype at) {
+    const char16_t u = text[at].unicode();
+    return (u == u'“' || u == u'‘') && (at == 0 || text[at - 1].isSpace()) && at + 1 < text.size() &&
+           text[at + 1].isSpace();
+}
+
 // A ’ between two letters is an apostrophe, never the close of a quotation.
 bool isApostrophe(const QString& text, qsizetype at) {
     return at > 0 && at + 1 < text.size() && text[at - 1].isLetterOrNumber() &&
@@ -84,7 +92,7 @@ QString PixelFont::drawnText(const QString& text) {
     std::vector<bool> wide(static_cast<std::size_t>(text.size()), false);
     for (qsizetype i = 0; i < text.size(); ++i)
         if (isNarrowable(text[i]))
-            wide[static_cast<std::size_t>(i)] = amongWideText(text, i);
+            wide[static_cast<std::size_t>(i)] = amongWideText(text, i) || standsAlone(text, i);
     std::vector<qsizetype> openDouble;
     std::vector<qsizetype> openSingle;
     for (qsizetype i = 0; i < text.size(); ++i) {

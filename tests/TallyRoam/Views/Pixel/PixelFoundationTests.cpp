@@ -393,6 +393,7 @@ TEST(PixelFonts, PunctuationIsNarrowAmongLatinTextAndFullWidthAmongChinese) {
         Case{"“a” 与 “b”", "“a” 与 “b”"},
         Case{"Letter 15 · on the way", "Letter 15 ･ on the way"},
         Case{"北京 · 上海", "北京 · 上海"},
+        Case{"“ Road clue", "“ Road clue"},  // a quote that quotes no word is a mark, and keeps its form
         Case{"no quotes at all", "no quotes at all"},
         Case{"", ""},
     };
