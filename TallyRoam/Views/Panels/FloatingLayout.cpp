@@ -41,12 +41,12 @@ double wrappedHeight(const std::string& text, double points, double width, doubl
 
 double FloatingLayout::factor(FloatingScale scale) {
     switch (scale) {
-        case FloatingScale::standard:
-            return 1;
-        case FloatingScale::medium:
-            return 1.5;
-        case FloatingScale::large:
-            return 2;
+    case FloatingScale::standard:
+        return 1;
+    case FloatingScale::medium:
+        return 1.5;
+    case FloatingScale::large:
+        return 2;
     }
     return 1;
 }
@@ -90,8 +90,8 @@ QSizeF FloatingLayout::reactionSize(const std::string& text, const std::vector<s
     double widest = 0;
     for (const std::string& tag : sponsorTags)
         widest = std::max(widest, std::ceil(oneLineWidth(tag, 12 * f)) + 12 * f + inset);
-    const double width = std::min(
-        std::max(std::max(normal.width(), inset + std::ceil(oneLineWidth(text, 12 * f))), widest), maxWidth);
+    const double width =
+        std::min(std::max(std::max(normal.width(), inset + std::ceil(oneLineWidth(text, 12 * f))), widest), maxWidth);
     const double textHeight = std::ceil(wrappedHeight(text, 12 * f, width - inset - 6 * f, 2 * f));
     double tagsHeight = 0;
     for (const std::string& tag : sponsorTags)
@@ -100,8 +100,7 @@ QSizeF FloatingLayout::reactionSize(const std::string& text, const std::vector<s
     return {width, height};
 }
 
-QSizeF FloatingLayout::availableReactionSize(const QRectF& normal, const QRectF& visible,
-                                             FloatingScale scale) {
+QSizeF FloatingLayout::availableReactionSize(const QRectF& normal, const QRectF& visible, FloatingScale scale) {
     const QSizeF limit = maximumReactionSize(scale);
     return {std::min(visible.right() - normal.left(), limit.width()),
             std::min(visible.bottom() - normal.top(), limit.height())};
@@ -115,20 +114,20 @@ QRectF clampedInto(const QRectF& frame, const QRectF& visible) {
 
 QRectF FloatingLayout::restoredFrame(const QRectF& normal, const QRectF& speech, const QRectF& current,
                                      const QRectF& visible) {
-    const QRectF moved(normal.left() + (current.left() - speech.left()),
-                       normal.top() + (current.top() - speech.top()), normal.width(), normal.height());
+    const QRectF moved(normal.left() + (current.left() - speech.left()), normal.top() + (current.top() - speech.top()),
+                       normal.width(), normal.height());
     return clampedInto(moved, visible);
 }
 
 std::optional<FloatingPlacement> FloatingPlacement::fromJson(const Json& json) {
-    if (!json.is_object() || !json.contains("display") || !json.contains("offsets") ||
-        !json["display"].is_string() || !json["offsets"].is_object())
+    if (!json.is_object() || !json.contains("display") || !json.contains("offsets") || !json["display"].is_string() ||
+        !json["offsets"].is_object())
         return std::nullopt;
     FloatingPlacement placement;
     placement.display = json["display"].get<std::string>();
     for (const auto& [id, offset] : json["offsets"].items()) {
-        if (!offset.is_object() || !offset.contains("x") || !offset.contains("top") ||
-            !offset["x"].is_number() || !offset["top"].is_number())
+        if (!offset.is_object() || !offset.contains("x") || !offset.contains("top") || !offset["x"].is_number() ||
+            !offset["top"].is_number())
             return std::nullopt;
         placement.offsets[id] = {offset["x"].get<double>(), offset["top"].get<double>()};
     }
@@ -144,8 +143,8 @@ Json FloatingPlacement::toJson() const {
 
 QRectF FloatingPlacement::frame(const QSizeF& size, const std::vector<Display>& displays,
                                 const Display& fallback) const {
-    const auto remembered = std::find_if(displays.begin(), displays.end(),
-                                         [&](const Display& each) { return each.id == display; });
+    const auto remembered =
+        std::find_if(displays.begin(), displays.end(), [&](const Display& each) { return each.id == display; });
     const Display& chosen = remembered != displays.end() ? *remembered : fallback;
     const QRectF& visible = chosen.visibleFrame;
     QRectF frame(visible.right() - size.width() - margin, visible.top() + margin + notificationClearance,
