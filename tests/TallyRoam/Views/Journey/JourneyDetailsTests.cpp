@@ -15,6 +15,7 @@
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
+#include <QLabel>
 #include <QTest>
 
 namespace roam::app {
