@@ -56,9 +56,9 @@ QFont font(int points = 12);
 // The text as the pixel font draws it. The font's curly quotes and middle dot are its Chinese forms, a
 // whole cell wide, which tear Latin words apart ("I’ ll"): among Latin text a quote becomes the font's
 // narrow straight form and the dot a half-width one; within Chinese text, or paired with a quote that
-// is, they keep their full width, as does an opening quote that opens nothing (a mark before a space). The
-// result has the text's length, so positions in it are positions in the text. Everything that draws or
-// measures text in the pixel font goes through this; what is copied, shared or stored keeps the text itself.
+// is, they keep their full width. The result has
+// the text's length, so positions in it are positions in the text. Everything that draws or measures
+// text in the pixel font goes through this; what is copied, shared or stored keeps the text itself.
 QString drawnText(const QString& text);
 
 }  // namespace PixelFont
