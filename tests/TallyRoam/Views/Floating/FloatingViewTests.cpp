@@ -145,10 +145,11 @@ TEST(FloatingView, EveryStateDrawsThePetAndItsTextInBothLanguages) {
                     EXPECT_GE(size.width(), normal.width());
                     EXPECT_GE(size.height(), normal.height());
                     const double f = FloatingLayout::factor(scale);
-                    if (state == State::reacting)  // the speech is the pixel font's, as all else
+                    if (state == State::reacting) {  // the speech is the pixel font's, as all else
                         EXPECT_EQ(paintedOutsideThePixelFont(Card(state, language, scale).view, size.toSize(),
                                                              environment(scheme, language)),
                                   std::vector<std::string>{});
+                    }
                     const QImage image = render(card.view, size.toSize(), environment(scheme, language));
                     EXPECT_TRUE(drawsIn(
                         image, QRect(QPoint(int(8 * f), int(8 * f)), QSize(int(28 * f), int(28 * f)))))

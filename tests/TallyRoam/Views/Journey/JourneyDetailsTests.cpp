@@ -104,9 +104,11 @@ TEST(JourneyTabFootprints, ThePassportLinkOpensTheCollectionOnThePassport) {
     EXPECT_EQ(card->tiles()[0].place, "Kyoto");
     // Places, titles, details and the link are all in the pixel font, the places at twice its cell.
     EXPECT_EQ(textsOutsideThePixelFont(*card), std::vector<std::string>{});
-    for (const QLabel* label : card->findChildren<QLabel*>())
-        if (label->text() == "Kyoto")
+    for (const QLabel* label : card->findChildren<QLabel*>()) {
+        if (label->text() == "Kyoto") {
             EXPECT_EQ(label->font().pixelSize(), 2 * PixelFont::glyphCell);
+        }
+    }
     EXPECT_EQ(card->passportLink()->accessibleName(), "Open the passport");
     QTest::mouseClick(card->passportLink(), Qt::LeftButton);
     EXPECT_EQ(model.tab(), MainTab::collection);
