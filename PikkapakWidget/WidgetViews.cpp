@@ -19,12 +19,10 @@ QString qt(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// The pixel font has one size on its grid; a heading is the same size in a heavier weight.
-QFont font(bool heavy = false) {
-    QFont result = pixel::PixelFont::font(12);
-    if (heavy)
-        result.setWeight(QFont::DemiBold);
-    return result;
+// The pixel font has one size on its grid and one weight: a bold the platform makes up widens every
+// glyph a pixel into its neighbour, so a heading is the same font as the rest.
+QFont font() {
+    return pixel::PixelFont::font(12);
 }
 
 // A text broken into at most `maxLines` lines of `width`; when it needs more, the last line shown ends
@@ -142,7 +140,7 @@ void JourneyWidgetView::paint(QPainter& painter) const {
         return;
     }
     const WidgetSnapshot& record = *entry.snapshot;
-    const QFont heading = font(true);
+    const QFont heading = font();
     const qreal line = lineHeight(plain);
 
     // The mail badge: the count inset 5 by 2 on a square of the mail colour.
@@ -260,7 +258,7 @@ struct PostcardFrameView {
                   content, widget);
             const qreal left = content.left() + printWidth + 12;
             const qreal width = content.right() - left;
-            const QFont heading = font(true);
+            const QFont heading = font();
             const std::vector<QString> title = lines(qt(entry.candidate->title), heading, width, 2);
             const Caption text = caption(*entry.candidate, width);
             const qreal height = static_cast<qreal>(title.size()) * lineHeight(heading) +

@@ -68,6 +68,14 @@ bool amongWideText(const QString& text, qsizetype at) {
     return isWide(neighbour(text, at, -1)) || isWide(neighbour(text, at, 1));
 }
 
+// An opening quote with a space after it opens no quotation: it is a mark ("“ Road clue"), drawn in the
+// font's own curly form.
+bool standsAlone(const QString& text, qsizetype at) {
+    const char16_t u = text[at].unicode();
+    return (u == u'“' || u == u'‘') && (at == 0 || text[at - 1].isSpace()) && at + 1 < text.size() &&
+           text[at + 1].isSpace();
+}
+
 // A ’ between two letters is an apostrophe, never the close of a quotation.
 bool isApostrophe(const QString& text, qsizetype at) {
     return at > 0 && at + 1 < text.size() && text[at - 1].isLetterOrNumber() &&
@@ -84,7 +92,7 @@ QString PixelFont::drawnText(const QString& text) {
     std::vector<bool> wide(static_cast<std::size_t>(text.size()), false);
     for (qsizetype i = 0; i < text.size(); ++i)
         if (isNarrowable(text[i]))
-            wide[static_cast<std::size_t>(i)] = amongWideText(text, i);
+            wide[static_cast<std::size_t>(i)] = amongWideText(text, i) || standsAlone(text, i);
     std::vector<qsizetype> openDouble;
     std::vector<qsizetype> openSingle;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -157,7 +165,11 @@ QFont PixelFont::font(int points) {
     font.setFamilies(families());
     font.setPixelSize(pixelSize(points));
     font.setStyleStrategy(QFont::NoAntialias);
-    font.setHintingPreference(QFont::PreferNoHinting);
+    // Full hinting, for its whole-pixel advances: the shipped fonts' 1200 units an em do not scale
+    // exactly in FreeType's fixed point, so unhinted every 12-pixel advance comes out 11.98 and the
+    // glyphs, set down on whole pixels, creep one pixel into their neighbours every few characters.
+    // Every outline already lies on the pixel grid, so the hinter has nothing else to move.
+    font.setHintingPreference(QFont::PreferFullHinting);
     font.setKerning(false);
     return font;
 }

@@ -12,7 +12,6 @@
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
-#include "TallyRoam/Views/Pixel/SystemFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
@@ -46,8 +45,9 @@ QSize SponsorTag::sizeHint() const {
 }
 
 QSize SponsorTag::chipSize(const QString& text) {
-    const QFontMetrics metrics(systemFont(11));
-    return {metrics.horizontalAdvance(text) + 2 * tagPaddingX, metrics.height() + 2 * tagPaddingY};
+    const QFontMetrics metrics(PixelFont::font());
+    return {metrics.horizontalAdvance(PixelFont::drawnText(text)) + 2 * tagPaddingX,
+            metrics.height() + 2 * tagPaddingY};
 }
 
 void SponsorTag::paintChip(QPainter& painter, const QRect& chip, const AppTheme& theme, const QColor& ink,
@@ -56,9 +56,9 @@ void SponsorTag::paintChip(QPainter& painter, const QRect& chip, const AppTheme&
     line.setAlphaF(0.3f);
     PixelBorder::paint(painter, chip, theme, line, 1);
     painter.setPen(ink);
-    painter.setFont(systemFont(11));
+    painter.setFont(PixelFont::font());
     painter.drawText(chip.adjusted(tagPaddingX, tagPaddingY, -tagPaddingX, -tagPaddingY),
-                     Qt::AlignCenter | Qt::TextSingleLine, text);
+                     Qt::AlignCenter | Qt::TextSingleLine, PixelFont::drawnText(text));
 }
 
 void SponsorTag::paintEvent(QPaintEvent*) {

@@ -17,7 +17,6 @@
 #include <string_view>
 
 #include <QEvent>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -41,9 +40,7 @@ PaperText::Style pixelStyle(int points, ThemeToken colour = ThemeToken::paperTex
 }
 
 QFont placeFont() {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(11);
-    return font;
+    return PixelFont::font();
 }
 
 // The place line's glyphs, one character a pixel: a map pin for a place, two travellers for a partner.

@@ -22,7 +22,6 @@
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
-#include "TallyRoam/Views/Pixel/SystemFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Pixel/WrappedText.hpp"
@@ -503,9 +502,9 @@ void FloatingView::paintSpeech(QPainter& painter, const QRectF& column) {
     painter.save();
     painter.setClipRect(column);
     double y = column.top();
-    const QFont tagFont = systemFont(11 * f);
+    const QFont font = PixelFont::font(static_cast<int>(std::lround(12 * f)));
     for (const std::string& tag : line.sponsorTags) {
-        const QFontMetricsF metrics(tagFont);
+        const QFontMetricsF metrics(font);
         const QString text = PixelFont::drawnText(QString::fromStdString(tag));
         const QRectF chip(column.left(), y,
                           std::min(metrics.horizontalAdvance(text) + 12 * f, column.width()),
@@ -515,11 +514,10 @@ void FloatingView::paintSpeech(QPainter& painter, const QRectF& column) {
         painter.setPen(QPen(edge, f));
         painter.drawRect(chip.adjusted(f / 2, f / 2, -f / 2, -f / 2));
         painter.setPen(ink);
-        painter.setFont(tagFont);
+        painter.setFont(font);
         painter.drawText(chip, Qt::AlignCenter, text);
         y += chip.height() + 4 * f;
     }
-    const QFont font = systemFont(12 * f);
     const QString text = QString::fromStdString(line.text);
     const double width = std::max(column.width() - 6 * f, 0.0);  // clear of the border
     const double height = WrappedText::layOut(nullptr, text, font, {}, width, 2 * f);

@@ -11,7 +11,6 @@
 #include "TallyRoam/Views/Pixel/PixelImage.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
 #include "TallyRoam/Views/Pixel/PlainText.hpp"
-#include "TallyRoam/Views/Pixel/SystemFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 
@@ -480,9 +479,8 @@ void FootprintsView::refresh() {
         paintLabel(title, environment.theme, ThemeToken::textMuted);
         title->setText(QString::fromStdString(tile.title));
         lines->addWidget(title);
-        // The place is the tile's one text in the platform's font, semibold: a name to read at a glance.
-        QLabel* place = plainLabel(12, true);
-        place->setFont(systemFont(16, QFont::DemiBold));
+        // The place stands at twice the cell: a name to read at a glance.
+        QLabel* place = plainLabel(24, true);
         paintLabel(place, environment.theme, ThemeToken::text);
         place->setText(QString::fromStdString(tile.place));
         lines->addWidget(place);

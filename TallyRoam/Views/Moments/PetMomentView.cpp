@@ -9,8 +9,8 @@
 #include "TallyRoam/Localization/L10nKeys.hpp"
 #include "TallyRoam/Views/Pixel/HomeCard.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/PixelLabel.hpp"
-#include "TallyRoam/Views/Pixel/SystemFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Pixel/WrappedText.hpp"
@@ -49,7 +49,7 @@ class BodyText final : public QWidget {
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
-        setFont(systemFont(15));
+        setFont(PixelFont::font());
         setAccessibleName(text_);
     }
     bool hasHeightForWidth() const override { return true; }
@@ -72,7 +72,7 @@ class BodyText final : public QWidget {
     // painter; the height it takes.
     int layOut(int width, QPainter* painter) const {
         const int column = std::clamp(width, 1, maximumColumn);
-        QTextLayout layout(text_, font());
+        QTextLayout layout(PixelFont::drawnText(text_), font());
         QTextOption option(Qt::AlignHCenter);
         option.setWrapMode(QTextOption::WordWrap);
         layout.setTextOption(option);

@@ -15,7 +15,6 @@
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/PixelImage.hpp"
 #include "TallyRoam/Views/Pixel/PlainText.hpp"
-#include "TallyRoam/Views/Pixel/SystemFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Sprites/Sprites.hpp"
@@ -328,7 +327,6 @@ QLabel* OnboardingView::label(const QString& text, int points, ThemeToken token)
 
 QLabel* OnboardingView::hint(const QString& text) {
     QLabel* line = label(text, 14, ThemeToken::textMuted);
-    line->setFont(systemFont(14));  // a sentence of help reads in the platform's font
     line->setWordWrap(true);
     return line;
 }

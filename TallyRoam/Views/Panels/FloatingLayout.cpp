@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "TallyRoam/Views/Pixel/SystemFont.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
+#include "TallyRoam/Views/Pixel/WrappedText.hpp"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -26,17 +27,14 @@ FormFigures figures(PetForm form) {
 }
 
 double oneLineWidth(const std::string& text, double points) {
-    return QFontMetricsF(systemFont(points)).horizontalAdvance(QString::fromStdString(text));
+    return QFontMetricsF(PixelFont::font(static_cast<int>(std::lround(points))))
+        .horizontalAdvance(PixelFont::drawnText(QString::fromStdString(text)));
 }
 
-// The height of `text` wrapped into `width`, with `spacing` between its lines.
+// The height of `text` wrapped into `width`, with `spacing` between its lines, as the card draws it.
 double wrappedHeight(const std::string& text, double points, double width, double spacing) {
-    const QFontMetricsF metrics(systemFont(points));
-    const QRectF bounds =
-        metrics.boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e6),
-                             Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(text));
-    const double lines = std::max(1.0, std::round(bounds.height() / metrics.lineSpacing()));
-    return bounds.height() + (lines - 1) * spacing;
+    return WrappedText::layOut(nullptr, QString::fromStdString(text),
+                               PixelFont::font(static_cast<int>(std::lround(points))), {}, width, spacing);
 }
 
 }  // namespace
@@ -91,13 +89,13 @@ QSizeF FloatingLayout::reactionSize(const std::string& text, const std::vector<s
     const double maxHeight = limit.height();
     double widest = 0;
     for (const std::string& tag : sponsorTags)
-        widest = std::max(widest, std::ceil(oneLineWidth(tag, 11 * f)) + 12 * f + inset);
+        widest = std::max(widest, std::ceil(oneLineWidth(tag, 12 * f)) + 12 * f + inset);
     const double width = std::min(
         std::max(std::max(normal.width(), inset + std::ceil(oneLineWidth(text, 12 * f))), widest), maxWidth);
     const double textHeight = std::ceil(wrappedHeight(text, 12 * f, width - inset - 6 * f, 2 * f));
     double tagsHeight = 0;
     for (const std::string& tag : sponsorTags)
-        tagsHeight += std::ceil(wrappedHeight(tag, 11 * f, width - inset - 12 * f, 0)) + 8 * f;
+        tagsHeight += std::ceil(wrappedHeight(tag, 12 * f, width - inset - 12 * f, 0)) + 8 * f;
     const double height = std::min(std::max(normal.height(), textHeight + 24 * f + tagsHeight), maxHeight);
     return {width, height};
 }

@@ -2,8 +2,9 @@
 
 // A text wrapped into a width and, when a painter is given, drawn there: the speech lines of the pet's
 // panels, which measure a line before they draw its bubble. `placeLines` is the line breaking every
-// wrapped pixel text shares (labels, letter paper, speech), so a Chinese paragraph never ends on one
-// character alone where the line before can give it another.
+// wrapped pixel text shares (labels, letter paper, speech, the card's status), so a Chinese paragraph
+// never ends on one character alone where the line before can give it another, and no line ends
+// inside a quantity ("5 小时 58 分").
 //
 //     const double height = WrappedText::layOut(nullptr, text, font, {}, width, 2);   // measure
 //     WrappedText::layOut(&painter, text, font, {left, top}, width, 2);               // draw
@@ -44,7 +45,8 @@ double layOut(QPainter* painter, const QString& text, const QFont& font, QPointF
 // `origin` and each next one its height and `spacing` below (its height rounded up to whole pixels
 // when `wholePixels`); returns the y below the last line's spacing. A paragraph whose last line would
 // hold a single Chinese character (with its closing punctuation) moves the character before it, and
-// any punctuation that may not start or end a line, down to it, while the line before keeps two.
+// any punctuation that may not start or end a line, down to it, while the line before keeps two; a line
+// that would end inside a number and its unit ends before the number.
 double placeLines(QTextLayout& layout, double width, QPointF origin, double spacing,
                   bool wholePixels = false);
 

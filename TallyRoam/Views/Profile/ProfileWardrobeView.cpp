@@ -34,13 +34,6 @@ QColor colour(const QWidget* view, ThemeToken token) {
     return ThemeColors::color(environmentOf(view).theme, token);
 }
 
-QFont checkFont() {
-    QFont font;
-    font.setPointSize(10);
-    font.setWeight(QFont::DemiBold);
-    return font;
-}
-
 // A box of at least `minimumWidth` × `minimumHeight` around one content widget, drawn with an
 // optional fill and a two-pixel border of a theme colour.
 class FramedBox final : public QWidget {
@@ -208,7 +201,7 @@ void WardrobeItemButton::paintEvent(QPaintEvent*) {
                      painter.fontMetrics().elidedText(PixelFont::drawnText(QString::fromStdString(name_)),
                                                       Qt::ElideRight, nameBox.width()));
     if (worn_) {
-        painter.setFont(checkFont());
+        painter.setFont(PixelFont::font());
         painter.drawText(QRect(inner.right() - checkWidth + 1, inner.top(), checkWidth, inner.height()),
                          Qt::AlignCenter, QStringLiteral("\u2713"));
     }
@@ -363,11 +356,7 @@ void ProfileWardrobeView::rebuildRows(const std::vector<const WardrobeItem*>& it
                     caption = new QLabel(QString::fromStdString(*line));
                     caption->setTextFormat(Qt::PlainText);
                     caption->setWordWrap(true);
-                    // Eleven pixels under the tile's 12-pixel name; eleven points would stand larger
-                    // than the name itself.
-                    QFont font;
-                    font.setPixelSize(11);
-                    caption->setFont(font);
+                    caption->setFont(PixelFont::font());
                     QPalette palette = caption->palette();
                     palette.setColor(QPalette::WindowText, colour(this, ThemeToken::textMuted));
                     caption->setPalette(palette);

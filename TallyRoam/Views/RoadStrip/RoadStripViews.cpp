@@ -13,7 +13,7 @@
 #include "TallyRoam/Flows/Wardrobe/WardrobeFlows.hpp"
 #include "TallyRoam/Flows/Weather/PetWeather.hpp"
 #include "TallyRoam/Views/Pixel/PixelBorder.hpp"
-#include "TallyRoam/Views/Pixel/SystemFont.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/ThemeColors.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Pixel/WrappedText.hpp"
@@ -261,11 +261,11 @@ void RoadStripSpeechView::setInput(Input input) {
 double RoadStripSpeechView::fittingHeight() const {
     const double inner = input_.width - 2 * bubblePadding;
     double height = 2 * bubblePadding;
-    const QFont tagFont = systemFont(11);
+    const QFont font = PixelFont::font(12);
     for (const std::string& tag : input_.line.sponsorTags)
-        height += layOut(nullptr, QString::fromStdString(tag), tagFont, {}, inner - 2 * tagPaddingX - 2, 0) +
+        height += layOut(nullptr, QString::fromStdString(tag), font, {}, inner - 2 * tagPaddingX - 2, 0) +
                   2 * tagPaddingY + 2 + tagSpacing;
-    height += layOut(nullptr, QString::fromStdString(input_.line.text), systemFont(12), {}, inner, 2);
+    height += layOut(nullptr, QString::fromStdString(input_.line.text), font, {}, inner, 2);
     return std::ceil(height + tailHeight);
 }
 
@@ -281,12 +281,12 @@ void RoadStripSpeechView::paintEvent(QPaintEvent*) {
     painter.setPen(ThemeColors::color(theme, ThemeToken::text));
     const double inner = w - 2 * bubblePadding;
     double y = top + bubblePadding;
-    const QFont tagFont = systemFont(11);
+    const QFont font = PixelFont::font(12);
     for (const std::string& tag : input_.line.sponsorTags) {
         const QString text = QString::fromStdString(tag);
-        const double textWidth =
-            std::min(inner - 2 * tagPaddingX - 2, QFontMetricsF(tagFont).horizontalAdvance(text));
-        const double textHeight = layOut(nullptr, text, tagFont, {}, textWidth + 1, 0);
+        const double textWidth = std::min(inner - 2 * tagPaddingX - 2,
+                                          QFontMetricsF(font).horizontalAdvance(PixelFont::drawnText(text)));
+        const double textHeight = layOut(nullptr, text, font, {}, textWidth + 1, 0);
         const QRectF frame(bubblePadding, y, textWidth + 2 * tagPaddingX + 2,
                            textHeight + 2 * tagPaddingY + 2);
         painter.save();
@@ -296,12 +296,11 @@ void RoadStripSpeechView::paintEvent(QPaintEvent*) {
         painter.fillRect(QRectF(frame.left(), frame.top(), 1, frame.height()), border);
         painter.fillRect(QRectF(frame.right() - 1, frame.top(), 1, frame.height()), border);
         painter.restore();
-        layOut(&painter, text, tagFont,
-               QPointF(frame.left() + 1 + tagPaddingX, frame.top() + 1 + tagPaddingY), textWidth + 1, 0);
+        layOut(&painter, text, font, QPointF(frame.left() + 1 + tagPaddingX, frame.top() + 1 + tagPaddingY),
+               textWidth + 1, 0);
         y += frame.height() + tagSpacing;
     }
-    layOut(&painter, QString::fromStdString(input_.line.text), systemFont(12), QPointF(bubblePadding, y),
-           inner, 2);
+    layOut(&painter, QString::fromStdString(input_.line.text), font, QPointF(bubblePadding, y), inner, 2);
     // The tail: bars 10, 6 and 2 points wide, 2 points tall, the widest against the bubble.
     const double tailTop = input_.pointsUp ? 0 : height() - tailHeight;
     const double x = std::clamp(input_.tailX, 8.0, std::max(8.0, w - 8));

@@ -16,7 +16,10 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPixmap>
+#include <climits>
 
 namespace roam::app::testsupport {
 
@@ -75,6 +78,80 @@ std::vector<std::string> textsOutsideThePixelFont(QWidget& root) {
         else
             outside.push_back("\"" + text.toStdString() + "\" in " + family.toStdString() + " at " +
                               std::to_string(font.pointSize()) + ", weight " + std::to_string(font.weight()));
+    }
+    return outside;
+}
+
+namespace {
+
+// A paint device that draws nothing and keeps the text items painted on it with their fonts: what a
+// view writes, whichever painter path it takes.
+class TextRecorder final : public QPaintEngine {
+  public:
+    TextRecorder() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawTextItem(const QPointF&, const QTextItem& item) override {
+        texts.emplace_back(item.text(), item.font());
+    }
+    Type type() const override { return QPaintEngine::User; }
+    std::vector<std::pair<QString, QFont>> texts;
+};
+
+class RecordingDevice final : public QPaintDevice {
+  public:
+    explicit RecordingDevice(QSize size) : size_(size) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    const TextRecorder& recorder() const { return engine_; }
+
+  protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+            case PdmWidth:
+                return size_.width();
+            case PdmHeight:
+                return size_.height();
+            case PdmDepth:
+                return 32;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return static_cast<int>(devicePixelRatioFScale());
+            case PdmNumColors:
+                return INT_MAX;
+            default:
+                return 96;  // dots an inch, and a millimetre's worth for the size in millimetres
+        }
+    }
+
+  private:
+    QSize size_;
+    mutable TextRecorder engine_;
+};
+
+}  // namespace
+
+std::vector<std::string> paintedOutsideThePixelFont(QWidget* view, QSize size,
+                                                    const ViewEnvironment& environment) {
+    ensureApplication();
+    LocalizedRoot root(environment, view);
+    root.setAttribute(Qt::WA_DontShowOnScreen);
+    root.resize(size);
+    root.show();
+    RecordingDevice device(size);
+    root.render(&device);
+    root.hide();
+    std::vector<std::string> outside;
+    for (const auto& [text, font] : device.recorder().texts) {
+        const QString family = font.families().value(0, font.family());
+        if (text.trimmed().isEmpty() ||
+            (family == QLatin1String(PixelFont::family) && font.weight() == QFont::Normal && !font.bold()))
+            continue;
+        outside.push_back("\"" + text.toStdString() + "\" in " + family.toStdString() + ", weight " +
+                          std::to_string(font.weight()));
     }
     return outside;
 }

@@ -39,6 +39,11 @@ QColor token(const ViewEnvironment& environment, ThemeToken token);
 // each as `inTheSystemFont` words it when the family is the system font's, or with its family named.
 std::vector<std::string> textsOutsideThePixelFont(QWidget& root);
 std::string inTheSystemFont(const std::string& text, int points, QFont::Weight weight = QFont::Normal);
+// Every text that `view`, shown inside a root of `environment` at `size`, paints (through any painter
+// path: labels, layouts, drawText) in another family than the pixel font or in a weight it lacks, each
+// with its family and weight. The root takes the view.
+std::vector<std::string> paintedOutsideThePixelFont(QWidget* view, QSize size,
+                                                    const ViewEnvironment& environment);
 
 // Counts the paints a widget (and, when asked, its children of now) receives: a view that rests
 // receives none.

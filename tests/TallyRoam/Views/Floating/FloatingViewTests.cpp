@@ -145,6 +145,11 @@ TEST(FloatingView, EveryStateDrawsThePetAndItsTextInBothLanguages) {
                     EXPECT_GE(size.width(), normal.width());
                     EXPECT_GE(size.height(), normal.height());
                     const double f = FloatingLayout::factor(scale);
+                    if (state == State::reacting) {  // the speech is the pixel font's, as all else
+                        EXPECT_EQ(paintedOutsideThePixelFont(Card(state, language, scale).view, size.toSize(),
+                                                             environment(scheme, language)),
+                                  std::vector<std::string>{});
+                    }
                     const QImage image = render(card.view, size.toSize(), environment(scheme, language));
                     EXPECT_TRUE(drawsIn(
                         image, QRect(QPoint(int(8 * f), int(8 * f)), QSize(int(28 * f), int(28 * f)))))
@@ -309,8 +314,8 @@ std::unique_ptr<LocalizedRoot> shownAtItsSize(Card& card, ThemeScheme scheme, La
 // The pet's column is measured from the sprite of its form, which the card only learns in its root: a
 // card made before it stands in one still draws an older pet whole, at the card's scale.
 TEST(FloatingView, TheOlderFormsAreDrawnWholeOnceTheCardStandsInItsRoot) {
-    for (const auto& [days, form] : {std::pair{1, PetForm::hatchling}, std::pair{5, PetForm::juvenile},
-                                     std::pair{20, PetForm::teen}}) {
+    for (const auto& [days, form] :
+         {std::pair{1, PetForm::hatchling}, std::pair{5, PetForm::juvenile}, std::pair{20, PetForm::teen}}) {
         SCOPED_TRACE(std::string(enumText(form)));
         Card card(State::home, Language::en, FloatingScale::standard);
         AppModel& model = *card.world.model;

@@ -9,11 +9,13 @@
 #include "TallyRoam/Views/Main/Navigation.hpp"
 #include "TallyRoam/Views/Passport/PassportTab.hpp"
 #include "TallyRoam/Views/Pixel/LinkButton.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Views/ViewTestSupport.hpp"
 
+#include <QLabel>
 #include <QTest>
 
 namespace roam::app {
@@ -100,12 +102,13 @@ TEST(JourneyTabFootprints, ThePassportLinkOpensTheCollectionOnThePassport) {
     ASSERT_TRUE(card->isVisible());
     ASSERT_EQ(card->tiles().size(), 3u);
     EXPECT_EQ(card->tiles()[0].place, "Kyoto");
-    // The places alone stand in the system font, semibold; titles, details and the link in the pixel font.
-    std::vector<std::string> places;
-    for (const FootprintTile& tile : card->tiles())
-        if (!tile.place.empty())
-            places.push_back(inTheSystemFont(tile.place, 16, QFont::DemiBold));
-    EXPECT_EQ(textsOutsideThePixelFont(*card), places);
+    // Places, titles, details and the link are all in the pixel font, the places at twice its cell.
+    EXPECT_EQ(textsOutsideThePixelFont(*card), std::vector<std::string>{});
+    for (const QLabel* label : card->findChildren<QLabel*>()) {
+        if (label->text() == "Kyoto") {
+            EXPECT_EQ(label->font().pixelSize(), 2 * PixelFont::glyphCell);
+        }
+    }
     EXPECT_EQ(card->passportLink()->accessibleName(), "Open the passport");
     QTest::mouseClick(card->passportLink(), Qt::LeftButton);
     EXPECT_EQ(model.tab(), MainTab::collection);

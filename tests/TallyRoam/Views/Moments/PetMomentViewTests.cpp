@@ -14,6 +14,7 @@
 // After the core: Qt's keyword macros would otherwise rewrite the core's own names.
 #include "TallyRoam/Views/Moments/PetMomentView.hpp"
 #include "TallyRoam/Views/Pixel/HomeCard.hpp"
+#include "TallyRoam/Views/Pixel/PixelFont.hpp"
 #include "TallyRoam/Views/Pixel/ViewEnvironment.hpp"
 #include "TallyRoam/Views/Share/PngExport.hpp"
 #include "TallyRoam/Views/Sprites/DisplaySleepMonitor.hpp"
@@ -78,16 +79,15 @@ TEST(PetMomentView, AGrowthCardPinsAndRecordsItsMomentOnScreenAndGoesWhenDismiss
               (std::vector<std::string>{world.model->petName(), *LetterComposer::localized(content.title, en),
                                         en("stage.juvenile"), *LetterComposer::localized(content.body, en)}));
     EXPECT_EQ(card.view->portraitLabel().toStdString(), en("stage.juvenile"));
-    // The body reads in the system font at 15 (and is read out as it reads); the name, title and
-    // caption are in the pixel font.
+    // The body reads in the pixel font (and is read out as it reads), as the name, title and caption do.
     EXPECT_EQ(textsOutsideThePixelFont(*card.view), std::vector<std::string>{});
     const QString body = QString::fromStdString(card.view->texts().back());
     const auto shown = card.view->findChildren<QWidget*>();
     const auto bodyText =
         std::ranges::find_if(shown, [&](QWidget* w) { return w->accessibleName() == body; });
     ASSERT_NE(bodyText, shown.end());
-    EXPECT_EQ((*bodyText)->font().family(), QApplication::font().family());
-    EXPECT_EQ((*bodyText)->font().pointSize(), 15);
+    EXPECT_EQ((*bodyText)->font().families().value(0).toStdString(), PixelFont::family);
+    EXPECT_EQ((*bodyText)->font().pixelSize(), PixelFont::glyphCell);
     const QImage juvenile = Sprites::image({.pet = world.model->state()->pet, .form = PetForm::juvenile},
                                            shippedCatalog().pets());
     EXPECT_EQ(card.view->portrait(), juvenile);

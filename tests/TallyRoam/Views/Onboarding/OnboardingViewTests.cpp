@@ -99,13 +99,18 @@ TEST(OnboardingView, TheFirstRunFromTheEggsToTheDepartureWritesBothSaves) {
     OnboardingFlow* flow = view->flow();
     ASSERT_NE(flow, nullptr);
     EXPECT_TRUE(flow->isReading() || flow->isReadOver());  // the 30-day read is under way
-    // Every page's hints are in the system font at 14, and all its other texts in the pixel font.
+    // Every page's texts, its hints among them, are in the pixel font.
     const auto expectFonts = [&](std::vector<std::string> hintKeys) {
         QCoreApplication::processEvents();
-        std::vector<std::string> hints;
-        for (const std::string& key : hintKeys)
-            hints.push_back(inTheSystemFont(L10n(Language::en)(key), 14));
-        EXPECT_EQ(textsOutsideThePixelFont(root), hints) << static_cast<int>(flow->step());
+        for (const std::string& key : hintKeys) {
+            const QString hint = QString::fromStdString(L10n(Language::en)(key));
+            const QList<QLabel*> labels = root.findChildren<QLabel*>();
+            EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) {
+                return label->isVisibleTo(&root) && label->text() == hint;
+            })) << key;
+        }
+        EXPECT_EQ(textsOutsideThePixelFont(root), std::vector<std::string>{})
+            << static_cast<int>(flow->step());
     };
     expectFonts({"onboarding.eggHint"});
 

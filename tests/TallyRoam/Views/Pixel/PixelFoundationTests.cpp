@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 // The model's fixture first: its core headers must come before Qt's keyword macros.
@@ -22,6 +23,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLayout>
+#include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
 #include "TallyRoam/Views/Pixel/UpdateBadgeIcon.hpp"
@@ -184,46 +186,144 @@ TEST(PixelFonts, TheShippedFontDrawsAtWholeMultiplesOfItsCell) {
         EXPECT_EQ(PixelFont::font(points).pixelSize(), pixels) << points;
 }
 
+// Every character of the bundled content and tables (both languages' tables and every content
+// module), with the first file that holds it.
+std::map<char32_t, std::string> bundledCharacters() {
+    const std::filesystem::path resources = std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources";
+    std::map<char32_t, std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(resources)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        const std::string file = std::filesystem::relative(entry.path(), resources).string();
+        for (const char32_t c : QString::fromStdString(bytes.str()).toUcs4())
+            found.try_emplace(c, file);
+    }
+    return found;
+}
+
 // Every character of the bundled content and tables is drawn by the shipped pixel fonts, on their
 // 12-pixel grid: none falls back to Unifont, a 16-pixel design that smudges when squeezed into 12.
 TEST(PixelFonts, BundledTextNeedsNoUnifont) {
     ensureApplication();
-    const std::filesystem::path resources = std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources";
+    const std::filesystem::path fonts = std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Fonts";
     std::vector<QRawFont> shipped;
     for (const char* file : {"ark-pixel-12px-proportional-zh_cn.otf", "tallyroam-pixel-han.otf"}) {
-        shipped.emplace_back(QString::fromStdString((resources / "Fonts" / file).string()), 12.0);
+        shipped.emplace_back(QString::fromStdString((fonts / file).string()), 12.0);
         ASSERT_TRUE(shipped.back().isValid()) << file;
     }
-    std::map<char32_t, std::string> missing;  // a character and the first file that has it
-    std::size_t files = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(resources)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".json")
-            continue;
-        ++files;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        for (const char32_t c : QString::fromStdString(bytes.str()).toUcs4()) {
-            if (c < 0x80 || QChar::category(c) == QChar::Other_Format || QChar::isSpace(c))
-                continue;
-            const bool drawn = std::any_of(shipped.begin(), shipped.end(),
-                                           [c](const QRawFont& font) { return font.supportsCharacter(c); });
-            if (!drawn)
-                missing.emplace(c, std::filesystem::relative(entry.path(), resources).string());
-        }
-    }
-    EXPECT_GT(files, 10u);
+    const std::map<char32_t, std::string> characters = bundledCharacters();
+    EXPECT_GT(characters.size(), 1000u);
     std::string list;
-    for (const auto& [c, file] : missing)
-        list += QString::fromUcs4(&c, 1).toStdString() + " (U+" +
-                QString::number(c, 16).toUpper().toStdString() + ", " + file + ")\n";
-    EXPECT_TRUE(missing.empty()) << "fall back to Unifont:\n" << list;
+    for (const auto& [c, file] : characters) {
+        if (c < 0x80 || QChar::category(c) == QChar::Other_Format || QChar::isSpace(c))
+            continue;
+        if (std::none_of(shipped.begin(), shipped.end(),
+                         [c](const QRawFont& font) { return font.supportsCharacter(c); }))
+            list += QString::fromUcs4(&c, 1).toStdString() + " (U+" +
+                    QString::number(c, 16).toUpper().toStdString() + ", " + file + ")\n";
+    }
+    EXPECT_TRUE(list.empty()) << "fall back to Unifont:\n" << list;
+}
+
+// Every Han character of the bundled content and tables, set in long lines as the views set them, at
+// each pixel size the views ask for and on screens of one and two device pixels a pixel: each glyph's
+// ink stays in its cell (its advance across, the line's height down) and never touches its
+// neighbour's. Neighbours are drawn in two colours, so whose ink a pixel is can be told; a glyph placed
+// a pixel off its cell, as when the advances come out a fraction short of the cell, shows as one colour
+// in the other's cell.
+TEST(PixelFonts, EveryHanCharacterKeepsToItsCell) {
+    ensureApplication();
+    QString han;
+    for (const auto& [c, file] : bundledCharacters())
+        if (QChar::script(c) == QChar::Script_Han)
+            han += QString::fromUcs4(&c, 1);
+    ASSERT_GT(han.size(), 1000);
+    constexpr int perLine = 40;
+    constexpr int margin = 4;  // pixels of paper around a line, where no ink belongs
+    const std::array<QColor, 2> inks{QColor(Qt::red), QColor(Qt::blue)};
+    for (const int points : {12, 24})  // the text size and the large card's, headings' and the big numbers'
+        for (const int ratio : {1, 2}) {
+            const QFont font = PixelFont::font(points);
+            const QFontMetrics metrics(font);
+            const int cell = PixelFont::pixelSize(points);
+            std::set<std::string> faults;
+            for (qsizetype start = 0; start < han.size(); start += perLine) {
+                const QString line = han.mid(start, perLine);
+                const auto count = static_cast<int>(line.size());
+                QTextLayout layout(line, font);
+                QList<QTextLayout::FormatRange> colours;
+                for (int i = 0; i < count; ++i) {
+                    QTextCharFormat ink;
+                    ink.setForeground(inks[static_cast<std::size_t>(i % 2)]);
+                    colours.push_back({i, 1, ink});
+                }
+                layout.setFormats(colours);
+                layout.beginLayout();
+                layout.createLine().setLineWidth(1e6);
+                layout.endLayout();
+                QImage image(QSize(count * cell + 2 * margin, metrics.height() + 2 * margin) * ratio,
+                             QImage::Format_RGB32);
+                image.setDevicePixelRatio(ratio);
+                image.fill(Qt::white);
+                {
+                    QPainter painter(&image);
+                    layout.draw(&painter, QPointF(margin, margin));
+                }
+                // The glyph each device pixel's ink belongs to, -1 for paper: the one of the ink's colour
+                // whose cell the pixel is in or, in a cell of the other colour, the nearer neighbour.
+                const int width = image.width();
+                std::vector<int> owners(static_cast<std::size_t>(width * image.height()), -1);
+                for (int y = 0; y < image.height(); ++y) {
+                    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                    for (int x = 0; x < width; ++x) {
+                        if (row[x] == qRgb(255, 255, 255))
+                            continue;
+                        const int parity = row[x] == inks[1].rgb() ? 1 : 0;
+                        const double across = static_cast<double>(x) / ratio - margin;
+                        const int column = static_cast<int>(std::floor(across / cell));
+                        owners[static_cast<std::size_t>(y * width + x)] =
+                            (column % 2 + 2) % 2 == parity        ? column
+                            : across - column * cell < cell / 2.0 ? column - 1
+                                                                  : column + 1;
+                    }
+                }
+                const auto owner = [&](int x, int y) {
+                    if (x < 0 || x >= width || y < 0 || y >= image.height())
+                        return -1;
+                    return owners[static_cast<std::size_t>(y * width + x)];
+                };
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < width; ++x) {
+                        const int glyph = owner(x, y);
+                        if (glyph < 0)
+                            continue;
+                        const std::string character =
+                            line.mid(std::clamp(glyph, 0, count - 1), 1).toStdString();
+                        const int left = (margin + glyph * cell) * ratio;
+                        const bool inLine = y >= margin * ratio && y < (margin + metrics.height()) * ratio;
+                        if (x < left || x >= left + cell * ratio || !inLine)
+                            faults.insert(character + " leaves its cell");
+                        for (const int dy : {-1, 0, 1})  // ink beside, above or below another glyph's
+                            if (const int next = owner(x + 1, y + dy); next >= 0 && next != glyph)
+                                faults.insert(character + " touches the next one");
+                    }
+            }
+            std::string list;
+            for (const std::string& fault : faults)
+                list += fault + "\n";
+            EXPECT_TRUE(faults.empty())
+                << faults.size() << " faults at " << points << " points, " << ratio << "x:\n"
+                << list.substr(0, 3000);
+        }
 }
 
 // A Chinese paragraph never ends on one character alone where the line before can spare it another: the
 // line before hands down its last character, and with it punctuation that may not start or end a line.
 // Latin text, a last line of two, a line before that would keep only one, and a paragraph that goes on
-// after a line break keep the breaks the width gives.
+// after a line break keep the breaks the width gives. No line ends inside a quantity.
 TEST(WrappedText, AChineseParagraphEndsOnTwoCharactersWhereTheLineBeforeCanSpareOne) {
     ensureApplication();
     struct Case {
@@ -240,6 +340,11 @@ TEST(WrappedText, AChineseParagraphEndsOnTwoCharactersWhereTheLineBeforeCanSpare
         Case{"一二三", 2, {"一二", "三"}},              // the line before would keep one
         Case{"Tea at the inn", 5, {}},                  // Latin text: whatever the width gives
         Case{"苏堤上有六座桥\n好", 6, {"苏堤上有六", "座桥\u2028", "好"}},
+        // A number keeps its unit, and a unit the number that goes on measuring with it.
+        Case{"还能住 5 小时 58 分", 8, {"还能住 ", "5 小时 58 分"}},  // would end "58" and leave "分"
+        Case{"还能住 5 小时 58 分", 7, {"还能住 ", "5 小时 58 分"}},  // would end "小时" before "58 分"
+        Case{"还有58分钟", 3, {"还有", "58分钟"}},
+        Case{"Still 4 h 20 min", 6, {"Still ", "4 h 20 min"}},
     };
     const QFont font = PixelFont::font(12);
     const int cell = QFontMetrics(font).horizontalAdvance(QStringLiteral("桥"));
@@ -288,6 +393,7 @@ TEST(PixelFonts, PunctuationIsNarrowAmongLatinTextAndFullWidthAmongChinese) {
         Case{"“a” 与 “b”", "“a” 与 “b”"},
         Case{"Letter 15 · on the way", "Letter 15 ･ on the way"},
         Case{"北京 · 上海", "北京 · 上海"},
+        Case{"“ Road clue", "“ Road clue"},  // a quote that quotes no word is a mark, and keeps its form
         Case{"no quotes at all", "no quotes at all"},
         Case{"", ""},
     };
