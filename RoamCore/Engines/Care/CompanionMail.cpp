@@ -23,27 +23,13 @@ std::uint32_t dayHash(std::uint32_t seed, const std::string& date) {
     return hash;
 }
 
-// The memory as the lead quotes it: trimmed, without the full stops that would end the lead early.
-std::string quotedMemory(const std::string& text) {
-    std::string memory = text::trimmed(text);
-    while (true) {
-        if (!memory.empty() && memory.back() == '.') {
-            memory.pop_back();
-        } else if (memory.size() >= 3 && memory.compare(memory.size() - 3, 3, "。") == 0) {
-            memory.resize(memory.size() - 3);
-        } else {
-            return memory;
-        }
-    }
-}
-
 LocalizedText render(const LocalizedText& texts, const LocalizedText& memory, const std::string& petName) {
     LocalizedText rendered;
     for (const auto& [language, text] : texts) {
         const auto found = memory.find(language);
-        rendered[language] = StorySlots::render(
-            text, {{"pet", petName},
-                   {"memory", found == memory.end() ? std::string() : quotedMemory(found->second)}});
+        rendered[language] = StorySlots::renderQuoting(
+            text, {{"pet", petName}, {"memory", found == memory.end() ? std::string() : found->second}},
+            "memory", language);
     }
     return rendered;
 }

@@ -175,7 +175,7 @@ TEST(CompanionMail, TheLeadRecallsOnlyDeliveredPlainBilingualMemories) {
     Letter sponsored = answered(4, 10, {{"en", "Ad"}, {"zh-Hans", "广告"}});
     sponsored.sponsor = Sponsor{"tea-house", {{"en", "Tea"}, {"zh-Hans", "茶"}}};
     Letter oneLanguage = answered(5, 10, {{"en", "Only English"}});
-    Letter kept = answered(2, 10, {{"en", "Take the ferry  ..."}, {"zh-Hans", "坐渡船。。"}});
+    Letter kept = answered(2, 10, {{"en", "Take the ferry  . ."}, {"zh-Hans", "坐渡船。。"}});
     f.journey.letters = {kept, late, sponsored, oneLanguage};
     for (const std::int64_t id : {2, 3, 4, 5})
         f.care.memories.push_back(CareState::Memory{"reply", "2026-05-01", id, "r"});
@@ -183,9 +183,9 @@ TEST(CompanionMail, TheLeadRecallsOnlyDeliveredPlainBilingualMemories) {
 
     const Letter letter = f.fill(Letter::Kind::postcard, 9);
     EXPECT_EQ(letter.memoryReference, (CareState::Memory{"reply", "2026-05-01", 2, "r"}));
-    // Trailing full stops go, the spaces before them stay.
-    EXPECT_EQ(letter.leadTexts, (LocalizedText{{"en", "I still think of “Take the ferry  ”."},
-                                               {"zh-Hans", "还记得“坐渡船”。"}}));
+    // The answer's own full stops give way to the lead's, which English sets inside the quotation.
+    EXPECT_EQ(letter.leadTexts,
+              (LocalizedText{{"en", "I still think of “Take the ferry.”"}, {"zh-Hans", "还记得“坐渡船”。"}}));
     EXPECT_EQ(letter.texts->at("zh-Hans"), "Mochi来信。");
 
     // Nothing to recall: the lead and the reference stay as they were, and the item takes draw 2.
