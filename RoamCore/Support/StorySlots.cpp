@@ -111,14 +111,6 @@ std::string renderSentences(std::string_view text, const std::map<std::string, s
 
 namespace {
 
-bool endsWith(std::string_view text, std::string_view tail) {
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
-bool startsWith(std::string_view text, std::string_view head) {
-    return text.substr(0, head.size()) == head;
-}
-
 std::string replacedAll(std::string text, std::string_view from, std::string_view to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
@@ -129,7 +121,7 @@ std::string replacedAll(std::string text, std::string_view from, std::string_vie
 // marks of a quotation inside it made single so that they do not close the quotation early.
 std::string answerWords(const std::string& answer) {
     std::string words = text::trimmed(answer);
-    while (!endsWith(words, "...") && (endsWith(words, ".") || endsWith(words, "。"))) {
+    while (!words.ends_with("...") && (words.ends_with(".") || words.ends_with("。"))) {
         words.resize(words.size() - (words.back() == '.' ? 1 : std::string_view("。").size()));
         words = text::trimmed(words);
     }
@@ -143,18 +135,18 @@ std::string renderQuoting(std::string_view text, const std::map<std::string, std
     const auto value = values.find(quoted);
     if (value == values.end())
         return render(text, values);
-    const bool chinese = startsWith(language, "zh");
+    const bool chinese = language.starts_with("zh");
     const std::string words = answerWords(value->second);
     const bool stopped =
         std::ranges::any_of(std::array<std::string_view, 6>{"?", "!", "？", "！", "…", "..."},
-                            [&](std::string_view mark) { return endsWith(words, mark); });
+                            [&](std::string_view mark) { return words.ends_with(mark); });
     const std::string placeholder = "{" + quoted + "}";
     std::string result;
     std::string_view rest = text;
     for (std::size_t at = rest.find(placeholder); at != std::string_view::npos; at = rest.find(placeholder)) {
         std::string before = render(rest.substr(0, at), values);
         rest.remove_prefix(at + placeholder.size());
-        if (endsWith(before, "“") && startsWith(rest, "”")) {
+        if (before.ends_with("“") && rest.starts_with("”")) {
             before.resize(before.size() - std::string_view("“").size());
             rest.remove_prefix(std::string_view("”").size());
         }
@@ -164,7 +156,7 @@ std::string renderQuoting(std::string_view text, const std::map<std::string, std
         // The mark the text sets right after the quotation, if it is one a quotation can take over.
         std::string_view mark;
         for (const std::string_view candidate : {".", ",", "。", "，"})
-            if (startsWith(rest, candidate))
+            if (rest.starts_with(candidate))
                 mark = candidate;
         if (stopped) {
             rest.remove_prefix(mark.size());
