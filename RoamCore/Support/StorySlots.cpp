@@ -1,6 +1,7 @@
 #include "RoamCore/Support/StorySlots.hpp"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "RoamCore/Support/Language.hpp"
@@ -92,7 +93,8 @@ bool startsSentence(std::string_view written) {
                 trimmed = true;
             }
     }
-    return quoted || written.empty() || written.ends_with('.') || written.ends_with('!') || written.ends_with('?');
+    return quoted || written.empty() || written.ends_with('.') || written.ends_with('!') ||
+           written.ends_with('?');
 }
 
 std::string fill(std::string_view text, const std::map<std::string, std::string>& values, bool sentences);
@@ -105,6 +107,68 @@ std::string render(std::string_view text, const std::map<std::string, std::strin
 
 std::string renderSentences(std::string_view text, const std::map<std::string, std::string>& values) {
     return fill(text, values, true);
+}
+
+namespace {
+
+std::string replacedAll(std::string text, std::string_view from, std::string_view to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The answer's own words: trimmed, its full stops gone (the sentence around it has its own), and the
+// marks of a quotation inside it made single so that they do not close the quotation early.
+std::string answerWords(const std::string& answer) {
+    std::string words = text::trimmed(answer);
+    while (!words.ends_with("...") && (words.ends_with(".") || words.ends_with("。"))) {
+        words.resize(words.size() - (words.back() == '.' ? 1 : std::string_view("。").size()));
+        words = text::trimmed(words);
+    }
+    return replacedAll(replacedAll(words, "“", "‘"), "”", "’");
+}
+
+}  // namespace
+
+std::string renderQuoting(std::string_view text, const std::map<std::string, std::string>& values,
+                          const std::string& quoted, std::string_view language) {
+    const auto value = values.find(quoted);
+    if (value == values.end())
+        return render(text, values);
+    const bool chinese = language.starts_with("zh");
+    const std::string words = answerWords(value->second);
+    const bool stopped =
+        std::ranges::any_of(std::array<std::string_view, 6>{"?", "!", "？", "！", "…", "..."},
+                            [&](std::string_view mark) { return words.ends_with(mark); });
+    const std::string placeholder = "{" + quoted + "}";
+    std::string result;
+    std::string_view rest = text;
+    for (std::size_t at = rest.find(placeholder); at != std::string_view::npos; at = rest.find(placeholder)) {
+        std::string before = render(rest.substr(0, at), values);
+        rest.remove_prefix(at + placeholder.size());
+        if (before.ends_with("“") && rest.starts_with("”")) {
+            before.resize(before.size() - std::string_view("“").size());
+            rest.remove_prefix(std::string_view("”").size());
+        }
+        result += before;
+        if (words.empty())
+            continue;
+        // The mark the text sets right after the quotation, if it is one a quotation can take over.
+        std::string_view mark;
+        for (const std::string_view candidate : {".", ",", "。", "，"})
+            if (rest.starts_with(candidate))
+                mark = candidate;
+        if (stopped) {
+            rest.remove_prefix(mark.size());
+            result += "“" + words + "”";
+        } else if (!chinese && (mark == "." || mark == ",")) {
+            rest.remove_prefix(mark.size());
+            result += "“" + words + std::string(mark) + "”";
+        } else {
+            result += "“" + words + "”";
+        }
+    }
+    return result + render(rest, values);
 }
 
 namespace {

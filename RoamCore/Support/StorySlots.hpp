@@ -43,6 +43,15 @@ std::string render(std::string_view text, const std::map<std::string, std::strin
 // "a traveller from afar" are written for the middle of a sentence.
 std::string renderSentences(std::string_view text, const std::map<std::string, std::string>& values);
 
+// The same as `render`, the value of `quoted` set in as a quotation of what the reader said, in the
+// typography of `language` ("zh-Hans" or another code, read as English). The quotation marks are the
+// helper's own: marks the text already puts around the slot are not doubled. A quoted answer that ends
+// in "?", "!" or an ellipsis keeps its mark, and the full stop or comma the text puts after the slot is
+// dropped; its own full stop gives way to the text's. English sets a following full stop or comma
+// inside the closing mark; Chinese keeps it outside. Quotation marks within the answer become single.
+std::string renderQuoting(std::string_view text, const std::map<std::string, std::string>& values,
+                          const std::string& quoted, std::string_view language);
+
 // "\{([^{}]*)\}": one well-formed placeholder; loaders erase its matches to find stray braces.
 const text::Regex& pattern();
 

@@ -1,12 +1,15 @@
 #include "RoamCore/Engines/Care/CompanionMail.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <set>
 #include <vector>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Rules/Care/ItemDropRules.hpp"
+#include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Support/Random.hpp"
 #include "RoamCore/Support/StorySlots.hpp"
 #include "RoamCore/Support/Text.hpp"
@@ -23,29 +26,82 @@ std::uint32_t dayHash(std::uint32_t seed, const std::string& date) {
     return hash;
 }
 
-// The memory as the lead quotes it: trimmed, without the full stops that would end the lead early.
-std::string quotedMemory(const std::string& text) {
-    std::string memory = text::trimmed(text);
-    while (true) {
-        if (!memory.empty() && memory.back() == '.') {
-            memory.pop_back();
-        } else if (memory.size() >= 3 && memory.compare(memory.size() - 3, 3, "。") == 0) {
-            memory.resize(memory.size() - 3);
-        } else {
-            return memory;
-        }
-    }
-}
-
 LocalizedText render(const LocalizedText& texts, const LocalizedText& memory, const std::string& petName) {
     LocalizedText rendered;
     for (const auto& [language, text] : texts) {
         const auto found = memory.find(language);
-        rendered[language] = StorySlots::render(
-            text, {{"pet", petName},
-                   {"memory", found == memory.end() ? std::string() : quotedMemory(found->second)}});
+        rendered[language] = StorySlots::renderQuoting(
+            text, {{"pet", petName}, {"memory", found == memory.end() ? std::string() : found->second}},
+            "memory", language);
     }
     return rendered;
+}
+
+// A reader's answer comes back now and then, not in every letter: most companion letters open with
+// their own story. Both limits are read from the letters already written, so nothing more is stored.
+constexpr std::size_t echoEvery = 5;         // at most one of this many companion letters in a row
+constexpr std::int64_t recallGapDays = 120;  // one answer at most about three times a year
+constexpr std::int64_t freshDays = 30;       // an answer this recent is still on the pet's mind
+
+// Whole days from one day key to a later one; absent when either key does not parse.
+std::optional<std::int64_t> daysBetween(const std::string& from, const std::string& to) {
+    const Calendar calendar = Calendar::gregorian("UTC");
+    const std::optional<std::int64_t> start = DayKey::ordinal(from, calendar);
+    const std::optional<std::int64_t> end = DayKey::ordinal(to, calendar);
+    if (!start || !end)
+        return std::nullopt;
+    return *end - *start;
+}
+
+// The words a memory recalls from the letter it was made on: what the pet learned, or the reply chosen.
+const LocalizedText* memoryText(const Letter& source, const CareState::Memory& memory) {
+    if (memory.kind == "fulfilled")
+        return &source.learnedTexts;
+    const auto option =
+        std::find_if(source.replyOptions.begin(), source.replyOptions.end(),
+                     [&](const StoryReply& candidate) { return candidate.id == memory.replyId; });
+    return option != source.replyOptions.end() ? &option->text : nullptr;
+}
+
+// The earlier companion letters, newest first.
+std::vector<const Letter*> earlierCompanionMail(const JourneyState& journey, const Letter& letter) {
+    std::vector<std::size_t> positions;
+    for (const Letter::Kind kind : {Letter::Kind::postcard, Letter::Kind::reunion}) {
+        const std::vector<std::size_t> ofKind = journey.letterIndex().positionsOf(journey, kind, letter.id);
+        positions.insert(positions.end(), ofKind.begin(), ofKind.end());
+    }
+    std::ranges::sort(positions, std::greater<>());
+    std::vector<const Letter*> earlier;
+    for (const std::size_t position : positions)
+        earlier.push_back(&journey.letters[position]);
+    return earlier;
+}
+
+bool mayEcho(const JourneyState& journey, const Letter& letter) {
+    const std::vector<const Letter*> earlier = earlierCompanionMail(journey, letter);
+    return std::none_of(earlier.begin(), earlier.begin() + std::min(earlier.size(), echoEvery - 1),
+                        [](const Letter* other) { return other->memoryReference.has_value(); });
+}
+
+// The words quoted by the companion letters of the last `recallGapDays` days. Replies of different
+// letters often say the same, so the words are compared, not the memories.
+std::vector<const LocalizedText*> recentlyRecalled(const JourneyState& journey, const Letter& letter) {
+    std::vector<const LocalizedText*> recent;
+    for (const Letter* other : earlierCompanionMail(journey, letter)) {
+        const std::optional<std::int64_t> days = daysBetween(other->date, letter.date);
+        if (!other->memoryReference || (days && *days >= recallGapDays))
+            continue;
+        if (const auto at = journey.letterIndex().positionOf(journey, other->memoryReference->letterId))
+            if (const LocalizedText* texts = memoryText(journey.letters[*at], *other->memoryReference))
+                recent.push_back(texts);
+    }
+    return recent;
+}
+
+// An answer matters to a letter written where the reader gave it, or soon after they gave it.
+bool matters(const CareState::Memory& memory, const Letter& source, const Letter& letter) {
+    const std::optional<std::int64_t> days = daysBetween(memory.date, letter.date);
+    return source.cityId == letter.cityId || (days && *days < freshDays);
 }
 
 bool bilingual(const LocalizedText& texts) {
@@ -106,7 +162,7 @@ void snapshotCompanionMail(Letter& letter, const CompanionMailInput& input) {
         letter.texts = render(story->text, {}, care.petName);
     }
 
-    if (story && story->memoryLead) {
+    if (story && story->memoryLead && mayEcho(journey, letter)) {
         std::vector<const CareState::Memory*> memories;
         for (const CareState::Memory& memory : care.memories)
             if ((memory.kind == "reply" || memory.kind == "fulfilled") && memory.date <= letter.date)
@@ -119,6 +175,7 @@ void snapshotCompanionMail(Letter& letter, const CompanionMailInput& input) {
                                  return a->letterId > b->letterId;
                              return a->kind < b->kind;
                          });
+        const std::vector<const LocalizedText*> recent = recentlyRecalled(journey, letter);
         // The stored letters' texts, pointed at: nothing is appended to the letters meanwhile.
         std::vector<std::pair<const CareState::Memory*, const LocalizedText*>> recalled;
         for (const CareState::Memory* memory : memories) {
@@ -126,16 +183,11 @@ void snapshotCompanionMail(Letter& letter, const CompanionMailInput& input) {
             const Letter* source = at ? &journey.letters[*at] : nullptr;
             if (source == nullptr || source->deliverAt > letter.deliverAt || source->hasSponsoredContent())
                 continue;
-            const LocalizedText* texts = nullptr;
-            if (memory->kind == "fulfilled") {
-                texts = &source->learnedTexts;
-            } else {
-                const auto option = std::find_if(
-                    source->replyOptions.begin(), source->replyOptions.end(),
-                    [&](const StoryReply& candidate) { return candidate.id == memory->replyId; });
-                if (option != source->replyOptions.end())
-                    texts = &option->text;
-            }
+            const LocalizedText* texts = memoryText(*source, *memory);
+            if (!matters(*memory, *source, letter) ||
+                std::ranges::any_of(recent,
+                                    [&](const LocalizedText* other) { return texts && *other == *texts; }))
+                continue;
             if (texts != nullptr && bilingual(*texts))
                 recalled.emplace_back(memory, texts);
         }

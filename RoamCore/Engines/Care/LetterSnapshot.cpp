@@ -24,10 +24,12 @@ LocalizedText renderForLetter(const LocalizedText& texts, const Letter& letter, 
     LocalizedText rendered;
     for (const auto& [language, text] : texts)
         rendered[language] =
-            StorySlots::render(text, {{"pet", input.petName},
-                                      {"city", nameIn(city.names, language)},
-                                      {"target", nameIn(target.names, language)},
-                                      {"reply", input.reply ? nameIn(input.reply->text, language) : ""}});
+            StorySlots::renderQuoting(text,
+                                      {{"pet", input.petName},
+                                       {"city", nameIn(city.names, language)},
+                                       {"target", nameIn(target.names, language)},
+                                       {"reply", input.reply ? nameIn(input.reply->text, language) : ""}},
+                                      "reply", language);
     return rendered;
 }
 

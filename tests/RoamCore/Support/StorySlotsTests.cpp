@@ -48,6 +48,46 @@ TEST(StorySlots, InspectAndRenderTogether) {
     }
 }
 
+// A reader's answer set into a sentence reads as a quotation of it: one pair of marks, and no sentence
+// stop piled onto the answer's own question or exclamation mark.
+TEST(StorySlots, AQuotedAnswerIsPunctuatedAsAQuotation) {
+    struct Case {
+        std::string_view language;
+        std::string_view text;
+        std::string answer;
+        std::string_view rendered;
+    };
+    const std::array<Case, 18> cases{{
+        {"en", "I thought of {memory}.", "You went jam first, didn't you?",
+         "I thought of “You went jam first, didn't you?”"},
+        {"en", "I remembered “{memory}”.", "What a view!", "I remembered “What a view!”"},
+        {"en", "I remembered “{memory}”.", "Let's go.", "I remembered “Let's go.”"},
+        {"en", "I remembered “{memory}”.", "Maybe next time…", "I remembered “Maybe next time…”"},
+        {"en", "I remembered “{memory}”.", "Maybe...", "I remembered “Maybe...”"},
+        {"en", "I remembered “{memory}”.", " jam first \n", "I remembered “jam first.”"},
+        {"en", "You said “{memory}”, and I smiled.", "Jam first?", "You said “Jam first?” and I smiled."},
+        {"en", "You said “{memory}”, and I smiled.", "Jam first.", "You said “Jam first,” and I smiled."},
+        {"en", "You asked “{memory}”. I kept it in mind.", "How tall is it?",
+         "You asked “How tall is it?” I kept it in mind."},
+        {"en", "{pet} heard “{memory}” and {pet} smiled.", "Say “cheese”",
+         "Mochi heard “Say ‘cheese’” and Mochi smiled."},
+        {"zh-Hans", "我想起了{memory}。", "你选的是先抹果酱吧？", "我想起了“你选的是先抹果酱吧？”"},
+        {"zh-Hans", "我想起了“{memory}”。", "真好看！", "我想起了“真好看！”"},
+        {"zh-Hans", "我想起了“{memory}”。", "先抹果酱。", "我想起了“先抹果酱”。"},
+        {"zh-Hans", "我想起了“{memory}”。", "下次吧……", "我想起了“下次吧……”"},
+        {"zh-Hans", "我想起了“{memory}”。", "先抹果酱", "我想起了“先抹果酱”。"},
+        {"zh-Hans", "你问“{memory}”，我一直记着。", "塔有多高？", "你问“塔有多高？”我一直记着。"},
+        {"zh-Hans", "你说“{memory}”，我一直记着。", "先抹果酱。", "你说“先抹果酱”，我一直记着。"},
+        {"zh-Hans", "你说“{memory}”，我一直记着。", "他说“好”", "你说“他说‘好’”，我一直记着。"},
+    }};
+    for (const Case& c : cases) {
+        std::map<std::string, std::string> slots = values;
+        slots["memory"] = c.answer;
+        EXPECT_EQ(StorySlots::renderQuoting(c.text, slots, "memory", c.language), c.rendered)
+            << c.language << ": " << c.text << " / " << c.answer;
+    }
+}
+
 TEST(StorySlots, BraceCarryingACombiningMarkIsAnOrdinaryCharacter) {
     const std::string accentedOpen = "{\u0301pet}";  // "{" + combining acute forms one character
     StorySlots::Inspection inspection = StorySlots::inspect(accentedOpen);
@@ -139,8 +179,10 @@ TEST(StorySlots, AValueThatBeginsASentenceStartsWithACapital) {
         const char* expected;
     } cases[] = {
         {"{who} waved.", "A traveller from afar waved."},
-        {"It rained in {city}. {who} counted trains.", "It rained in lisbon. A traveller from afar counted trains."},
-        {"Hello! {who} is here? {who} is.", "Hello! A traveller from afar is here? A traveller from afar is."},
+        {"It rained in {city}. {who} counted trains.",
+         "It rained in lisbon. A traveller from afar counted trains."},
+        {"Hello! {who} is here? {who} is.",
+         "Hello! A traveller from afar is here? A traveller from afar is."},
         {"He wrote: \u201C{who} says hi.\u201D", "He wrote: \u201CA traveller from afar says hi.\u201D"},
         {"Look up tonight. {who}\u201D", "Look up tonight. A traveller from afar\u201D"},
         {"Today {who} walked, e.g. far.", "Today a traveller from afar walked, e.g. far."},

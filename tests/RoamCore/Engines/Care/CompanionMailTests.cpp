@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -168,6 +169,7 @@ TEST(CompanionMail, TheLeadRecallsOnlyDeliveredPlainBilingualMemories) {
         Letter letter;
         letter.id = id;
         letter.deliverAt = Instant{deliverAt};
+        letter.cityId = "uji";
         letter.replyOptions = {StoryReply{"r", "talkative", std::move(text)}};
         return letter;
     };
@@ -175,7 +177,7 @@ TEST(CompanionMail, TheLeadRecallsOnlyDeliveredPlainBilingualMemories) {
     Letter sponsored = answered(4, 10, {{"en", "Ad"}, {"zh-Hans", "广告"}});
     sponsored.sponsor = Sponsor{"tea-house", {{"en", "Tea"}, {"zh-Hans", "茶"}}};
     Letter oneLanguage = answered(5, 10, {{"en", "Only English"}});
-    Letter kept = answered(2, 10, {{"en", "Take the ferry  ..."}, {"zh-Hans", "坐渡船。。"}});
+    Letter kept = answered(2, 10, {{"en", "Take the ferry  . ."}, {"zh-Hans", "坐渡船。。"}});
     f.journey.letters = {kept, late, sponsored, oneLanguage};
     for (const std::int64_t id : {2, 3, 4, 5})
         f.care.memories.push_back(CareState::Memory{"reply", "2026-05-01", id, "r"});
@@ -183,9 +185,9 @@ TEST(CompanionMail, TheLeadRecallsOnlyDeliveredPlainBilingualMemories) {
 
     const Letter letter = f.fill(Letter::Kind::postcard, 9);
     EXPECT_EQ(letter.memoryReference, (CareState::Memory{"reply", "2026-05-01", 2, "r"}));
-    // Trailing full stops go, the spaces before them stay.
-    EXPECT_EQ(letter.leadTexts, (LocalizedText{{"en", "I still think of “Take the ferry  ”."},
-                                               {"zh-Hans", "还记得“坐渡船”。"}}));
+    // The answer's own full stops give way to the lead's, which English sets inside the quotation.
+    EXPECT_EQ(letter.leadTexts,
+              (LocalizedText{{"en", "I still think of “Take the ferry.”"}, {"zh-Hans", "还记得“坐渡船”。"}}));
     EXPECT_EQ(letter.texts->at("zh-Hans"), "Mochi来信。");
 
     // Nothing to recall: the lead and the reference stay as they were, and the item takes draw 2.
@@ -195,6 +197,75 @@ TEST(CompanionMail, TheLeadRecallsOnlyDeliveredPlainBilingualMemories) {
     EXPECT_TRUE(withoutMemory.leadTexts.empty());
     f.stories = {companionStory("postcard-plain", "postcard")};
     EXPECT_EQ(f.fill(Letter::Kind::postcard, 9).rewards, withoutMemory.rewards);
+}
+
+// An answer is recalled in a letter written where the reader gave it or within 30 days of it, its words
+// not again within 120 days, and never when one of the last four companion letters opened with one.
+TEST(CompanionMail, TheLeadRecallsAnAnswerOnlyNowAndThen) {
+    const CareState::Memory ferry{"reply", "2026-01-01", 2, "r"};
+    const CareState::Memory sameWords{"reply", "2026-01-01", 3, "r"};  // another letter, the same reply
+    const CareState::Memory other{"reply", "2026-01-01", 4, "r"};
+    struct Earlier {
+        std::string date;
+        std::optional<CareState::Memory> recalled;
+    };
+    struct Case {
+        std::string_view name;
+        std::string answeredIn;
+        std::string answeredOn;
+        std::vector<Earlier> earlier;  // companion letters, oldest first
+        bool echoes;
+    };
+    const std::vector<Earlier> fourPlain{
+        {"2026-04-01", {}}, {"2026-04-10", {}}, {"2026-04-20", {}}, {"2026-04-30", {}}};
+    const auto after = [&](Earlier first) {
+        std::vector<Earlier> letters{std::move(first)};
+        letters.insert(letters.end(), fourPlain.begin(), fourPlain.end());
+        return letters;
+    };
+    const std::array<Case, 10> cases{{
+        {"answered here, never recalled", "uji", "2026-01-01", {}, true},
+        {"answered in another city", "kyoto", "2026-01-01", {}, false},
+        {"answered elsewhere 29 days ago", "kyoto", "2026-04-05", {}, true},
+        {"answered elsewhere 30 days ago", "kyoto", "2026-04-04", {}, false},
+        {"recalled 100 days ago", "uji", "2026-01-01", after({"2026-01-24", ferry}), false},
+        {"recalled 119 days ago", "uji", "2026-01-01", after({"2026-01-05", ferry}), false},
+        {"recalled 120 days ago", "uji", "2026-01-01", after({"2026-01-04", ferry}), true},
+        {"the same words from another letter", "uji", "2026-01-01", after({"2026-03-01", sameWords}), false},
+        {"another answer in the last four",
+         "uji",
+         "2026-01-01",
+         {{"2026-04-01", {}}, {"2026-04-10", other}, {"2026-04-20", {}}, {"2026-04-30", {}}},
+         false},
+        {"another answer five letters back", "uji", "2026-01-01", after({"2026-03-01", other}), true},
+    }};
+    for (const Case& c : cases) {
+        Fixture f;
+        f.stories = {companionStory("postcard-lead", "postcard", true)};
+        const auto answered = [](std::int64_t id, std::string city, LocalizedText words) {
+            Letter letter;
+            letter.id = id;
+            letter.cityId = std::move(city);
+            letter.replyOptions = {StoryReply{"r", "talkative", std::move(words)}};
+            return letter;
+        };
+        const LocalizedText ferryWords{{"en", "Take the ferry"}, {"zh-Hans", "坐渡船"}};
+        f.journey.letters = {answered(2, c.answeredIn, ferryWords), answered(3, "kyoto", ferryWords),
+                             answered(4, "kyoto", {{"en", "Walk"}, {"zh-Hans", "走路"}})};
+        std::int64_t id = 10;
+        for (const Earlier& earlier : c.earlier) {
+            Letter letter;
+            letter.id = id++;
+            letter.kind = id % 2 == 0 ? Letter::Kind::postcard : Letter::Kind::reunion;
+            letter.date = earlier.date;
+            letter.memoryReference = earlier.recalled;
+            f.journey.letters.push_back(letter);
+        }
+        f.care.memories = {CareState::Memory{"reply", c.answeredOn, 2, "r"}};
+        const Letter letter = f.fill(Letter::Kind::postcard, 99);
+        EXPECT_EQ(letter.memoryReference.has_value(), c.echoes) << c.name;
+        EXPECT_EQ(letter.leadTexts.empty(), !c.echoes) << c.name;
+    }
 }
 
 TEST(CompanionMail, AppendWritesAFinishedLetterFromTheBundledContent) {

@@ -72,7 +72,9 @@ TEST(LetterSnapshot, FreezesTheStoryWithNamesFilledIn) {
         StoryReply{"r", "talkative", {{"en", "Yes!"}, {"zh-Hans", "好！"}}};
     CareEngine::snapshot(story, letter, {"Mochi", reply, catalog});
     EXPECT_EQ(letter.isRevisit, true);
-    EXPECT_EQ(letter.texts->at("en"), "Mochi in Uji, bound for Uji. Yes!");
+    // The reader's answer is quoted, with its own exclamation mark.
+    EXPECT_EQ(letter.texts->at("en"), "Mochi in Uji, bound for Uji. “Yes!”");
+    EXPECT_EQ(letter.texts->at("zh-Hans"), "Mochi在Uji，去Uji。“好！”");
     EXPECT_EQ(letter.learnedTexts, LocalizedText{});
 }
 
