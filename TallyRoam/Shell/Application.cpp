@@ -7,6 +7,7 @@
 #include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
 #include "TallyRoam/Flows/Onboarding/OnboardingFlow.hpp"
+#include "TallyRoam/Flows/Presence/PresenceFlows.hpp"
 #include "TallyRoam/Localization/L10nKeys.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Model/ModelServices.hpp"
@@ -467,6 +468,9 @@ void Application::finishStart() {
     firstWindow_ = nullptr;
     startCard_.reset();  // not taken by the card: the window the start showed instead stands drawn
     model_->settleLoadedLetters();
+    // A window presented before the letters were settled had its day's mail held back until now.
+    if (model_->mainWindowPresented())
+        PresenceFlows(*model_, model_->clock()).processCompanionMail();
     // A recovery made before this started the loop itself.
     if (!model_->scanBook().hasStarted)
         loop_->start();

@@ -303,8 +303,9 @@ TEST_F(RunningShell, AStartThatDecodesTheJourneyAheadOpensItsLinkOrTheRecoverySc
 
 // The start's window is drawn from the saves as loaded: the loaded letters are settled (here, a pet
 // record without a bond gets one and it is written) and the run loop started only once it is drawn, or
-// at once for a letter link, whose letter is read on the settled journey. A copy killed before then
-// leaves the files as they were, so the next start settles them the same.
+// at once for a letter link, whose letter is read on the settled journey. The day's companion mail of
+// the window's opening runs on settled letters alone, so it waits for them too. A copy killed before
+// then leaves the files as they were, so the next start settles them the same.
 TEST_F(RunningShell, TheStartsWindowIsDrawnBeforeTheLoadedLettersAreSettledAndTheyAreSoonAfter) {
     struct Case {
         const char* name;
@@ -318,6 +319,10 @@ TEST_F(RunningShell, TheStartsWindowIsDrawnBeforeTheLoadedLettersAreSettledAndTh
         Json care = Json::parse(testsupport::fileBytes(data / "care.json"));
         care.erase("bond");
         testsupport::writeBytes(data / "care.json", dumpJson(care));
+        // Not opened yet today: the case before may have opened it.
+        Json journey = Json::parse(testsupport::fileBytes(data / "journey.json"));
+        journey.erase("lastOpenedDate");
+        testsupport::writeBytes(data / "journey.json", dumpJson(journey));
         const auto fileHasBond = [&] {
             return Json::parse(testsupport::fileBytes(data / "care.json")).contains("bond");
         };
@@ -328,15 +333,20 @@ TEST_F(RunningShell, TheStartsWindowIsDrawnBeforeTheLoadedLettersAreSettledAndTh
         ASSERT_NE(application.mainWindow(), nullptr);
         EXPECT_TRUE(application.mainWindow()->isVisible());
         AppModel& model = *application.model();
+        const auto mailOpened = [&] {
+            return model.state()->lastOpenedDate == DayKey::string(Instant::now());
+        };
         EXPECT_EQ(model.loadedLettersPending(), !c.settledAtStart);
         EXPECT_EQ(model.care()->bond.has_value(), c.settledAtStart);
         EXPECT_EQ(model.scanBook().hasStarted, c.settledAtStart);
+        EXPECT_EQ(mailOpened(), c.settledAtStart);
         if (!c.settledAtStart) {
             EXPECT_FALSE(fileHasBond());
         }
         ASSERT_TRUE(waitUntil([&] { return model.scanBook().hasStarted; }, 10s));
         EXPECT_FALSE(model.loadedLettersPending());
         EXPECT_TRUE(model.care()->bond.has_value());
+        EXPECT_TRUE(mailOpened());
         model.finishSaves();
         EXPECT_TRUE(fileHasBond());
     }
