@@ -91,6 +91,9 @@ AppModel::AppModel(Options options)
       writesStartInBackground_(options.writesStartInBackground),
       services_(options.services ? std::move(options.services) : std::make_shared<ModelServices>()) {
     Q_ASSERT(defaults_ != nullptr);
+    // A child by its name, so a test can see whether a write started the wait.
+    freedMemory_.setParent(this);
+    freedMemory_.setObjectName(QStringLiteral("freedMemoryReturn"));
     freedMemory_.setSingleShot(true);
     freedMemory_.setInterval(freedMemoryQuiet);
     connect(&freedMemory_, &QTimer::timeout, this, [] {
