@@ -666,9 +666,9 @@ TEST_F(RunningShell, TheMorningLetterFromTheRoadIsTitledWithTheCityAhead) {
 namespace roam::app {
 namespace {
 
-// A snapshot run that could write none of its pictures (a folder it cannot make or write into, a regular
-// file, a link to nothing, a full disk) says so in one line and fails, instead of ending well having
-// written nothing.
+// A snapshot run that could not write its pictures (a folder it cannot make or write into, a regular
+// file, a link to nothing, a full disk, a disk that fills as it writes) says so in one line and fails,
+// instead of ending well having written nothing or a part.
 TEST_F(RunningShell, ASnapshotRunThatCannotWriteFailsWithOneLine) {
     const fs::path place = temporary.path() / "place";
     const fs::path file = temporary.path() / "a-file";
@@ -680,6 +680,7 @@ TEST_F(RunningShell, ASnapshotRunThatCannotWriteFailsWithOneLine) {
         const char* name;
         fs::path output;
         std::function<bool()> prepare;  // false: this machine cannot make the case
+        bool writesSome = false;        // the first pictures are on disk (the whole run takes its time)
     };
     const Case cases[] = {
         {"a regular file", file, [] { return true; }},
@@ -694,6 +695,13 @@ TEST_F(RunningShell, ASnapshotRunThatCannotWriteFailsWithOneLine) {
              hostile.makeWritable();
              return hostile.fill();
          }},
+        // The first pictures go through, and the disk is full long before the last.
+        {"a disk that fills part way", place / "part",
+         [&] {
+             hostile.empty();
+             return hostile.canFill();
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -706,13 +714,24 @@ TEST_F(RunningShell, ASnapshotRunThatCannotWriteFailsWithOneLine) {
         process.setProcessEnvironment(variables);
         process.start(QString::fromUtf8(test::applicationPath()),
                       {"--snapshot", QString::fromStdString(c.output.string()), "--language", "en"});
-        ASSERT_TRUE(waitUntil([&] { return process.state() == QProcess::NotRunning; }, 60s));
+        ASSERT_TRUE(
+            waitUntil([&] { return process.state() == QProcess::NotRunning; }, c.writesSome ? 600s : 60s));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 1);
         const std::string error = process.readAllStandardError().toStdString();
         const std::string start = "The snapshots cannot be written into " + c.output.string() + ": ";
-        EXPECT_EQ(error.substr(0, start.size()), start) << error;
-        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+        if (c.writesSome) {
+            // The share cards' own complaints come first there; the run's line is the last.
+            const std::size_t last = error.rfind('\n', error.size() >= 2 ? error.size() - 2 : 0);
+            const std::string line = last == std::string::npos ? error : error.substr(last + 1);
+            EXPECT_EQ(line.substr(0, start.size()), start) << error;
+        } else {
+            EXPECT_EQ(error.substr(0, start.size()), start) << error;
+            EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+        }
+        if (c.writesSome) {
+            EXPECT_TRUE(fs::exists(c.output) && !fs::is_empty(c.output));
+        }
     }
     hostile.empty();
 }
