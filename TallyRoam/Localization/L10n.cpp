@@ -278,6 +278,9 @@ std::string L10n::error(const std::exception& error) const {
                 return (*this)("error.restartNotAllowed");
         }
     }
+    // The kind's code name and the key path are for the log; the user reads the sentence.
+    if (const auto* decoding = dynamic_cast<const DecodingError*>(&error))
+        return decoding->description();
     return error.what();
 }
 

@@ -74,7 +74,8 @@ class L10n final : public LetterLocalization {
     // The title of a first-run page by its step's name ("eggs", "home", "hatch", "logbook", "depart"):
     // the logbook page welcomes the user until the logbook has been read. An unknown step gives its name.
     std::string onboardingTitle(std::string_view step, bool hasLogbook) const;
-    // The message shown to the user for an error; an application error gives its own (LocalizedError).
+    // The message shown to the user for an error; an application error gives its own (LocalizedError), a
+    // decoding error its sentence alone.
     std::string error(const std::exception& error) const;
     std::string error(const std::exception_ptr& error) const;
     // "sponsor.tag" with the sponsor's label in the current language, "en", then "zh-Hans"; none without a

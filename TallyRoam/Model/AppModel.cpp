@@ -91,6 +91,9 @@ AppModel::AppModel(Options options)
       writesStartInBackground_(options.writesStartInBackground),
       services_(options.services ? std::move(options.services) : std::make_shared<ModelServices>()) {
     Q_ASSERT(defaults_ != nullptr);
+    // A child by its name, so a test can see whether a write started the wait.
+    freedMemory_.setParent(this);
+    freedMemory_.setObjectName(QStringLiteral("freedMemoryReturn"));
     freedMemory_.setSingleShot(true);
     freedMemory_.setInterval(freedMemoryQuiet);
     connect(&freedMemory_, &QTimer::timeout, this, [] {
@@ -1055,25 +1058,25 @@ bool AppModel::changeOnceSaved(ModelChange change) {
     if (isLocked_ || onboarding_ || (!change.state && !state()))
         return false;
     // Reading the store waits for the writes in flight, so what it holds is what the files hold.
-    bool journeyWritten = false;
+    bool writesJourney = false;
     try {
-        if (change.state) {
-            if (const JourneyState* stored = store_->journey().record();
-                stored == nullptr || *stored != *change.state)
-                store_->save(*change.state);
-            journeyWritten = true;
-        }
-        if (change.care)
-            if (const CareState* stored = store_->care().record();
-                stored == nullptr || *stored != *change.care)
-                store_->save(*change.care);
+        const JourneyState* storedJourney = change.state ? store_->journey().record() : nullptr;
+        const CareState* storedCare = change.care ? store_->care().record() : nullptr;
+        writesJourney = change.state && (storedJourney == nullptr || *storedJourney != *change.state);
+        const bool writesCare = change.care && (storedCare == nullptr || *storedCare != *change.care);
+        // A journey drawn for this pet record (a wish's) is put back by the store should the record fail.
+        if (writesJourney && writesCare)
+            store_->save(*change.state, *change.care);
+        else if (writesJourney)
+            store_->save(*change.state);
+        else if (writesCare)
+            store_->save(*change.care);
     } catch (...) {
-        // Nothing of the change was taken yet; when the journey went through and the pet's record did
-        // not, the model takes the journey the files now hold.
+        // Nothing of the change was taken yet; the model takes what the files now hold.
         const SavedBefore before{.state = state_, .care = care_};
         reportSaveFailure();
         putBackSaved(before);
-        if (journeyWritten)
+        if (writesJourney)
             refreshWidget();
         return false;
     }

@@ -317,7 +317,8 @@ class AppModel : public QObject {
     // For a flow whose answer tells the user the change was kept: writes the journey and the pet's
     // record it carries first, after the writes asked for before, and only then takes them. False when
     // the model takes no saves (locked, first run) or the write failed; then `lastError` says why and
-    // the model holds what the files hold (nothing of this change unless the journey alone was written).
+    // the model holds what the files hold (a journey written for a pet record whose write failed is put
+    // back first, so they hold nothing of this change unless that too failed).
     // With the saves in memory it writes nothing and takes the change.
     bool changeOnceSaved(ModelChange change);
 

@@ -7,6 +7,7 @@
 #include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "TallyRoam/Flows/Inventory/InventoryFlows.hpp"
 #include "TallyRoam/Flows/Onboarding/OnboardingFlow.hpp"
+#include "TallyRoam/Flows/Presence/PresenceFlows.hpp"
 #include "TallyRoam/Localization/L10nKeys.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Model/ModelServices.hpp"
@@ -122,17 +123,18 @@ ThemeScheme paletteScheme() {
 }
 
 // A start that cannot go on: `error` on standard error, then `shown` where a user who started from the
-// desktop's menu sees it; the exit status.
-int refuseStart(const StartNoticeOptions& notice, const L10n& l10n, const std::string& error,
-                const std::string& shown) {
+// desktop's menu sees it, until it is closed or a quit signal comes; the exit status.
+int refuseStart(const StartNoticeOptions& notice, const QuitSignals& quit, const L10n& l10n,
+                const std::string& error, const std::string& shown) {
     writeError(error);
     Theme::registerFonts();
-    showStartNotice({.title = l10n("app.name"), .text = shown}, notice);
+    showStartNotice({.title = l10n("app.name"), .text = shown}, notice, &quit);
     return 1;
 }
 
-int refuseStart(const StartNoticeOptions& notice, const L10n& l10n, const std::string& text) {
-    return refuseStart(notice, l10n, text, text);
+int refuseStart(const StartNoticeOptions& notice, const QuitSignals& quit, const L10n& l10n,
+                const std::string& text) {
+    return refuseStart(notice, quit, l10n, text, text);
 }
 
 // The home tab's departure hint and gift line, for the notch's expanded panel.
@@ -266,7 +268,7 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     const std::filesystem::path folder = AppModel::defaultDataDirectory(AppModel::processEnvironment());
     const L10n words(systemLanguage());
     if (const std::optional<std::string> refusal = dataFolderRefusal(folder))
-        return refuseStart(options_.notice, words, words(*refusal, folder.string()));
+        return refuseStart(options_.notice, *quitSignals_, words, words(*refusal, folder.string()));
     const std::vector<std::string> links(arguments.size() > 1 ? arguments.begin() + 1 : arguments.end(),
                                          arguments.end());
     std::string request(InstanceChannel::activateMessage);
@@ -281,7 +283,7 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
     } catch (const std::exception& error) {
         // A read-only folder, say. Standard error keeps its usual words; the window speaks the
         // user's language.
-        return refuseStart(options_.notice, words,
+        return refuseStart(options_.notice, *quitSignals_, words,
                            "Could not lock " + folder.string() + ": " + error.what() + "\n",
                            words(L10nKeys::launchLockFailedKey, folder.string(), std::string(error.what())));
     }
@@ -290,10 +292,11 @@ std::optional<int> Application::start(const std::vector<std::string>& arguments)
             return 0;  // the running copy has it
         // The running copy did not answer (its channel could not be made, say): the click or the link would
         // be lost without a word.
-        return refuseStart(options_.notice, words, words(L10nKeys::launchUnreachableKey, folder.string()));
+        return refuseStart(options_.notice, *quitSignals_, words,
+                           words(L10nKeys::launchUnreachableKey, folder.string()));
     }
     if (options_.displayless)
-        return refuseStart(options_.notice, words, words(L10nKeys::launchNoDisplayKey));
+        return refuseStart(options_.notice, *quitSignals_, words, words(L10nKeys::launchNoDisplayKey));
     lock_ = std::move(outcome.lock);
     // The content's city catalog and the journey, the largest reads of the start, load on workers while
     // the rest of the start goes on.
@@ -466,6 +469,9 @@ void Application::finishStart() {
     firstWindow_ = nullptr;
     startCard_.reset();  // not taken by the card: the window the start showed instead stands drawn
     model_->settleLoadedLetters();
+    // A window presented before the letters were settled had its day's mail held back until now.
+    if (model_->mainWindowPresented())
+        PresenceFlows(*model_, model_->clock()).processCompanionMail();
     // A recovery made before this started the loop itself.
     if (!model_->scanBook().hasStarted)
         loop_->start();

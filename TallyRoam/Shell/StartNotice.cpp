@@ -1,5 +1,7 @@
 #include "TallyRoam/Shell/StartNotice.hpp"
 
+#include "TallyRoam/Platform/QuitSignals.hpp"
+
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -18,7 +20,7 @@ bool platformShowsWindows() {
 }
 
 // Through the session bus, and back once the server has shown it or refused, or the wait is over.
-void notifyOnTheDesktop(const DesktopNotification& notification) {
+void notifyOnTheDesktop(const DesktopNotification& notification, const QuitSignals* quit) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
@@ -27,13 +29,15 @@ void notifyOnTheDesktop(const DesktopNotification& notification) {
     QObject::connect(&notifier, &DBusNotifier::shown, &waiting, &QEventLoop::quit);
     QObject::connect(&notifier, &DBusNotifier::failed, &waiting, &QEventLoop::quit);
     QTimer::singleShot(notificationWaitMilliseconds, &waiting, &QEventLoop::quit);
+    if (quit != nullptr)
+        QObject::connect(quit, &QuitSignals::received, &waiting, &QEventLoop::quit);
     notifier.post(notification);
     waiting.exec();
 }
 
 }  // namespace
 
-void showStartNotice(const StartNotice& notice, const StartNoticeOptions& options) {
+void showStartNotice(const StartNotice& notice, const StartNoticeOptions& options, const QuitSignals* quit) {
     std::string text = notice.text;
     while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
         text.pop_back();
@@ -44,13 +48,17 @@ void showStartNotice(const StartNotice& notice, const StartNoticeOptions& option
         if (options.notify)
             options.notify(notification);
         else
-            notifyOnTheDesktop(notification);
+            notifyOnTheDesktop(notification, quit);
         return;
     }
     QMessageBox box(QMessageBox::Warning, QString::fromStdString(notice.title), QString::fromStdString(text),
                     QMessageBox::Ok);
     box.setObjectName(QStringLiteral("startNotice"));
     box.setTextFormat(Qt::PlainText);  // a folder's name shows as typed
+    // The start took the quit signals from its first step: left open, the window would keep them for as
+    // long as nobody closes it.
+    if (quit != nullptr)
+        QObject::connect(quit, &QuitSignals::received, &box, &QMessageBox::reject);
     if (options.present)
         options.present(box);
     else

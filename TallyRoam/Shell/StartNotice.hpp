@@ -3,7 +3,8 @@
 // What a start that cannot go on tells the user besides standard error, which a start from the desktop's
 // menu never shows: a small modal window with the same words, or, where no window can open (no display,
 // or a platform that draws offscreen), a desktop notification. It returns once the user has closed the
-// window, or once the notification server has answered (a few seconds at most).
+// window, or once the notification server has answered (a few seconds at most), or once a quit signal
+// came.
 //
 //     writeError(text);
 //     showStartNotice({.title = l10n("app.name"), .text = text}, options);
@@ -17,6 +18,8 @@
 class QMessageBox;
 
 namespace roam::app {
+
+class QuitSignals;
 
 struct StartNotice {
     std::string title;  // the application's name
@@ -33,6 +36,8 @@ struct StartNoticeOptions {
     std::function<void(const DesktopNotification&)> notify = {};
 };
 
-void showStartNotice(const StartNotice& notice, const StartNoticeOptions& options);
+// A quit signal that `quit` hears (a logout, `kill`) closes the window, or ends the wait, at once.
+void showStartNotice(const StartNotice& notice, const StartNoticeOptions& options,
+                     const QuitSignals* quit = nullptr);
 
 }  // namespace roam::app

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -151,6 +153,48 @@ TEST_F(StartWindows, ALinkAtStartShowsTheMainWindowBesideThePetAndNothingElse) {
     EXPECT_TRUE(std::any_of(windows.begin(), windows.end(), isMainWindow))
         << "the main window did not show for the link\n"
         << shown() << evidence();
+}
+
+// A refused start keeps its window open until the user closes it; a quit signal (a logout, `kill`)
+// closes it too, and the process ends at once with the refusal's exit status.
+TEST(RefusedStart, AQuitSignalClosesTheRefusalsWindowAndEndsTheProgramWithItsStatus) {
+    DesktopSession desktop;
+    if (!desktop.isRunning())
+        GTEST_SKIP() << "no desktop for the application: " << desktop.whyNot();
+    MapWatch watch(desktop);
+    ASSERT_TRUE(watch.isRunning()) << "map-watch does not watch the screen "
+                                   << desktop.display().toStdString();
+    struct Case {
+        const char* name;
+        std::function<bool(const fs::path& data)> refuse;  // false: this machine cannot make the case
+    };
+    const Case cases[] = {
+        {"a link that leads nowhere",
+         [](const fs::path& data) {
+             fs::remove_all(data);
+             fs::create_directory_symlink(data.parent_path() / "gone", data);
+             return true;
+         }},
+        {"a folder of another user",
+         [](const fs::path& data) { return ::geteuid() == 0 && ::chown(data.c_str(), 65534, 65534) == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char pattern[] = "/tmp/tallyroam-refused-start-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        const fs::path folder = pattern;
+        {
+            RunningApplication app(desktop, folder);
+            if (!c.refuse(app.dataFolder()))
+                continue;
+            app.launch();
+            const auto window = [](const MappedWindow& each) { return !each.overrideRedirect; };
+            ASSERT_TRUE(watch.first(app.pid(), window, 30s)) << "the refusal's window did not show\n"
+                                                             << app.logTail();
+            EXPECT_EQ(app.terminate(5s), "exited with status 1") << app.logTail();
+        }
+        fs::remove_all(folder);
+    }
 }
 
 }  // namespace

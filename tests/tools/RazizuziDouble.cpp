@@ -12,6 +12,11 @@
 //   exit:N       exit with status N at once
 //   term-self    end by its own SIGTERM
 //   hourly-exit:N  exit with status N for the hourly report only; answer the rest normally
+//   detach-answer  leave a process in a session of its own (out of reach of its group's end), then
+//                answer normally and exit; the file RAZIZUZI_DOUBLE_DETACHED names gets a line with
+//                its id
+//   clock-ahead  answer normally but take no notice of --until for a usage log, as a tool whose clock
+//                runs ahead of the user's and whose logs carry its later days
 // RAZIZUZI_DOUBLE_LOG, when set, names a file that receives one line per argument, then the line
 // "RAZIZUZI_EXTRA_DIRS=" with that variable's value (or "<unset>"), and for "graph" the octal modes
 // of the report file and its folder ("file-mode=600", "folder-mode=700").
@@ -21,6 +26,7 @@
 // client and model; the hourly one by hour. Blank lines and lines starting with "#" are skipped. An
 // unreadable log answers as an empty one.
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,6 +72,7 @@ struct LogLine {
     long long input = 0, output = 0, cacheRead = 0, cacheWrite = 0, reasoning = 0;
 };
 
+// An empty `until` takes every line from `since` on.
 std::vector<LogLine> readUsageLog(const char* path, const std::string& since, const std::string& until) {
     std::vector<LogLine> lines;
     std::ifstream in(path);
@@ -82,7 +89,7 @@ std::vector<LogLine> readUsageLog(const char* path, const std::string& since, co
             continue;
         line.date = stamp.substr(0, 10);
         line.hour = std::atoi(stamp.c_str() + 11);
-        if ((!since.empty() && line.date < since) || line.date > until)
+        if ((!since.empty() && line.date < since) || (!until.empty() && line.date > until))
             continue;
         lines.push_back(std::move(line));
     }
@@ -192,9 +199,11 @@ int answer(const std::vector<std::string>& arguments) {
                                               << "\nfolder-mode=" << (folder.st_mode & 0777) << '\n';
         }
         std::ofstream out(output, std::ios::trunc);
+        const char* mode = std::getenv("RAZIZUZI_DOUBLE_MODE");
+        const bool ahead = mode != nullptr && std::string_view(mode) == "clock-ahead";
         if (const char* usage = std::getenv("RAZIZUZI_DOUBLE_USAGE"); usage != nullptr && !garbage)
-            out << dailyFromLog(
-                readUsageLog(usage, flagValue(arguments, "--since"), flagValue(arguments, "--until")));
+            out << dailyFromLog(readUsageLog(usage, flagValue(arguments, "--since"),
+                                             ahead ? std::string() : flagValue(arguments, "--until")));
         else
             out << (garbage ? std::string_view("{\"contributions\": [oops") : dailyReport);
         return out ? 0 : 1;
@@ -244,6 +253,24 @@ int main(int argc, char** argv) {
         }
         if (const char* log = std::getenv("RAZIZUZI_DOUBLE_LOG"); log != nullptr)
             std::ofstream(log, std::ios::app) << "orphan=" << orphan << '\n';
+    } else if (mode == "detach-answer") {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return 1;
+        if (fork() == 0) {
+            setsid();
+            const int null = open("/dev/null", O_RDWR);
+            for (const int descriptor : {0, 1, 2})
+                dup2(null, descriptor);
+            if (const char* file = std::getenv("RAZIZUZI_DOUBLE_DETACHED"); file != nullptr)
+                std::ofstream(file, std::ios::app) << getpid() << '\n';
+            (void)!write(ready[1], "x", 1);
+            sleepLong();
+            _exit(0);
+        }
+        // Answers only once the process has left the group, so the group's end cannot reach it.
+        char byte = 0;
+        (void)!read(ready[0], &byte, 1);
     } else if (mode == "flood") {
         static char block[65536];
         std::memset(block, 'x', sizeof block);

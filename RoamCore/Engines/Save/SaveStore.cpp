@@ -177,6 +177,36 @@ void SaveStore::save(const CareState& care) {
     care_ = SaveLoadResult<CareState>::loaded(care);
 }
 
+void SaveStore::save(const JourneyState& journey, const CareState& care) {
+    if (isLocked()) {
+        throw SaveStoreError::locked();
+    }
+    if (journey.version != journeyMigrations_.currentVersion ||
+        care.version != careMigrations_.currentVersion) {
+        throw SaveStoreError::invalidVersion();
+    }
+    // The record is encoded before the journey is written, so a record that cannot be encoded writes
+    // neither file.
+    const std::string careBytes = encodeCare(care);
+    atomicWrite(SaveFile::journey, journeyCodec_.encode(journey));
+    SaveLoadResult<JourneyState> before =
+        std::exchange(journey_, SaveLoadResult<JourneyState>::loaded(journey));
+    try {
+        atomicWrite(SaveFile::care, careBytes);
+    } catch (...) {
+        if (const JourneyState* loaded = before.record()) {
+            try {
+                atomicWrite(SaveFile::journey, journeyCodec_.encode(*loaded));
+                journey_ = std::move(before);
+            } catch (...) {
+                // The journey is unwritable now as well, and the store locked: nothing more is written.
+            }
+        }
+        throw;
+    }
+    care_ = SaveLoadResult<CareState>::loaded(care);
+}
+
 void SaveStore::atomicWrite(SaveFile file, std::string_view bytes) {
     try {
         folder_.write(file, bytes);

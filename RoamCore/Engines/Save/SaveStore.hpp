@@ -97,6 +97,11 @@ class SaveStore {
     // write leaves the file unreadable (failedWriting), which locks the store until the next load.
     void save(const JourneyState& journey);
     void save(const CareState& care);
+    // Both records as one change: the journey, then the pet's record. When the record's write fails
+    // after the journey's went through, the journey file gets the loaded journey back before the error
+    // is passed on, so the files never hold a journey made for a record they do not hold. (A journey
+    // that was not loaded, a first one, has nothing to go back to and stays.)
+    void save(const JourneyState& journey, const CareState& care);
     // Takes effect at the next load.
     void updateItemLibrary(ItemLibrary items) { items_ = std::move(items); }
 

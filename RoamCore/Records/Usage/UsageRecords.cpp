@@ -112,9 +112,18 @@ DayUsage DayDetail::usage() const {
 }
 
 bool DayDetail::isPossible() const {
+    // No count or cost below 0, and each count (messages too) within the bound on its own before any
+    // sum: a made-up count beside a negative one would otherwise cancel out in the day's total and keep
+    // the day. With every count at least 0 the day's fuel is within the bound once its total is.
+    const auto possible = [](std::int64_t count) { return count >= 0 && count <= tokenLimit; };
     std::int64_t tokens = 0;
-    for (const UsageRow& row : rows)
-        tokens = saturatingAdd(tokens, row.tokens.total());
+    for (const UsageRow& row : rows) {
+        const UsageTotals& t = row.tokens;
+        if (!possible(t.input) || !possible(t.output) || !possible(t.cacheRead) || !possible(t.cacheWrite) ||
+            !possible(t.reasoning) || !possible(t.messages) || !(t.cost >= 0))
+            return false;
+        tokens = saturatingAdd(tokens, t.total());
+    }
     return tokens <= tokenLimit;
 }
 

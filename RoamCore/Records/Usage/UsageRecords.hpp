@@ -76,8 +76,9 @@ struct DayDetail {
     static constexpr std::string_view firstUsageDay = "2021-06-29";
 
     DayUsage usage() const;
-    // Whether a person could have used this much in one day: all its tokens together stay within
-    // `tokenLimit`. A report's day past it is refused, not clamped.
+    // Whether a person could have used this much in one day: no count or cost below 0, and each count
+    // (messages too) and all its tokens together within `tokenLimit`. A report's day past it is
+    // refused, not clamped.
     bool isPossible() const;
 
     bool operator==(const DayDetail&) const = default;

@@ -32,6 +32,10 @@ FlowOutcome PresenceFlows::processCompanionMail() {
     if (model_.savesInMemory() || !takesChanges(model_) || !model_.state() || !model_.care() ||
         !model_.catalog())
         return FlowOutcome::refused;
+    // The day's mail reads the letters as settled: a start that draws its window first settles them just
+    // after, and runs the mail then.
+    if (model_.loadedLettersPending())
+        return FlowOutcome::refused;
     const Instant now = clock_();
     model_.setNow(now);
     const Calendar calendar = Calendar::current();

@@ -23,7 +23,8 @@ class PresenceFlows {
     // loop runs. Hidden: the moment card goes. The hub's correspondence follows the model's flag (the
     // shell's hub services).
     void setMainWindowPresented(bool presented);
-    // The day's first opening: `unchanged` on every later opening of the same day.
+    // The day's first opening: `unchanged` on every later opening of the same day; `refused` while the
+    // loaded letters wait to be settled.
     FlowOutcome processCompanionMail();
     // Runs the companion mail when the home room is really on screen in the main window.
     void postOfficeDidDisplay(PostOfficeSurface surface);

@@ -15,8 +15,9 @@ namespace roam::app {
 
 bool DashboardDiskSnapshot::isValid(const Calendar& calendar) const {
     const auto realDay = [&](const std::string& key) { return DayKey::parse(key, calendar).has_value(); };
+    // A day the usage reader refuses (a copy written before it did) is no more true for being cached.
     for (const DayDetail& day : days)
-        if (!realDay(day.date))
+        if (!realDay(day.date) || !day.isPossible())
             return false;
     for (const auto* hours : {&monthHours, &todayHours})
         for (const HourUsage& hour : *hours)

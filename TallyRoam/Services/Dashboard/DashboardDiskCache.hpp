@@ -44,7 +44,8 @@ struct DashboardDiskSnapshot {
     std::optional<Instant> monthHoursReadAt = {};
     std::optional<std::map<std::string, Instant>> monthDaysReadAt = {};  // day key → when its hours were read
 
-    // Every day key real in the calendar and every hour 0…23; what a file must pass to be trusted.
+    // Every day key real in the calendar, every day one a person can make (DayDetail::isPossible) and
+    // every hour 0…23; what a file must pass to be trusted.
     bool isValid(const Calendar& calendar) const;
 
     bool operator==(const DashboardDiskSnapshot&) const = default;

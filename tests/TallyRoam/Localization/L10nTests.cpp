@@ -289,6 +289,13 @@ TEST(L10n, ErrorsAreWordedThroughTheirKeys) {
     EXPECT_EQ(en.error(SaveArchiveError::invalidSave(SaveFile::care)),
               "care.json in the archive is not a valid save.");
     EXPECT_EQ(en.error(std::runtime_error("plain")), "plain");
+    // A report that could not be read: the sentence without the kind's code name or the key path.
+    EXPECT_EQ(
+        en.error(DecodingError(DecodingError::Kind::dataCorrupted, "", "The given data was not valid JSON.")),
+        "The given data was not valid JSON.");
+    EXPECT_EQ(en.error(std::make_exception_ptr(DecodingError(
+                  DecodingError::Kind::typeMismatch, "contributions[2].clients", "Expected an array."))),
+              "Expected an array.");
     const L10n zh(Language::zhHans);
     EXPECT_EQ(zh.error(SaveStoreError::tooNew(9)), "这份存档来自更新的版本（9），请先升级 TallyRoam。");
 }

@@ -4,12 +4,15 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "RoamCore/Records/Save/SaveErrors.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
 #include "tests/TallyRoam/Scanning/RunLoopFixture.hpp"
+
+#include <QTimer>
 
 namespace roam::app {
 namespace {
@@ -618,6 +621,38 @@ TEST(AppModelArchive, ArchivedCityContentThatCannotBeTakenInStillImportsTheSaves
     EXPECT_EQ(target.model->state()->homeCityId, journey.homeCityId);
     EXPECT_EQ(catalogChanges, 0);
     EXPECT_FALSE(target.model->archiveError());
+}
+
+// A write of a long journey frees far more than stays in use: each one that went through starts the wait
+// after which the freed heap goes back to the system; one that failed frees nothing to speak of.
+TEST(AppModelSaves, AJourneyWrittenOnTheWorkerStartsTheReturnOfFreedHeap) {
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "a failed write" : "a write that went through");
+        TemporaryFolder folder;
+        const fs::path data = folder.path() / "data";
+        HostileFolder hostile(data);
+        if (fails && !hostile.canFail())
+            GTEST_SKIP() << "running as root without the right to mount a file system";
+        writeSaves(data, journeyFrom("kyoto"), petRecord("pigeon"));
+        Launch app(data);
+        ASSERT_FALSE(app.model->isLocked());
+        auto* wait = app.model->findChild<QTimer*>(QStringLiteral("freedMemoryReturn"));
+        ASSERT_NE(wait, nullptr);
+        settleSaves(*app.model);
+        // What the start freed has gone back by now; the wait is over.
+        ASSERT_TRUE(waitUntil([&] { return !wait->isActive(); }, std::chrono::seconds(10)));
+        if (fails)
+            hostile.makeReadOnly();
+        JourneyState moved = *app.model->state();
+        moved.totalKm += 120;
+        app.model->setState(moved);
+        std::optional<bool> written;
+        ASSERT_TRUE(app.model->persistInBackground([&](bool ok) { written = ok; }));
+        ASSERT_TRUE(waitUntil([&] { return written.has_value(); }, std::chrono::seconds(60)));
+        EXPECT_EQ(*written, !fails);
+        EXPECT_EQ(wait->isActive(), !fails);
+        hostile.makeWritable();
+    }
 }
 
 }  // namespace

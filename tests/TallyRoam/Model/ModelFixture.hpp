@@ -78,6 +78,8 @@ class HostileFolder {
     void makeWritable();
     // Fills the file system to its last byte (only a mounted one can fill).
     bool fill();
+    // Whether it is a small file system of its own (512 KiB), which a few writes fill.
+    bool canFill() const { return mounted_; }
     void empty();
 
   private:

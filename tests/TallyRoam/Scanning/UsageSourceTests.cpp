@@ -93,6 +93,25 @@ TEST_F(UsageSourceTest, DailyReadWithSinceAddsItLastAndHandsOverTheExtraFolders)
     EXPECT_EQ(logged[9], "RAZIZUZI_EXTRA_DIRS=claude:/mine,antigravity-extension:" + conversations.string());
 }
 
+// The tool's clock may be a day ahead of the user's, so tomorrow still counts; a day after that is no
+// usage yet, and the read leaves it out and counts it.
+TEST_F(UsageSourceTest, DailyReadLeavesOutDaysAfterTomorrowAndCountsThem) {
+    const std::filesystem::path usage = folder.path() / "usage.log";
+    std::ofstream(usage) << "2025-03-14T09 claude m 10 0 0 0 0\n"
+                            "2025-03-15T09 claude m 20 0 0 0 0\n"
+                            "2025-03-16T09 claude m 30 0 0 0 0\n"
+                            "2025-04-01T09 claude m 40 0 0 0 0\n";
+    ScopedEnvironment usageVariable("RAZIZUZI_DOUBLE_USAGE", usage.c_str());
+    setMode("clock-ahead");
+    const UsageSource::DailyReport report = UsageSource::fetchReport(std::nullopt, "2025-03-14", options);
+    std::vector<std::string> dates;
+    for (const DayDetail& day : report.days)
+        dates.push_back(day.date);
+    EXPECT_THAT(dates, ElementsAre("2025-03-14", "2025-03-15"));
+    EXPECT_EQ(report.refused.days, 2u);
+    EXPECT_EQ(report.refused.firstDate, "2025-03-16");
+}
+
 TEST_F(UsageSourceTest, HourlyAndQuotaReadsHandBackParsedRecords) {
     const auto hours = UsageSource::fetchHours("2025-03-14", "2025-03-14", options);
     ASSERT_EQ(hours.size(), 2u);

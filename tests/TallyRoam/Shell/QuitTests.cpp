@@ -142,5 +142,41 @@ TEST_F(Quitting, TerminationSignalsQuitAndEndTheUsageTool) {
     }
 }
 
+// A process the usage tool detached into a session of its own is out of reach of the end of the tool's
+// group; it ends with the application all the same.
+TEST_F(Quitting, WhatTheUsageToolDetachedEndsWithTheApplication) {
+    const fs::path detached = temporary.path() / "detached.pids";
+    QProcess process;
+    QProcessEnvironment environment = ShellFolders::environment();
+    environment.insert("HOME", QString::fromStdString(temporary.path().string()));
+    environment.insert("TALLY_ROAM_RAZIZUZI", QString::fromUtf8(RAZIZUZI_DOUBLE_PATH));
+    environment.insert("RAZIZUZI_DOUBLE_MODE", "detach-answer");
+    environment.insert("RAZIZUZI_DOUBLE_DETACHED", QString::fromStdString(detached.string()));
+    process.setProcessEnvironment(environment);
+    process.start(QString::fromUtf8(test::applicationPath()), {});
+    ASSERT_TRUE(process.waitForStarted());
+    const auto left = [&] {
+        std::vector<pid_t> pids;
+        std::ifstream in(detached);
+        for (pid_t pid = 0; in >> pid;)
+            pids.push_back(pid);
+        return pids;
+    };
+    ASSERT_TRUE(waitUntil([&] { return !left().empty(); }, 30s)) << "the usage tool never ran";
+    // The scan's read is done with the tool, and what it left still runs.
+    ASSERT_TRUE(waitUntil([&] { return childrenOf(static_cast<pid_t>(process.processId())).empty(); }, 30s));
+    const std::vector<pid_t> pids = left();
+    for (const pid_t pid : pids)
+        ASSERT_TRUE(test::isRunning(pid)) << "the group's end reached " << pid << ": nothing to show";
+    ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGTERM), 0);
+    ASSERT_TRUE(waitUntil([&] { return process.state() == QProcess::NotRunning; }, 30s));
+    EXPECT_EQ(process.exitCode(), 0);
+    for (const pid_t pid : left()) {  // also what later reads left
+        EXPECT_TRUE(waitUntil([&] { return !test::isRunning(pid); }, 5s))
+            << "the detached process " << pid << " outlived the application";
+        ::kill(pid, SIGKILL);
+    }
+}
+
 }  // namespace
 }  // namespace roam::app

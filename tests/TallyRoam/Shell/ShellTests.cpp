@@ -303,8 +303,9 @@ TEST_F(RunningShell, AStartThatDecodesTheJourneyAheadOpensItsLinkOrTheRecoverySc
 
 // The start's window is drawn from the saves as loaded: the loaded letters are settled (here, a pet
 // record without a bond gets one and it is written) and the run loop started only once it is drawn, or
-// at once for a letter link, whose letter is read on the settled journey. A copy killed before then
-// leaves the files as they were, so the next start settles them the same.
+// at once for a letter link, whose letter is read on the settled journey. The day's companion mail of
+// the window's opening runs on settled letters alone, so it waits for them too. A copy killed before
+// then leaves the files as they were, so the next start settles them the same.
 TEST_F(RunningShell, TheStartsWindowIsDrawnBeforeTheLoadedLettersAreSettledAndTheyAreSoonAfter) {
     struct Case {
         const char* name;
@@ -318,6 +319,10 @@ TEST_F(RunningShell, TheStartsWindowIsDrawnBeforeTheLoadedLettersAreSettledAndTh
         Json care = Json::parse(testsupport::fileBytes(data / "care.json"));
         care.erase("bond");
         testsupport::writeBytes(data / "care.json", dumpJson(care));
+        // Not opened yet today: the case before may have opened it.
+        Json journey = Json::parse(testsupport::fileBytes(data / "journey.json"));
+        journey.erase("lastOpenedDate");
+        testsupport::writeBytes(data / "journey.json", dumpJson(journey));
         const auto fileHasBond = [&] {
             return Json::parse(testsupport::fileBytes(data / "care.json")).contains("bond");
         };
@@ -328,15 +333,20 @@ TEST_F(RunningShell, TheStartsWindowIsDrawnBeforeTheLoadedLettersAreSettledAndTh
         ASSERT_NE(application.mainWindow(), nullptr);
         EXPECT_TRUE(application.mainWindow()->isVisible());
         AppModel& model = *application.model();
+        const auto mailOpened = [&] {
+            return model.state()->lastOpenedDate == DayKey::string(Instant::now());
+        };
         EXPECT_EQ(model.loadedLettersPending(), !c.settledAtStart);
         EXPECT_EQ(model.care()->bond.has_value(), c.settledAtStart);
         EXPECT_EQ(model.scanBook().hasStarted, c.settledAtStart);
+        EXPECT_EQ(mailOpened(), c.settledAtStart);
         if (!c.settledAtStart) {
             EXPECT_FALSE(fileHasBond());
         }
         ASSERT_TRUE(waitUntil([&] { return model.scanBook().hasStarted; }, 10s));
         EXPECT_FALSE(model.loadedLettersPending());
         EXPECT_TRUE(model.care()->bond.has_value());
+        EXPECT_TRUE(mailOpened());
         model.finishSaves();
         EXPECT_TRUE(fileHasBond());
     }
@@ -656,9 +666,9 @@ TEST_F(RunningShell, TheMorningLetterFromTheRoadIsTitledWithTheCityAhead) {
 namespace roam::app {
 namespace {
 
-// A snapshot run that could write none of its pictures (a folder it cannot make or write into, a regular
-// file, a link to nothing, a full disk) says so in one line and fails, instead of ending well having
-// written nothing.
+// A snapshot run that could not write its pictures (a folder it cannot make or write into, a regular
+// file, a link to nothing, a full disk, a disk that fills as it writes) says so in one line and fails,
+// instead of ending well having written nothing or a part.
 TEST_F(RunningShell, ASnapshotRunThatCannotWriteFailsWithOneLine) {
     const fs::path place = temporary.path() / "place";
     const fs::path file = temporary.path() / "a-file";
@@ -670,6 +680,7 @@ TEST_F(RunningShell, ASnapshotRunThatCannotWriteFailsWithOneLine) {
         const char* name;
         fs::path output;
         std::function<bool()> prepare;  // false: this machine cannot make the case
+        bool writesSome = false;        // the first pictures are on disk (the whole run takes its time)
     };
     const Case cases[] = {
         {"a regular file", file, [] { return true; }},
@@ -684,6 +695,13 @@ TEST_F(RunningShell, ASnapshotRunThatCannotWriteFailsWithOneLine) {
              hostile.makeWritable();
              return hostile.fill();
          }},
+        // The first pictures go through, and the disk is full long before the last.
+        {"a disk that fills part way", place / "part",
+         [&] {
+             hostile.empty();
+             return hostile.canFill();
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -696,13 +714,24 @@ TEST_F(RunningShell, ASnapshotRunThatCannotWriteFailsWithOneLine) {
         process.setProcessEnvironment(variables);
         process.start(QString::fromUtf8(test::applicationPath()),
                       {"--snapshot", QString::fromStdString(c.output.string()), "--language", "en"});
-        ASSERT_TRUE(waitUntil([&] { return process.state() == QProcess::NotRunning; }, 60s));
+        ASSERT_TRUE(
+            waitUntil([&] { return process.state() == QProcess::NotRunning; }, c.writesSome ? 600s : 60s));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 1);
         const std::string error = process.readAllStandardError().toStdString();
         const std::string start = "The snapshots cannot be written into " + c.output.string() + ": ";
-        EXPECT_EQ(error.substr(0, start.size()), start) << error;
-        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+        if (c.writesSome) {
+            // The share cards' own complaints come first there; the run's line is the last.
+            const std::size_t last = error.rfind('\n', error.size() >= 2 ? error.size() - 2 : 0);
+            const std::string line = last == std::string::npos ? error : error.substr(last + 1);
+            EXPECT_EQ(line.substr(0, start.size()), start) << error;
+        } else {
+            EXPECT_EQ(error.substr(0, start.size()), start) << error;
+            EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+        }
+        if (c.writesSome) {
+            EXPECT_TRUE(fs::exists(c.output) && !fs::is_empty(c.output));
+        }
     }
     hostile.empty();
 }

@@ -459,5 +459,29 @@ TEST_F(SaveStoreLoadTest, PermissionsAreRepairedOnceAtTheFirstLoad) {
     EXPECT_EQ(modeOf(folder() / "care.json"), 0644u);
 }
 
+// A journey drawn for a new pet record (a wish's) and the record are one change: when the record's write
+// fails after the journey's went through, the journey goes back to what was loaded, on disk and in the
+// store, so the files never hold a journey drawn for a record they do not hold.
+TEST_F(SaveStoreLoadTest, AJourneyWrittenBesideAPetRecordThatFailsIsPutBack) {
+    writeSave(SaveFile::journey, journeyText(sampleJourney(1)));
+    writeSave(SaveFile::care, careText(sampleCare()));
+    auto store = makeStore();
+    store->load();
+    ASSERT_FALSE(store->isLocked());
+    const JourneyState loaded = *store->journey().record();
+    const std::string journeyBytes = readSave(SaveFile::journey);
+    // A folder in the record's place: the journey's file is replaced, the record's cannot be.
+    fs::remove(folder() / "care.json");
+    fs::create_directories(folder() / "care.json" / "in-the-way");
+    const fs::file_time_type before = fs::last_write_time(folder() / "journey.json");
+
+    EXPECT_ANY_THROW(store->save(sampleJourney(2), sampleCare("Pip")));
+    EXPECT_NE(fs::last_write_time(folder() / "journey.json"), before) << "the journey was never written";
+    EXPECT_EQ(readSave(SaveFile::journey), journeyBytes);
+    ASSERT_NE(store->journey().record(), nullptr);
+    EXPECT_EQ(*store->journey().record(), loaded);
+    EXPECT_TRUE(store->isLocked());  // the record's failed write locks the store, as a lone write's does
+}
+
 }  // namespace
 }  // namespace roam

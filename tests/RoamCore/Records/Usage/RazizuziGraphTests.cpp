@@ -101,6 +101,36 @@ TEST(RazizuziGraph, ADayNoPersonCanMakeIsLeftOutAndEveryOtherDayKept) {
     EXPECT_EQ(RazizuziGraph::parse(report).size(), 3u);
 }
 
+// A count below 0 is no usage either, whether it stands alone or cancels a made-up count in the day's sum.
+TEST(RazizuziGraph, ANegativeCountOrCostMakesTheDayNoUsage) {
+    struct Case {
+        const char* row;  // one client row of the day
+        bool kept;
+    };
+    const std::array<Case, 9> cases{{
+        {R"("tokens": {"input": 2500000000000000, "cacheRead": -2500000000000000})", false},
+        {R"("tokens": {"input": -5000000000})", false},
+        {R"("tokens": {"output": -1})", false},
+        {R"("tokens": {"cacheWrite": -1, "input": 2})", false},
+        {R"("tokens": {"reasoning": -1})", false},
+        {R"("tokens": {"input": 5}, "cost": -1000000000)", false},
+        {R"("tokens": {"input": 5}, "messages": -5)", false},
+        {R"("tokens": {}, "messages": 10000000000001)", false},
+        {R"("tokens": {"input": 5}, "cost": 0, "messages": 0)", true},
+    }};
+    for (const Case& c : cases) {
+        const std::string report = R"({"contributions": [
+            {"date": "2024-03-04", "clients": [{"client": "c", "tokens": {"input": 5}}]},
+            {"date": "2024-03-05", "clients": [{"client": "c", "tokens": {"input": 7}}, {"client": "d", )" +
+                                   std::string(c.row) + R"(}]}]})";
+        RazizuziGraph::Refused refused;
+        const std::vector<DayDetail> days = RazizuziGraph::parseDetails(report, std::nullopt, &refused);
+        EXPECT_EQ(days.size(), c.kept ? 2u : 1u) << c.row;
+        EXPECT_EQ(refused.days, c.kept ? 0u : 1u) << c.row;
+        EXPECT_EQ(refused.firstDate, c.kept ? "" : "2024-03-05") << c.row;
+    }
+}
+
 // Usage is of days when AI coding tools were about, up to the latest day the reader asks for (the
 // tool's clock may be a day ahead of the user's); a date that is no plain day key is left to the readers
 // of day keys.

@@ -107,7 +107,7 @@ TEST(DashboardDiskCache, DeletesAFileItCannotTrust) {
         const char* name;
         std::string text;
     };
-    const std::array<Case, 10> cases{{
+    const std::array<Case, 11> cases{{
         {"not JSON", "dashboard"},
         {"truncated", good.substr(0, good.size() / 2)},
         {"a future version", edited([](Json& j) { j["version"] = 2; })},
@@ -115,6 +115,8 @@ TEST(DashboardDiskCache, DeletesAFileItCannotTrust) {
         {"no stamp", edited([](Json& j) { j.erase("updatedAt"); })},
         {"no days", edited([](Json& j) { j.erase("days"); })},
         {"a day that is no date", edited([](Json& j) { j["days"][0]["date"] = "2024-02-30"; })},
+        {"a day no person can make",
+         edited([](Json& j) { j["days"][0]["rows"][0]["tokens"]["input"] = -5'000'000'000; })},
         {"hour 24", edited([](Json& j) { j["todayHours"][0]["hour"] = 24; })},
         {"hour -1", edited([](Json& j) { j["monthHours"][0]["hour"] = -1; })},
         {"a per-day read that is no day", edited([](Json& j) { j["monthDaysReadAt"]["March"] = 1.0; })},

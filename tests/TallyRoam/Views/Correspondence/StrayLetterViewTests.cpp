@@ -266,6 +266,25 @@ TEST(StrayLetterView, HubTextIsShownInertWhateverTheJourneyFileHolds) {
               en("stray.sender", std::string("<img src=x>line")));
 }
 
+// Names written in a right-to-left script stay inside themselves in our lines about them, as every
+// other outside word does: the rest of the line keeps its order around them.
+TEST(StrayLetterView, TheAddresseeAndSenderAreIsolatedInsideOurLines) {
+    StrayLetter letter = hubLetter();
+    const std::string addressee = "\u0645\u0631\u062D\u0628\u0627";  // Arabic
+    const std::string sender = "\u05E9\u05DC\u05D5\u05DD";           // Hebrew
+    letter.addressee = bilingual(addressee, addressee);
+    letter.sender = bilingual(sender, sender);
+    letter.senderAppearance.reset();  // the plain sender line
+    StrayWorld world(letter);
+    world.open();
+    const L10n en(Language::en);
+    ASSERT_NE(world.page()->senderLine(), nullptr);
+    EXPECT_EQ(world.page()->addressee()->shownText().toStdString(),
+              en("stray.addressee", "\u2068" + addressee + "\u2069"));
+    EXPECT_EQ(world.page()->senderLine()->shownText().toStdString(),
+              en("stray.sender", "\u2068" + sender + "\u2069"));
+}
+
 TEST(StrayLetterView, PicturesInBothLanguagesLightAndDark) {
     const char* gallery = std::getenv("TALLYROAM_STRAY_GALLERY");  // where to leave the pictures to look at
     struct Size {
