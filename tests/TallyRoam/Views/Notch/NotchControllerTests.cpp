@@ -255,8 +255,9 @@ TEST(NotchViews, CollapsedAndExpandedPanelsDrawEveryPhaseInBothLanguages) {
                 // mark that carries meaning must be. The light theme's lit squares are a dark orange made
                 // for paper, which leaves no unlit colour both 3:1 from them and 3:1 from black.
                 const QColor unlit = token(environment(scheme, language), ThemeToken::notchControlOff);
-                if (scheme == ThemeScheme::dark)
+                if (scheme == ThemeScheme::dark) {
                     EXPECT_GE(contrastRatio(unlit, QColor(Qt::black)), 3.0) << unlit.name().toStdString();
+                }
 
                 const int height = NotchExpandedView::fittedHeight(model, metrics);
                 EXPECT_GT(height, 120);
