@@ -721,9 +721,13 @@ TEST_F(RunningShell, ASnapshotRunThatCannotWriteFailsWithOneLine) {
         const std::string error = process.readAllStandardError().toStdString();
         const std::string start = "The snapshots cannot be written into " + c.output.string() + ": ";
         if (c.writesSome) {
-            // The share cards' own complaints come first there; the run's line is the last.
-            const std::size_t last = error.rfind('\n', error.size() >= 2 ? error.size() - 2 : 0);
-            const std::string line = last == std::string::npos ? error : error.substr(last + 1);
+            // The share cards' own complaints come first there; the run's line is the last of the
+            // program's own (a leak checker's closing report, where the build has one, follows it).
+            const std::size_t report =
+                error.find("\n-----------------------------------------------------\nSuppressions used:");
+            const std::string own = report == std::string::npos ? error : error.substr(0, report + 1);
+            const std::size_t last = own.rfind('\n', own.size() >= 2 ? own.size() - 2 : 0);
+            const std::string line = last == std::string::npos ? own : own.substr(last + 1);
             EXPECT_EQ(line.substr(0, start.size()), start) << error;
         } else {
             EXPECT_EQ(error.substr(0, start.size()), start) << error;
