@@ -64,6 +64,10 @@ struct Figures {
     int memories = 0;                             // the pet's memories of answers and kept promises
     std::map<std::string, int> undetailedCauses;  // arrival letters without a detail, by cause
     std::map<std::string, int> barrenArrivals;    // arrivals in cities without any content, by city id
+    int notesTold = 0;                            // a city's facts and notebook notes noted in letters
+    int notesRetold = 0;                          // of those, noted before in the same run
+    int twoNotes = 0;                             // letters noting two or more
+    int onlyNote = 0;                             // letters that are one note and nothing else
 
     void add(const Figures& other) {
         tokensPerDay += other.tokensPerDay;
@@ -94,6 +98,10 @@ struct Figures {
             undetailedCauses[cause] += count;
         for (const auto& [city, count] : other.barrenArrivals)
             barrenArrivals[city] += count;
+        notesTold += other.notesTold;
+        notesRetold += other.notesRetold;
+        twoNotes += other.twoNotes;
+        onlyNote += other.onlyNote;
     }
 };
 
@@ -181,17 +189,19 @@ std::vector<const Story*> ownStories(const CityCatalog& catalog, const std::stri
     return own;
 }
 
-// Whether the body notes one of the city's facts or notebook notes.
-bool notesOf(const CityCatalog& catalog, const std::string& cityId, const std::string& voice) {
+// The city's facts and notebook notes the body notes, each by its English text.
+std::vector<std::string> notesIn(const CityCatalog& catalog, const std::string& cityId,
+                                 const std::string& voice) {
+    std::vector<std::string> found;
     const City city = catalog.city(cityId);
     // A fact's summary runs on after its heading, its first letter perhaps lowered.
     for (const City::Fact& fact : city.facts)
         if (fact.summary && fact.summary->contains("en") && fact.summary->at("en").size() > 1 &&
             voice.find(fact.summary->at("en").substr(1)) != std::string::npos)
-            return true;
+            found.push_back(fact.summary->at("en"));
     const auto name = city.names.find("en");
     if (name == city.names.end())
-        return false;
+        return found;
     for (const Story* story : ownStories(catalog, cityId)) {
         if (!CareEngine::isNotebookNote(*story) || !story->text.contains("en"))
             continue;
@@ -199,9 +209,9 @@ bool notesOf(const CityCatalog& catalog, const std::string& cityId, const std::s
         for (std::size_t at = note.find("{city}"); at != std::string::npos; at = note.find("{city}", at))
             note.replace(at, 6, name->second);
         if (voice.find(note) != std::string::npos)
-            return true;
+            found.push_back(note);
     }
-    return false;
+    return found;
 }
 
 // Why an arrival letter tells nothing of the cities it reached; the first cause that applies:
@@ -282,6 +292,7 @@ Figures measure(const CityCatalog& catalog, const Home& home, const Usage& usage
     std::map<std::string, std::int64_t> lastTold;       // authored city story → day ordinal
     std::map<std::string, std::int64_t> lastParagraph;  // paragraph → day ordinal
     std::set<std::string> everTold;                     // story ids told in earlier letters
+    std::set<std::string> notesNoted;                   // city id and note, noted in earlier letters
 
     for (const Letter& letter : journey.letters) {
         const LetterText en = LetterComposer::text(letter, {.l10n = english,
@@ -340,8 +351,21 @@ Figures measure(const CityCatalog& catalog, const Home& home, const Usage& usage
                 name != fact.names.end() && en.voice.find(name->second) != std::string::npos)
                 detailed = true;
         for (const std::string& cityId : letter.arrivals)
-            if (notesOf(catalog, cityId, en.voice))
+            if (!notesIn(catalog, cityId, en.voice).empty())
                 detailed = true;
+        std::size_t notes = 0;
+        for (const std::string& cityId : letter.arrivals)
+            for (const std::string& note : notesIn(catalog, cityId, en.voice)) {
+                ++notes;
+                ++figures.notesTold;
+                if (!notesNoted.insert(cityId + "\n" + note).second)
+                    ++figures.notesRetold;
+                if (body.size() == 1 && body.front().find(note.substr(1)) != std::string::npos &&
+                    words(body.front()) < words(note) + 12)
+                    ++figures.onlyNote;
+            }
+        if (notes >= 2)
+            ++figures.twoNotes;
         if (!letter.arrivals.empty()) {
             ++figures.arrivalLetters;
             for (const std::string& cityId : letter.arrivals)
@@ -467,6 +491,10 @@ void run(const CityCatalog& catalog, const Options& options, std::ostream& out) 
     row("letters offering replies", [](const Figures& f) { return std::to_string(f.replyOffers); });
     row("letters answered", [](const Figures& f) { return std::to_string(f.replies); });
     row("memories of answers and kept promises", [](const Figures& f) { return std::to_string(f.memories); });
+    row("city notes noted", [](const Figures& f) { return std::to_string(f.notesTold); });
+    row("  noted again in the same city", [](const Figures& f) { return share(f.notesRetold, f.notesTold); });
+    row("letters with two notes or more", [](const Figures& f) { return std::to_string(f.twoNotes); });
+    row("letters that are one note", [](const Figures& f) { return std::to_string(f.onlyNote); });
     row("arrival letters with a city detail",
         [](const Figures& f) { return share(f.arrivalDetailed, f.arrivalLetters); });
     std::set<std::string> causes;
@@ -504,6 +532,8 @@ void run(const CityCatalog& catalog, const Options& options, std::ostream& out) 
                  barren += count;
              return std::to_string(barren);
          }},
+        {"notes", 8, [](const Figures& f) { return std::to_string(f.notesTold); }},
+        {"again", 8, [](const Figures& f) { return std::to_string(f.notesRetold); }},
         {"findings", 0,
          [](const Figures& f) {
              int found = 0;

@@ -242,11 +242,11 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
 
 const std::vector<std::string>& LetterTruth::rules() {
     static const std::vector<std::string> all{
-        "title",     "bodyCity", "earlierStops", "distance",   "rideDistance",  "rideMode",
-        "landRide",  "placeTag", "home",         "weeklySpan", "festivalDay",   "slot",
-        "person",    "figures",  "quotes",       "hour",       "first",         "abroad",
-        "landscape", "climate",  "coast",        "homeAway",   "festivalPlace", "flightKm",
-        "percent",   "mainland", "pronoun",      "pasted",     "slips",         "light"};
+        "title",    "bodyCity",      "earlierStops", "distance",    "rideDistance", "rideMode", "landRide",
+        "placeTag", "home",          "weeklySpan",   "festivalDay", "slot",         "person",   "figures",
+        "quotes",   "hour",          "first",        "abroad",      "landscape",    "climate",  "coast",
+        "homeAway", "festivalPlace", "flightKm",     "percent",     "mainland",     "pronoun",  "pasted",
+        "slips",    "light",         "echo"};
     return all;
 }
 
@@ -701,7 +701,58 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                 add("person", letter, "the pet's name beside 我: …" + own.substr(named, 60));
         }
     }
+    checkEchoes(journey, calendar, add);
     return findings;
+}
+
+namespace {
+
+// A line with its figures masked, so the same sentence told of another week's numbers is the same line.
+std::string withoutFigures(const std::string& line) {
+    std::string masked;
+    for (const char c : line)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            masked += c;
+        else if (masked.empty() || masked.back() != '#')
+            masked += '#';
+    return masked;
+}
+
+}  // namespace
+
+void LetterTruth::checkEchoes(const JourneyState& journey, const Calendar& calendar, const Add& add) {
+    // A reader who keeps two months of letters notices a closing, a comparison or a whole short letter
+    // told again word for word.
+    constexpr std::int64_t withinDays = 60;
+    std::map<std::string, std::int64_t> lastSaid;  // what was said → the day it was last said
+    const auto said = [&](const Letter& letter, std::int64_t day, const std::string& what,
+                          const std::string& text) {
+        const auto last = lastSaid.find(what + "\n" + text);
+        if (last != lastSaid.end() && day - last->second <= withinDays)
+            add("echo", letter,
+                what + " again after " + std::to_string(day - last->second) + " days: " + text.substr(0, 80));
+        lastSaid[what + "\n" + text] = day;
+    };
+    for (const Letter& letter : journey.letters) {
+        if (!letter.texts || !letter.texts->contains("en"))
+            continue;
+        const std::optional<std::int64_t> day = DayKey::ordinal(letter.date, calendar);
+        if (!day)
+            continue;
+        const std::string& en = letter.texts->at("en");
+        if (letter.kind == Letter::Kind::weekly) {
+            const std::vector<std::string> body = paragraphs(en);
+            if (body.empty())
+                continue;
+            said(letter, *day, "a weekly closing", body.back());
+            for (const std::string& paragraph : body)
+                if (paragraph.find("the week before") != std::string::npos ||
+                    paragraph.find("Last week") != std::string::npos)
+                    said(letter, *day, "a weekly comparison", withoutFigures(paragraph));
+        } else if (letter.shortNote) {
+            said(letter, *day, "a short letter", en);
+        }
+    }
 }
 
 void LetterTruth::checkLight(const Letter& letter, const Day* day, const Add& add) const {

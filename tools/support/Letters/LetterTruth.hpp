@@ -50,6 +50,8 @@
 //                  the sky did not give it: the sun's elevation over the city at the arrival the scans
 //                  saw, over the landing of a flight or crossing, or over the pet on its road, at the
 //                  scan that boarded the ride
+//   echo           a weekly closing, a weekly comparison (its figures aside) or a whole short letter told
+//                  again within 60 days
 
 #include <cstdint>
 #include <functional>
@@ -157,6 +159,9 @@ class LetterTruth {
                    const std::set<std::string>& reachedBefore,
                    const std::optional<std::string>& firstLetterCity, const NamesLongestFirst& names,
                    const Add& add) const;
+
+    // The rule on words told again too soon.
+    static void checkEchoes(const JourneyState& journey, const Calendar& calendar, const Add& add);
 
     const CityCatalog& catalog_;
     std::string petName_;
