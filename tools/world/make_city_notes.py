@@ -534,9 +534,9 @@ def neighbour_note(city, cities):
 
 
 FRAMES = [
-    ("From my notebook in {city}: ", "我在{city}的笔记本上记下："),
+    ("From my notebook in {city}: ", "在{city}，我在本子上记下："),
     ("I wrote this down in {city}: ", "在{city}，我往本子上记了一笔："),
-    ("A note I made in {city}: ", "{city}的一条笔记："),
+    ("A note I made in {city}: ", "在{city}记下的一条笔记："),
 ]
 
 

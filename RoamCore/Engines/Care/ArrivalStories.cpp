@@ -202,7 +202,7 @@ std::optional<LocalizedText> factNote(const City& city, const std::string& cityI
             return found == city.names.end() || found->second.empty() ? city.id : found->second;
         };
         LocalizedText note{
-            {"zh-Hans", "我在" + cityName("zh-Hans") + "的笔记本上记下：" + *text(fact.names, "zh-Hans") +
+            {"zh-Hans", "在" + cityName("zh-Hans") + "，我在本子上记下：" + *text(fact.names, "zh-Hans") +
                             "——" + *text(*fact.summary, "zh-Hans")},
             {"en", "From my notebook in " + cityName("en") + ": " + *text(fact.names, "en") + " — " +
                        runningOn(*text(*fact.summary, "en"))},
