@@ -228,11 +228,50 @@ std::vector<const Letter*> weekLetters(const JourneyState& journey, const std::v
     return letters;
 }
 
+// How long a reader remembers a Sunday's words: a closing or a remark on the trend told within these
+// days is not told again while another one is free.
+constexpr std::int64_t kWeeklyEchoDays = 60;
+
+// The English texts of the weekly letters written within the echo days before the Sunday `key`.
+std::vector<const std::string*> recentWeeklyTexts(const JourneyState& journey, const std::string& key,
+                                                  const Calendar& calendar) {
+    std::vector<const std::string*> recent;
+    const std::optional<std::int64_t> sunday = DayKey::ordinal(key, calendar);
+    if (!sunday)
+        return recent;
+    for (const Letter& letter : journey.letters) {
+        if (letter.kind != Letter::Kind::weekly || !letter.texts || letter.date >= key)
+            continue;
+        const std::optional<std::int64_t> day = DayKey::ordinal(letter.date, calendar);
+        const auto en = letter.texts->find("en");
+        if (day && *sunday - *day <= kWeeklyEchoDays && en != letter.texts->end())
+            recent.push_back(&en->second);
+    }
+    return recent;
+}
+
+// The entry the draw falls on, or else the first after it (in file order, round to the start) that
+// none of the recent letters told. When every one was told, the draw stands.
+const LocalizedText& freshEntry(const std::vector<LocalizedText>& pool, std::uint64_t draw,
+                                const std::vector<const std::string*>& recent) {
+    const std::size_t start = draw % pool.size();
+    for (std::size_t step = 0; step < pool.size(); ++step) {
+        const LocalizedText& entry = pool[(start + step) % pool.size()];
+        const auto en = entry.find("en");
+        if (en == entry.end() || std::none_of(recent.begin(), recent.end(), [&](const std::string* told) {
+                return told->find(en->second) != std::string::npos;
+            }))
+            return entry;
+    }
+    return pool[start];
+}
+
 // What one language's letter says, paragraph by paragraph.
 struct WeekProse {
     const WeeklyMailContent& content;
     const LocalizedText& opening;
     const LocalizedText& closing;
+    const LocalizedText* trendRemark = nullptr;  // follows the trend's line, when the content has some
     const std::vector<std::string>& keys;
     const std::map<std::string, const DayRecord*>& records;
     double distance = 0;
@@ -281,12 +320,17 @@ std::string weekText(const WeekProse& prose, std::string_view language) {
                                {"end", letterDay(prose.keys.back(), language, prose.calendar)},
                                {"distance", weeklyKm(prose.distance, language)}}));
     paragraphs.push_back(toolsParagraph(prose, language));
-    if (prose.trend)
-        paragraphs.push_back(
+    if (prose.trend) {
+        std::string trend =
             line(prose.content, prose.trend->kind, language,
                  prose.trend->percent
                      ? std::map<std::string, std::string>{{"percent", std::to_string(*prose.trend->percent)}}
-                     : std::map<std::string, std::string>{}));
+                     : std::map<std::string, std::string>{});
+        // Chinese runs its sentences together; English puts a space between them.
+        if (prose.trendRemark)
+            trend += (language == "zh-Hans" ? "" : " ") + prose.trendRemark->at(std::string(language));
+        paragraphs.push_back(std::move(trend));
+    }
     paragraphs.push_back(highlightParagraph(prose, language));
     paragraphs.push_back(prose.closing.at(std::string(language)));
 
@@ -407,15 +451,24 @@ void writeWeeklyMail(JourneyState& journey, const CityCatalog& catalog, const Ca
                                              previous ? std::optional(previous->fuel) : std::nullopt,
                                              chosen.highlight};
 
+    const std::vector<const std::string*> recent = recentWeeklyTexts(journey, due->key, calendar);
+    const std::optional<WeeklyTrend> trend =
+        previous ? weeklyTrend(previous->distance, week.distance, content) : std::nullopt;
+    const LocalizedText* trendRemark = nullptr;
+    if (trend)
+        if (const auto remarks = content.trendRemarks.find(trend->kind);
+            remarks != content.trendRemarks.end() && !remarks->second.empty())
+            trendRemark = &freshEntry(remarks->second, SplitMix64::output(state, 3), recent);
     const WeekProse prose{
         .content = content,
         .opening = content.openings[SplitMix64::output(state, 1) % content.openings.size()],
-        .closing = content.closings[SplitMix64::output(state, 2) % content.closings.size()],
+        .closing = freshEntry(content.closings, SplitMix64::output(state, 2), recent),
+        .trendRemark = trendRemark,
         .keys = *keys,
         .records = records,
         .distance = week.distance,
         .shares = shares,
-        .trend = previous ? weeklyTrend(previous->distance, week.distance, content) : std::nullopt,
+        .trend = trend,
         .highlight = chosen,
         .calendar = calendar,
     };

@@ -70,6 +70,8 @@ WeeklyMailContent WeeklyMailContent::load(const std::filesystem::path& directory
     for (const auto& [kind, names] : optionalSlots())
         if (const LocalizedText* text = content.line(kind); valid && text)
             valid = isComplete(*text, names);
+    for (const auto& [kind, remarks] : content.trendRemarks)
+        valid = valid && std::all_of(remarks.begin(), remarks.end(), plain);
     if (!valid)
         throw ContentValidationError(std::string(file), "weeklyMail",
                                      "Complete bilingual copy with matching supported slots is required");
@@ -83,6 +85,7 @@ WeeklyMailContent WeeklyMailContent::fromJson(const Json& json, const JsonPath& 
     content.openings = r.required<std::vector<LocalizedText>>("openings");
     content.closings = r.required<std::vector<LocalizedText>>("closings");
     content.lines = r.required<std::map<std::string, LocalizedText>>("lines");
+    content.trendRemarks = r.defaulted<std::map<std::string, std::vector<LocalizedText>>>("trendRemarks", {});
     return content;
 }
 
@@ -92,6 +95,8 @@ void to_json(Json& json, const WeeklyMailContent& content) {
     w.put("openings", content.openings);
     w.put("closings", content.closings);
     w.put("lines", content.lines);
+    if (!content.trendRemarks.empty())
+        w.put("trendRemarks", content.trendRemarks);
 }
 
 }  // namespace roam

@@ -25,6 +25,9 @@ struct WeeklyMailContent {
     std::vector<LocalizedText> openings;
     std::vector<LocalizedText> closings;
     std::map<std::string, LocalizedText> lines;  // line kind -> template; unknown kinds are never read
+    // Trend line kind -> sentences without slots, one of which follows that line; "trendRemarks",
+    // optional. A week's comparison then reads differently from one Sunday to the next.
+    std::map<std::string, std::vector<LocalizedText>> trendRemarks;
 
     // Every line kind the letter uses, with the exact slot names its template must hold.
     static const std::map<std::string, std::set<std::string>>& slots();

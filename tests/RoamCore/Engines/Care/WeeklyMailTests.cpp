@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -688,6 +689,66 @@ TEST(WeeklyMail, TheTrendWordsExtremesOnlyWhenTheContentHasTheirLines) {
         EXPECT_EQ(CareEngine::weeklyTrend(c.previous, c.week, plain), c.plain)
             << c.previous << " to " << c.week;
     }
+}
+
+// A reader keeps two months of Sundays: neither a closing nor the remark after the week's comparison
+// returns within sixty days while the file has another, and the remark follows its own trend's line.
+TEST(WeeklyMail, NoClosingOrTrendRemarkReturnsWithinSixtyDays) {
+    WeeklyMailContent content = markedContent();
+    content.closings.clear();
+    for (int i = 1; i <= 10; ++i) {
+        const std::string n = std::to_string(i);
+        content.closings.push_back(text("合" + n, "close-" + n));
+        content.trendRemarks["trendUp"].push_back(text("快" + n, "faster-" + n + "."));
+        content.trendRemarks["trendDown"].push_back(text("慢" + n, "slower-" + n + "."));
+    }
+    std::map<std::string, std::string> chineseOf;  // remark in English -> in Chinese
+    for (const auto& [kind, pool] : content.trendRemarks)
+        for (const LocalizedText& remark : pool)
+            chineseOf[remark.at("en")] = remark.at("zh-Hans");
+    const CityCatalog shelf = catalog(content);
+    const Calendar calendar = Calendar::gregorian("Europe/Berlin");
+    JourneyState journey = journeyOpenOn("2026-01-07");
+    journey.weeklyMailEligibleFrom.reset();
+    journey.enableWeeklyMail("2026-01-07", calendar);
+    int index = 0;
+    for (std::string key = "2026-01-07"; key <= "2027-01-20"; key = *DayKey::next(key, calendar), ++index) {
+        journey.openDate = key;
+        // Weeks that go further and weeks that fall short, by uneven steps.
+        journey.days[key] = day(((index * 7919) % 13 + 1) * 1'000'000);
+        CareEngine::writeWeeklyMail(journey, shelf, calendar, DeliveryTime{9, 0});
+    }
+
+    struct Told {
+        std::int64_t day;
+        std::string closing;
+        std::string remark;  // empty when the letter compares nothing
+    };
+    std::vector<Told> told;
+    std::set<std::string> remarks;
+    for (const Letter& letter : journey.letters) {
+        const std::vector<std::string> en = paragraphs(letter, "en");
+        Told one{*DayKey::ordinal(letter.date, calendar), en.back(), ""};
+        if (en.size() == 6) {
+            const std::string& trend = en[3];
+            const bool up = trend.starts_with("up ");
+            ASSERT_TRUE(up || trend.starts_with("down ")) << trend;
+            const std::string remark = trend.substr(trend.find(' ', trend.find(' ') + 1) + 1);
+            EXPECT_TRUE(remark.starts_with(up ? "faster-" : "slower-")) << trend;
+            EXPECT_TRUE(paragraphs(letter, "zh-Hans")[3].ends_with(chineseOf.at(remark))) << remark;
+            one.remark = remark;
+            remarks.insert(remark);
+        }
+        told.push_back(one);
+    }
+    ASSERT_GE(told.size(), 50u);
+    EXPECT_GE(remarks.size(), 15u) << "both trends draw from their whole pools";
+    for (std::size_t i = 0; i < told.size(); ++i)
+        for (std::size_t j = i + 1; j < told.size() && told[j].day - told[i].day <= 60; ++j) {
+            EXPECT_NE(told[i].closing, told[j].closing) << told[i].day << " and " << told[j].day;
+            if (!told[i].remark.empty())
+                EXPECT_NE(told[i].remark, told[j].remark) << told[i].day << " and " << told[j].day;
+        }
 }
 
 }  // namespace

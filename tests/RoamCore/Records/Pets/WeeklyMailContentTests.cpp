@@ -96,6 +96,18 @@ TEST(WeeklyMailContent, EveryBrokenRuleGivesTheOneIssue) {
              kIssue},
         Case{"a far trend in one language only",
              [](Json& c) { c["lines"]["trendToZero"] = bilingual("", "Still."); }, kIssue},
+        // The remarks after a trend's line are optional, and each one given is a whole plain sentence.
+        Case{"trend remarks may be given",
+             [](Json& c) { c["trendRemarks"]["trendUp"] = Json::array({bilingual("好。", "Good.")}); }, "ok"},
+        Case{"a trend remark with a slot",
+             [](Json& c) {
+                 c["trendRemarks"]["trendDown"] = Json::array({bilingual("少{percent}", "less {percent}")});
+             },
+             kIssue},
+        Case{"a trend remark in one language only",
+             [](Json& c) { c["trendRemarks"]["trendUp"] = Json::array({bilingual("", "Good.")}); }, kIssue},
+        Case{"trend remarks that are not lists are a decoding error",
+             [](Json& c) { c["trendRemarks"]["trendUp"] = bilingual("好。", "Good."); }, "decoding"},
         Case{"unknown top-level keys are ignored", [](Json& c) { c["notes"] = "x"; }, "ok"},
         Case{"no lines key is a decoding error", [](Json& c) { c.erase("lines"); }, "decoding"},
         Case{"a mistyped version is a decoding error", [](Json& c) { c["version"] = "1"; }, "decoding"},
@@ -118,6 +130,10 @@ TEST(WeeklyMailContent, ShippedCopyPassesAndOffersVariety) {
     EXPECT_GE(content.openings.size() * content.closings.size(), 200u);
     for (const auto& [kind, slots] : WeeklyMailContent::slots())
         EXPECT_TRUE(content.lines.contains(kind)) << kind;
+    // Two months hold nine Sundays: a comparison told each of them needs as many remarks to say.
+    for (const char* kind : {"trendUp", "trendDown"})
+        EXPECT_GE(content.trendRemarks.count(kind) ? content.trendRemarks.at(kind).size() : 0, 9u) << kind;
+    EXPECT_GE(content.closings.size(), 9u);
 }
 
 }  // namespace
