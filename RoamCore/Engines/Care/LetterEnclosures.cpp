@@ -350,7 +350,8 @@ void addEnclosures(const EnclosuresInput& input) {
     if (mainStory) {
         const bool extraParagraph = !newRegulars.empty() || revisitNote.has_value();
         if (TransitShortNotes::isEligible(letter, *mainStory, extraParagraph))
-            TransitShortNotes::write(TransitShortNotes::WriteInput{letter, input.journey, input.catalog});
+            TransitShortNotes::write(
+                TransitShortNotes::WriteInput{letter, input.journey, input.catalog, input.calendar});
     }
 }
 

@@ -5,6 +5,7 @@
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Rules/Rides/VehicleMail.hpp"
 #include "RoamCore/Rules/Road/RoadPerformance.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Support/Language.hpp"
 #include "RoamCore/Support/Random.hpp"
 #include "RoamCore/Support/Text.hpp"
@@ -70,12 +71,17 @@ LocalizedText snackNote(const City& city, const std::optional<LocalizedText>& na
 
 // Picks the second sentence of a note; a different day or journey draws afresh.
 constexpr std::uint64_t kNoteLineSalt = 0x6A1D3F5C92E7B048ULL;
+// How long a reader remembers a short letter: its second sentence is not told again within these days
+// while another line fits, and a short letter is all but its second sentence often the same.
+constexpr std::int64_t kNoteLineEchoDays = 60;
 
 // The note's own sentence is a fixed formula (a cat, a snack) or a single observation, however long: a
 // plain line from the content follows it, so one sentence is never the whole letter. The line is drawn
-// from the journey's seed and the day among the lines the latest notes did not tell, so "I met a cat."
-// is never followed soon by the same one.
-void addSecondSentence(Letter& letter, const JourneyState& journey, const CityCatalog& catalog) {
+// from the journey's seed and the day among the lines no note of the kind told in the echo days, so "I
+// met a cat." is never followed soon by the same one; when every line was told then, the one told
+// longest ago comes back.
+void addSecondSentence(Letter& letter, const JourneyState& journey, const CityCatalog& catalog,
+                       const Calendar& calendar) {
     const std::optional<ShortNoteLineContent>& content = catalog.shortNoteLines();
     if (!content || !letter.shortNote || !letter.texts)
         return;
@@ -98,26 +104,37 @@ void addSecondSentence(Letter& letter, const JourneyState& journey, const CityCa
     for (const ShortNoteLineContent::Line& line : *lines)
         if (!line.terrain || *line.terrain == terrain)
             fitting.push_back(&line);
-    // A line that one of the latest notes of the kind told waits: as many notes as half the fitting
-    // lines, so that the other half is always there to draw from. Only those notes are looked for,
-    // from the newest letter back, so the years of letters before them are not read.
-    const std::size_t waiting = fitting.size() / 2;
-    std::vector<const Letter*> latest;
-    for (auto other = journey.letters.rbegin(); other != journey.letters.rend() && latest.size() < waiting;
-         ++other)
-        if (other->id < letter.id && other->shortNote == letter.shortNote && other->texts)
-            latest.push_back(&*other);
     const auto toldIn = [](const Letter& other, const ShortNoteLineContent::Line& line) {
         const auto told = other.texts->find("en");
         const auto text = line.texts.find("en");
         return told != other.texts->end() && text != line.texts.end() &&
                told->second.find(text->second) != std::string::npos;
     };
-    std::vector<const ShortNoteLineContent::Line*> fresh = fitting;
-    for (const Letter* other : latest)
-        std::erase_if(fresh, [&](const ShortNoteLineContent::Line* line) { return toldIn(*other, *line); });
-    if (!fresh.empty())
-        fitting = std::move(fresh);
+    // The day each fitting line was last told in the echo days, read from the newest letter back until
+    // the first one older than them, so the years of letters before are not read.
+    std::map<const ShortNoteLineContent::Line*, std::int64_t> lastTold;
+    if (const std::optional<std::int64_t> today = DayKey::ordinal(letter.date, calendar))
+        for (auto other = journey.letters.rbegin(); other != journey.letters.rend(); ++other) {
+            if (other->id >= letter.id || other->shortNote != letter.shortNote || !other->texts)
+                continue;
+            const std::optional<std::int64_t> day = DayKey::ordinal(other->date, calendar);
+            if (!day || *today - *day > kNoteLineEchoDays)
+                break;
+            for (const ShortNoteLineContent::Line* line : fitting)
+                if (!lastTold.contains(line) && toldIn(*other, *line))
+                    lastTold[line] = *day;
+        }
+    std::vector<const ShortNoteLineContent::Line*> fresh;
+    for (const ShortNoteLineContent::Line* line : fitting)
+        if (!lastTold.contains(line))
+            fresh.push_back(line);
+    if (fresh.empty() && !fitting.empty()) {
+        const auto oldest =
+            std::min_element(lastTold.begin(), lastTold.end(),
+                             [](const auto& a, const auto& b) { return a.second < b.second; });
+        fresh = {oldest->first};
+    }
+    fitting = std::move(fresh);
     const std::string key = letter.date + ":" + std::string(enumText(*letter.shortNote));
     const std::uint64_t draw = SplitMix64::firstOutput(
         kNoteLineSalt ^ ((static_cast<std::uint64_t>(journey.seed) << 32) + fnv1a32(key)));
@@ -204,7 +221,7 @@ void write(const WriteInput& input) {
         else
             letter.texts = observation(letter.terrain);
     }
-    addSecondSentence(letter, input.journey, input.catalog);
+    addSecondSentence(letter, input.journey, input.catalog, input.calendar);
 
     if (letter.usageEventNotes) {
         LocalizedText& texts = *letter.texts;

@@ -7,6 +7,7 @@
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Records/Road/Story.hpp"
+#include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
@@ -32,11 +33,13 @@ struct WriteInput {
     Letter& letter;  // its texts, short note and reply texts change
     const JourneyState& journey;
     const CityCatalog& catalog;
+    const Calendar& calendar;  // the user's days, to tell how long ago a note was written
 };
 
 // Turns the letter into its short note: a cat, a snack, or one thing observed (the day's road clue,
 // else its travel-writing scenery, else a line for its terrain), each clue or scenery text cut to its
-// first sentence; then the day's usage-event lines and ride lines follow as they would after a story.
+// first sentence, followed by a second sentence that no note of the kind told in the last sixty days;
+// then the day's usage-event lines and ride lines follow as they would after a story.
 void write(const WriteInput& input);
 
 }  // namespace TransitShortNotes

@@ -2,9 +2,11 @@
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Rules/Road/RoadPerformance.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <set>
@@ -12,6 +14,8 @@
 
 namespace roam {
 namespace {
+
+const Calendar utc = Calendar::gregorian("UTC");
 
 TEST(TransitShortNotes, FirstSentence) {
     struct Case {
@@ -115,7 +119,7 @@ TEST(TransitShortNotes, WriteChoosesCatSnackOrObservation) {
     const std::string plainDay = catDay(journey.seed, false);
 
     const auto noteOf = [&](Letter letter) {
-        TransitShortNotes::write({letter, journey, catalog});
+        TransitShortNotes::write({letter, journey, catalog, utc});
         return letter;
     };
     const auto onDay = [](std::string day) {
@@ -202,7 +206,7 @@ TEST(TransitShortNotes, EveryNoteGetsASecondSentenceThatFitsTheRoad) {
     JourneyState journey;
     journey.seed = 11;
     const auto noteOf = [&](Letter letter) {
-        TransitShortNotes::write({letter, journey, catalog});
+        TransitShortNotes::write({letter, journey, catalog, utc});
         return letter;
     };
     const auto onDay = [](std::string day, std::optional<TransitTerrain> terrain = {}) {
@@ -259,10 +263,11 @@ TEST(TransitShortNotes, EveryNoteGetsASecondSentenceThatFitsTheRoad) {
                                                     {"en", "The river was wide. I looked a while."}}));
     scenic.transitNotes->scenery.at("en") = "The river was wide enough that the far bank looked blue.";
     EXPECT_EQ(*noteOf(scenic).texts,
-              (LocalizedText{{"zh-Hans", "河很宽。我多看了一会儿。"},
-                             {"en", "The river was wide enough that the far bank looked blue. I looked a while."}}));
+              (LocalizedText{
+                  {"zh-Hans", "河很宽。我多看了一会儿。"},
+                  {"en", "The river was wide enough that the far bank looked blue. I looked a while."}}));
 
-    // A line the latest cat note told waits while another fits: on land, half of two lines is one note.
+    // A line a cat note told within sixty days waits while another fits.
     Letter told = onDay("2026-02-27");
     told.id = 1;
     told.shortNote = TransitShortNote::cat;
@@ -270,6 +275,8 @@ TEST(TransitShortNotes, EveryNoteGetsASecondSentenceThatFitsTheRoad) {
         LocalizedText{{"zh-Hans", "遇到一只猫。它是橘色的。"}, {"en", "I met a cat. It was ginger."}};
     journey.letters = {told};
     for (const std::string& day : days) {
+        if (day > "2026-04-28")  // sixty days on, the line is free again
+            continue;
         Letter later = onDay(day);
         later.id = 2;
         EXPECT_EQ(noteOf(later).texts->at("en"), "I met a cat. It sat on a wall.") << day;
@@ -284,6 +291,65 @@ TEST(TransitShortNotes, EveryNoteGetsASecondSentenceThatFitsTheRoad) {
     const std::string written = noteOf(eventful).texts->at("en");
     EXPECT_TRUE(written.starts_with("I met a cat. It")) << written;
     EXPECT_TRUE(written.ends_with(".\n\nTea time.")) << written;
+}
+
+// A reader keeps two months of letters: a second sentence told in a note of the kind within sixty days
+// waits while another fits, and when none is free the one told longest ago comes back.
+TEST(TransitShortNotes, ASecondSentenceWaitsSixtyDaysThenTheOneToldLongestAgoReturns) {
+    CityCatalog::Modules modules;
+    modules.shortNoteLines = ShortNoteLineContent{
+        .cat = {line("甲。", "Line A."), line("乙。", "Line B."), line("丙。", "Line C.")},
+        .snack = {},
+        .observation = {}};
+    const CityCatalog catalog = bostonCatalog(std::move(modules));
+    JourneyState journey;
+    journey.seed = 11;
+    const std::string today = catDays(journey.seed).back();
+    const std::int64_t ordinal = *DayKey::ordinal(today, utc);
+
+    struct Told {
+        const char* line;
+        std::int64_t daysAgo;
+        TransitShortNote kind = TransitShortNote::cat;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Told> told;
+        std::string expected;
+    };
+    const std::array cases{
+        Case{"the one line not told in sixty days", {{"A", 10}, {"B", 30}, {"C", 61}}, "C"},
+        Case{"all told: the oldest", {{"A", 10}, {"B", 30}, {"C", 59}}, "C"},
+        Case{"all told: the oldest, in another order", {{"A", 40}, {"B", 30}, {"C", 20}}, "A"},
+        Case{"sixty days ago is still within", {{"A", 60}, {"B", 30}, {"C", 20}}, "A"},
+        Case{"a line told twice counts from its latest telling",
+             {{"A", 50}, {"B", 30}, {"C", 20}, {"A", 5}},
+             "B"},
+        Case{"a note of another kind does not hold a line back",
+             {{"A", 10}, {"B", 30}, {"C", 5, TransitShortNote::observation}},
+             "C"},
+    };
+    for (const Case& c : cases) {
+        journey.letters.clear();
+        std::vector<Told> byDate = c.told;
+        std::stable_sort(byDate.begin(), byDate.end(),
+                         [](const Told& a, const Told& b) { return a.daysAgo > b.daysAgo; });
+        for (const Told& told : byDate) {
+            Letter earlier = plainRoadLetter();
+            earlier.id = static_cast<std::int64_t>(journey.letters.size()) + 1;
+            earlier.date = DayKey::string(ordinal - told.daysAgo, utc);
+            earlier.shortNote = told.kind;
+            earlier.texts = LocalizedText{{"en", std::string("I met a cat. Line ") + told.line + "."}};
+            journey.letters.push_back(earlier);
+        }
+        Letter letter = plainRoadLetter();
+        letter.id = 100;
+        letter.date = today;
+        letter.isOutboundTransit = true;
+        TransitShortNotes::write({letter, journey, catalog, utc});
+        ASSERT_EQ(letter.shortNote, TransitShortNote::cat) << c.name;
+        EXPECT_EQ(letter.texts->at("en"), "I met a cat. Line " + c.expected + ".") << c.name;
+    }
 }
 
 }  // namespace
