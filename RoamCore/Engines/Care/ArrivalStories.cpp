@@ -302,6 +302,9 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
     const SnapshotInput snapshotInput{input.care.petName, noReply, input.catalog};
     const std::optional<TravelWritingContent>& travelWriting = input.catalog.travelWriting();
     const std::vector<std::string> arrivals = letter.arrivals;
+    // A letter of several stops notes one thing at most: two notes back to back read as a card index,
+    // not a day. Set once a stop's story or line was one of its city's notes.
+    bool noted = false;
 
     for (std::size_t i = 0; i < arrivals.size(); ++i) {
         const std::string& arrival = arrivals[i];
@@ -327,6 +330,10 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
             if (const std::optional<LocalizedText> texts = rendered(*note, arrivalLetter, snapshotInput);
                 texts && notedLately(input.journey, letter, texts->at("en")))
                 avoided.insert(note->id);
+        if (noted)
+            for (const Story& own : context.tripStories.forCity(arrival))
+                if (isNotebookNote(own))
+                    avoided.insert(own.id);
         const ChoiceInput choice{
             .letter = arrivalLetter,
             .care = context.localCare ? *context.localCare : input.care,
@@ -354,6 +361,7 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
         const std::optional<Story> story = choose(choice);
 
         if (story) {
+            noted = noted || isNotebookNote(*story);
             if (const std::optional<FestivalVisit> visit =
                     festivalVisit(*story, arrival, letter.date, input.catalog))
                 addFestivalVisit(letter, *visit);
@@ -381,13 +389,17 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
             }
         }
 
-        std::optional<LocalizedText> note = factNote(city, arrival, story, choice.toldOnArrivals,
-                                                     input.catalog.stories(), input.journey, letter);
-        if (!note)
+        std::optional<LocalizedText> note;
+        if (!noted)
+            note = factNote(city, arrival, story, choice.toldOnArrivals, input.catalog.stories(),
+                            input.journey, letter);
+        if (!noted && !note)
             note = notebookLine(city, arrival, story, choice.toldOnArrivals, choice.toldLately,
                                 context.tripStories, input.journey, arrivalLetter, snapshotInput);
-        if (note)
+        if (note) {
+            noted = true;
             context.bodyPieces.push_back(std::move(*note));
+        }
 
         // A city detail speaks from where the letter is written ("This letter comes from …"), so only
         // the letter's own city gets one; an earlier stop of the day is told by its story alone.

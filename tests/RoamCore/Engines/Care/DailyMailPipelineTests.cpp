@@ -312,6 +312,34 @@ TEST(DailyMailPipeline, AVisitWhoseSlotGoesToTheRoadStillJotsDownTheCitysNotesIn
     EXPECT_EQ(notes(letters[3]), std::vector<std::string>{"The Kamo River"}) << letters[3].texts->at("en");
 }
 
+// Two notes back to back read as a card index, not a day: a letter that reaches two cities with notes of
+// their own notes one of them, and the other stop tells something else.
+TEST(DailyMailPipeline, ALetterOfTwoStopsNotesOneThingAtMost) {
+    Fixture f;
+    Story moss = story("kyoto-note-moss", "kyoto");
+    moss.text = {{"en", "From my notebook in {city}: Moss gardens."},
+                 {"zh-Hans", "在{city}，我在本子上记下：苔庭。"}};
+    Story castle = story("osaka-note-castle", "osaka");
+    castle.text = {{"en", "A note I made in {city}: The castle."},
+                   {"zh-Hans", "在{city}记下的一条笔记：城堡。"}};
+    f.stories = StoryLibrary({story("road-a"), story("road-b"), moss, castle}, {});
+    Letter& letter = f.add(Letter::Kind::daily, 1, "2026-05-04");
+    letter.arrivals = {"kyoto", "osaka"};
+    letter.cityId = "osaka";
+    f.process();
+    const Letter& done = f.journey.letters[0];
+    for (const char* language : {"en", "zh-Hans"}) {
+        const std::string& text = done.texts->at(language);
+        int notes = 0;
+        for (const char* note : {"Moss gardens", "The castle", "苔庭", "城堡"})
+            notes += text.find(note) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(notes, 1) << text;
+    }
+    ASSERT_EQ(done.arrivalStories.size(), 2u);
+    EXPECT_EQ(done.arrivalStories[0].storyId, "kyoto-note-moss");
+    EXPECT_EQ(done.arrivalStories[1].storyId.rfind("road-", 0), 0u) << done.arrivalStories[1].storyId;
+}
+
 TEST(DailyMailPipeline, ALetterWithItsTextsKeepsThemYetLandsItsBookkeeping) {
     Fixture f;
     Letter& letter = f.add(Letter::Kind::daily, 4);
