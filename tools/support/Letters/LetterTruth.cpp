@@ -242,11 +242,11 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
 
 const std::vector<std::string>& LetterTruth::rules() {
     static const std::vector<std::string> all{
-        "title",    "bodyCity",      "earlierStops", "distance",    "rideDistance", "rideMode", "landRide",
-        "placeTag", "home",          "weeklySpan",   "festivalDay", "slot",         "person",   "figures",
-        "quotes",   "hour",          "first",        "abroad",      "landscape",    "climate",  "coast",
-        "homeAway", "festivalPlace", "flightKm",     "percent",     "mainland",     "pronoun",  "pasted",
-        "slips",    "light",         "echo"};
+        "title",    "bodyCity",      "earlierStops", "distance",       "rideDistance", "rideMode", "landRide",
+        "placeTag", "home",          "weeklySpan",   "festivalDay",    "slot",         "person",   "figures",
+        "quotes",   "hour",          "first",        "abroad",         "landscape",    "climate",  "coast",
+        "homeAway", "festivalPlace", "flightKm",     "percent",        "mainland",     "pronoun",  "pasted",
+        "slips",    "light",         "closingEcho",  "comparisonEcho", "shortEcho"};
     return all;
 }
 
@@ -725,13 +725,13 @@ void LetterTruth::checkEchoes(const JourneyState& journey, const Calendar& calen
     // told again word for word.
     constexpr std::int64_t withinDays = 60;
     std::map<std::string, std::int64_t> lastSaid;  // what was said → the day it was last said
-    const auto said = [&](const Letter& letter, std::int64_t day, const std::string& what,
-                          const std::string& text) {
-        const auto last = lastSaid.find(what + "\n" + text);
+    const auto said = [&](const Letter& letter, std::int64_t day, const char* rule, const std::string& text) {
+        const std::string key = rule + ("\n" + text);
+        const auto last = lastSaid.find(key);
         if (last != lastSaid.end() && day - last->second <= withinDays)
-            add("echo", letter,
-                what + " again after " + std::to_string(day - last->second) + " days: " + text.substr(0, 80));
-        lastSaid[what + "\n" + text] = day;
+            add(rule, letter,
+                "again after " + std::to_string(day - last->second) + " days: " + text.substr(0, 80));
+        lastSaid[key] = day;
     };
     for (const Letter& letter : journey.letters) {
         if (!letter.texts || !letter.texts->contains("en"))
@@ -744,13 +744,13 @@ void LetterTruth::checkEchoes(const JourneyState& journey, const Calendar& calen
             const std::vector<std::string> body = paragraphs(en);
             if (body.empty())
                 continue;
-            said(letter, *day, "a weekly closing", body.back());
+            said(letter, *day, "closingEcho", body.back());
             for (const std::string& paragraph : body)
                 if (paragraph.find("the week before") != std::string::npos ||
                     paragraph.find("Last week") != std::string::npos)
-                    said(letter, *day, "a weekly comparison", withoutFigures(paragraph));
+                    said(letter, *day, "comparisonEcho", withoutFigures(paragraph));
         } else if (letter.shortNote) {
-            said(letter, *day, "a short letter", en);
+            said(letter, *day, "shortEcho", en);
         }
     }
 }

@@ -50,8 +50,9 @@
 //                  the sky did not give it: the sun's elevation over the city at the arrival the scans
 //                  saw, over the landing of a flight or crossing, or over the pet on its road, at the
 //                  scan that boarded the ride
-//   echo           a weekly closing, a weekly comparison (its figures aside) or a whole short letter told
-//                  again within 60 days
+//   closingEcho    a weekly closing told again within 60 days
+//   comparisonEcho a weekly comparison told again within 60 days, its figures aside
+//   shortEcho      a whole short letter told again within 60 days
 
 #include <cstdint>
 #include <functional>

@@ -452,6 +452,50 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
                      {letter->cityId, "road-arrival-evening-lights", 1, false, {}, std::nullopt});
              return letter;
          }},
+        // Words told again within two months: a closing and a comparison of the Sunday a week before,
+        // a short letter of the one before it.
+        {"closingEcho",
+         [&](JourneyState& journey) {
+             const std::string* before = nullptr;
+             for (Letter& letter : journey.letters) {
+                 if (letter.kind != Letter::Kind::weekly || !letter.texts)
+                     continue;
+                 std::string& en = (*letter.texts)["en"];
+                 if (before != nullptr && !baseline.contains({rule, letter.id})) {
+                     en = en.substr(0, en.rfind("\n\n") + 2) + before->substr(before->rfind("\n\n") + 2);
+                     return &letter;
+                 }
+                 before = &en;
+             }
+             return static_cast<Letter*>(nullptr);
+         }},
+        {"comparisonEcho",
+         [&](JourneyState& journey) {
+             int planted = 0;
+             for (Letter& letter : journey.letters)
+                 if (letter.kind == Letter::Kind::weekly && letter.texts &&
+                     !baseline.contains({rule, letter.id})) {
+                     (*letter.texts)["en"] +=
+                         "\n\nThat’s 12% further than the week before. My stride is longer.";
+                     if (++planted == 2)
+                         return &letter;
+                 }
+             return static_cast<Letter*>(nullptr);
+         }},
+        {"shortEcho",
+         [&](JourneyState& journey) {
+             int planted = 0;
+             for (Letter& letter : journey.letters)
+                 if (letter.kind == Letter::Kind::daily && letter.texts &&
+                     !baseline.contains({rule, letter.id})) {
+                     letter.shortNote = TransitShortNote::cat;
+                     letter.texts = LocalizedText{{"zh-Hans", "遇到一只猫。它是橘色的。"},
+                                                  {"en", "I met a cat. It was ginger."}};
+                     if (++planted == 2)
+                         return &letter;
+                 }
+             return static_cast<Letter*>(nullptr);
+         }},
     };
     for (const Plant& plant : plants) {
         JourneyState journey = clean;
