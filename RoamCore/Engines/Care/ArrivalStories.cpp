@@ -361,7 +361,8 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
         const std::optional<Story> story = choose(choice);
 
         if (story) {
-            noted = noted || isNotebookNote(*story);
+            // Only a city's own story can be its note; a road story may carry "-note-" in its id.
+            noted = noted || (story->cityId && isNotebookNote(*story));
             if (const std::optional<FestivalVisit> visit =
                     festivalVisit(*story, arrival, letter.date, input.catalog))
                 addFestivalVisit(letter, *visit);

@@ -322,7 +322,8 @@ TEST(DailyMailPipeline, ALetterOfTwoStopsNotesOneThingAtMost) {
     Story castle = story("osaka-note-castle", "osaka");
     castle.text = {{"en", "A note I made in {city}: The castle."},
                    {"zh-Hans", "在{city}记下的一条笔记：城堡。"}};
-    f.stories = StoryLibrary({story("road-a"), story("road-b"), moss, castle}, {});
+    // A road story's id may hold "-note-" ("note slips"); it is no note of a city.
+    f.stories = StoryLibrary({story("road-note-slip-a"), story("road-note-slip-b"), moss, castle}, {});
     Letter& letter = f.add(Letter::Kind::daily, 1, "2026-05-04");
     letter.arrivals = {"kyoto", "osaka"};
     letter.cityId = "osaka";
@@ -338,6 +339,16 @@ TEST(DailyMailPipeline, ALetterOfTwoStopsNotesOneThingAtMost) {
     ASSERT_EQ(done.arrivalStories.size(), 2u);
     EXPECT_EQ(done.arrivalStories[0].storyId, "kyoto-note-moss");
     EXPECT_EQ(done.arrivalStories[1].storyId.rfind("road-", 0), 0u) << done.arrivalStories[1].storyId;
+
+    // A road story told first does not stand in for a note: the city reached next still notes one.
+    Fixture g;
+    g.stories = StoryLibrary({story("road-note-slip-a"), story("road-note-slip-b"), moss}, {});
+    Letter& road = g.add(Letter::Kind::daily, 1, "2026-05-04");
+    road.arrivals = {"osaka", "kyoto"};
+    road.cityId = "kyoto";
+    g.process();
+    EXPECT_NE(g.journey.letters[0].texts->at("en").find("Moss gardens"), std::string::npos)
+        << g.journey.letters[0].texts->at("en");
 }
 
 TEST(DailyMailPipeline, ALetterWithItsTextsKeepsThemYetLandsItsBookkeeping) {
