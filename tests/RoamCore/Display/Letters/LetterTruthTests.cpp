@@ -172,6 +172,20 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
             line);
     };
 
+    // The same change made to the first two letters of a kind, a few days apart: the second of them.
+    const auto secondOfTwo = [&](JourneyState& journey, Letter::Kind kind,
+                                 const std::function<void(Letter&)>& change) -> Letter* {
+        Letter* first = nullptr;
+        for (Letter& letter : journey.letters)
+            if (letter.kind == kind && letter.texts && !baseline.contains({rule, letter.id})) {
+                change(letter);
+                if (first != nullptr)
+                    return &letter;
+                first = &letter;
+            }
+        return nullptr;
+    };
+
     struct Plant {
         const char* rule;
         std::function<Letter*(JourneyState&)> plant;  // the letter planted in, or none
@@ -471,30 +485,17 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
          }},
         {"comparisonEcho",
          [&](JourneyState& journey) {
-             int planted = 0;
-             for (Letter& letter : journey.letters)
-                 if (letter.kind == Letter::Kind::weekly && letter.texts &&
-                     !baseline.contains({rule, letter.id})) {
-                     (*letter.texts)["en"] +=
-                         "\n\nThat’s 12% further than the week before. My stride is longer.";
-                     if (++planted == 2)
-                         return &letter;
-                 }
-             return static_cast<Letter*>(nullptr);
+             return secondOfTwo(journey, Letter::Kind::weekly, [](Letter& letter) {
+                 (*letter.texts)["en"] += "\n\nThat’s 12% further than the week before. My stride is longer.";
+             });
          }},
         {"shortEcho",
          [&](JourneyState& journey) {
-             int planted = 0;
-             for (Letter& letter : journey.letters)
-                 if (letter.kind == Letter::Kind::daily && letter.texts &&
-                     !baseline.contains({rule, letter.id})) {
-                     letter.shortNote = TransitShortNote::cat;
-                     letter.texts = LocalizedText{{"zh-Hans", "遇到一只猫。它是橘色的。"},
-                                                  {"en", "I met a cat. It was ginger."}};
-                     if (++planted == 2)
-                         return &letter;
-                 }
-             return static_cast<Letter*>(nullptr);
+             return secondOfTwo(journey, Letter::Kind::daily, [](Letter& letter) {
+                 letter.shortNote = TransitShortNote::cat;
+                 letter.texts = LocalizedText{{"zh-Hans", "遇到一只猫。它是橘色的。"},
+                                              {"en", "I met a cat. It was ginger."}};
+             });
          }},
     };
     for (const Plant& plant : plants) {
