@@ -350,12 +350,10 @@ Figures measure(const CityCatalog& catalog, const Home& home, const Usage& usage
             if (const auto name = fact.names.find("en");
                 name != fact.names.end() && en.voice.find(name->second) != std::string::npos)
                 detailed = true;
-        for (const std::string& cityId : letter.arrivals)
-            if (!notesIn(catalog, cityId, en.voice).empty())
-                detailed = true;
         std::size_t notes = 0;
         for (const std::string& cityId : letter.arrivals)
             for (const std::string& note : notesIn(catalog, cityId, en.voice)) {
+                detailed = true;
                 ++notes;
                 ++figures.notesTold;
                 if (!notesNoted.insert(cityId + "\n" + note).second)
