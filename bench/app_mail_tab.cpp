@@ -12,9 +12,10 @@
 //     clicked beforehand, not measured),
 //   - reading an unread letter by a click on its row, twice (the pointer brought over the row
 //     beforehand, not measured; the row found by its unread mark in a picture of the window),
-//   - a same-day usage scan, set off by a new line in the coding tool's log (the application gathers
-//     the log's changes for 15 s): its work and the longest stretch the main thread ran without a break
-//     from the new line on for 25 s.
+//   - a same-day usage scan, set off by a new line in the coding tool's log once the scans' gap since
+//     the start's scan has nearly passed (the application gathers the log's changes for 15 s), which
+//     moves the journey and writes it: its work and the longest stretch the main thread ran without a
+//     break from the new line on for 25 s.
 // Every figure is printed as min / median / max of all rounds, beside the goal at ten years (< 20 ms for
 // a read, < 50 ms for the first opening, ≤ 50 ms for a scan's longest stretch).
 //
@@ -23,7 +24,8 @@
 //     bench_app_mail_tab --perf FOLDER              also records each measured action's main thread
 //                         with "perf record" into FOLDER (its sampling slows the thread: the figures
 //                         of such a run are not the user's)
-//     bench_app_mail_tab --benchmark_min_time=X    the test run's brief pass: one round of 90 days
+//     bench_app_mail_tab --benchmark_min_time=X    the test run's brief pass: one round of 90 days, its
+//                         scan set off at once (within the gap it moves nothing)
 //
 // The journeys are the ones bench_mail_tab measures in its own process (tools/support/Letters/AgedJourney),
 // made once and kept.
@@ -48,10 +50,14 @@
 #include <thread>
 #include <vector>
 
+#include "TallyRoam/Scanning/RunLoop.hpp"
 #include "bench/MainThreadTime.hpp"
 #include "tools/support/Desktop/DesktopSession.hpp"
 #include "tools/support/Letters/AgedJourney.hpp"
 #include "tools/support/SourceDir.hpp"
+
+// After the core's headers (through the run loop's): Qt's keyword macros would otherwise rewrite them.
+#include "TallyRoam/Platform/FileWatcher.hpp"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -372,9 +378,14 @@ void note(const char* what, const Work& work) {
     std::fflush(stdout);
 }
 
+// How a round's scan is set off: after the scans' gap since the start's (so it moves the journey), or
+// at once (the test run's brief pass, which checks that every step works and need not wait minutes).
+enum class ScanStart { afterTheGap, atOnce };
+
 // One round: the application started over a fresh copy of `saves`, its main window on the post office.
 bool round(const DesktopSession& desktop, const fs::path& saves, const QString& program,
-           const std::vector<QRgb>& colours, const std::optional<fs::path>& perf, Figures& figures) {
+           const std::vector<QRgb>& colours, const std::optional<fs::path>& perf, ScanStart scanStart,
+           Figures& figures) {
     const fs::path folder = fs::temp_directory_path() / ("app-mail-tab-" + std::to_string(::getpid()));
     std::error_code ignored;
     fs::remove_all(folder, ignored);
@@ -385,6 +396,7 @@ bool round(const DesktopSession& desktop, const fs::path& saves, const QString& 
         fs::copy(saves, app.dataFolder(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         // Started by the post office's link, as the desktop's link handler starts it; the link is sent
         // again once the start has answered, to learn the window.
+        const double launched = bench::wallSeconds();
         app.launch(std::nullopt, {"pikkapak://post-office"});
         std::optional<QString> window;
         for (int attempt = 0; attempt < 10 && !window && app.isRunning(); ++attempt) {
@@ -446,7 +458,18 @@ bool round(const DesktopSession& desktop, const fs::path& saves, const QString& 
             figures.read.push_back(read.cpu);
         }
 
-        // The scan begins once the log's changes have gathered, so the whole wait counts.
+        // The start scanned, and the next scan may begin only a gap after it: the new line is written
+        // once the log's changes would gather until past the gap (the start's scan began a moment
+        // after the launch), so the scan runs within the wait. It begins once the changes have
+        // gathered, so the whole wait counts.
+        const double lineDue = launched + roam::app::RunLoop::scanGap + 5 -
+                               std::chrono::duration<double>(roam::app::FileWatcherOptions{}.latency).count();
+        if (const double left = lineDue - bench::wallSeconds();
+            scanStart == ScanStart::afterTheGap && left > 0) {
+            std::printf("    (waiting %.0f s for the scans' gap since the start's scan)\n", left);
+            std::fflush(stdout);
+            std::this_thread::sleep_for(std::chrono::duration<double>(left));
+        }
         idle = settledIdle();
         profile.emplace(perf, app.pid(), "scan-" + std::to_string(figures.cold.size()));
         const fs::path journey = app.dataFolder() / "journey.json";
@@ -491,6 +514,7 @@ int main(int argc, char** argv) {
     std::vector<int> ages{10 * 365};
     QString program = roam::desktop::applicationPath();
     std::optional<fs::path> perf;
+    ScanStart scanStart = ScanStart::afterTheGap;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
             rounds = std::max(1, std::atoi(argv[++i]));
@@ -504,6 +528,7 @@ int main(int argc, char** argv) {
             // The test run checks that every step still works.
             rounds = 1;
             ages = {90};
+            scanStart = ScanStart::atOnce;
         } else {
             std::fprintf(stderr,
                          "usage: bench_app_mail_tab [--rounds N] [--ages DAYS,DAYS,...] [--application PATH] "
@@ -536,7 +561,7 @@ int main(int argc, char** argv) {
         std::printf("%s:\n", roam::test::ageInWords(days).c_str());
         for (int at = 0; at < rounds; ++at) {
             std::printf("  round %d\n", at + 1);
-            whole = round(desktop, saves, program, colours, perf, figures) && whole;
+            whole = round(desktop, saves, program, colours, perf, scanStart, figures) && whole;
         }
         std::error_code ignored;
         fs::remove_all(saves, ignored);

@@ -51,10 +51,14 @@ void DepartureContent::cancelAll() {
 FlowOutcome DepartureContent::beginDepartureContent() {
     if (model_.savesInMemory() || !takesChanges(model_) || !model_.state())
         return FlowOutcome::refused;
+    // Asked after every saved scan, this nearly always finds each trip claimed: the journey, thousands
+    // of letters after some years, is copied (and freed) on the main thread only when one is not.
+    const auto& trips = model_.state()->remoteContentByTrip;
+    if (!trips ||
+        std::ranges::all_of(*trips, [](const auto& trip) { return trip.second.entryIDs.has_value(); }))
+        return FlowOutcome::unchanged;
     const FlowSnapshot before = FlowSnapshot::of(model_);
     JourneyState journey = *before.state;
-    if (!journey.remoteContentByTrip)
-        return FlowOutcome::unchanged;
     std::map<std::int64_t, TripContentSnapshot> pending;
     for (auto& [trip, snapshot] : *journey.remoteContentByTrip)
         if (!snapshot.entryIDs) {

@@ -253,7 +253,10 @@ void LetterEnrichment::apply(const Enrichment& result, const Pending& pending) {
     if (changed != *current) {
         JourneyState copy = journey;
         copy.letters[static_cast<std::size_t>(current - journey.letters.data())] = std::move(changed);
-        model_.change({.state = std::move(copy)});
+        // The letter differs, so the journey does: the model takes it without comparing every letter,
+        // and a failed write puts back what the files hold.
+        model_.replaceState(std::move(copy));
+        model_.change({});
     }
     ended();
 }

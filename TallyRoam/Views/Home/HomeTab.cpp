@@ -165,7 +165,7 @@ void HomeTab::followHomeWeather(HomeWeatherService* weather) {
         return {.weather = now, .sunset = service->windowSunset(now)};
     });
     if (weather)
-        connect(weather, &HomeWeatherService::homeWeatherChanged, room_, &RoomScene::refresh);
+        connect(weather, &HomeWeatherService::homeWeatherChanged, room_, &RoomScene::follow);
 }
 
 void HomeTab::setSelection(std::optional<std::string> id) {

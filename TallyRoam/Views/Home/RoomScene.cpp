@@ -50,7 +50,8 @@ RoomScene::RoomScene(AppModel* model, ViewTimers* timers, QWidget* parent)
         for (auto signal : {&AppModel::stateChanged, &AppModel::careChanged, &AppModel::catalogChanged,
                             &AppModel::nowChanged, &AppModel::viewEnvironmentChanged})
             connect(model_, signal, this, &RoomScene::follow);
-    refresh();
+    // Made out of sight, and the window's language and theme are known only once it shows.
+    stale_ = true;
 }
 
 void RoomScene::follow() {
@@ -69,12 +70,12 @@ void RoomScene::setAvailableWidth(int width) {
     if (width == availableWidth_)
         return;
     availableWidth_ = width;
-    refresh();
+    follow();
 }
 
 void RoomScene::setWindowSource(WindowSource source) {
     window_ = std::move(source);
-    refresh();
+    follow();
 }
 
 void RoomScene::setSelectedSouvenir(std::optional<std::string> id) {
@@ -86,7 +87,7 @@ void RoomScene::setSelectedSouvenir(std::optional<std::string> id) {
                             [this] { select(std::nullopt); });
     else
         forgetTimer_->stop();
-    refresh();
+    follow();
 }
 
 void RoomScene::select(std::optional<std::string> id) {
@@ -444,18 +445,22 @@ void RoomScene::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // A taller scene continues the floor down: the floor picture follows the height.
     if (event->oldSize().height() != height())
-        refresh();
+        follow();
 }
 
 void RoomScene::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        refresh();
+    // A new parent may stand in another window, of another language or theme.
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::ParentChange)
+        follow();
 }
 
 void RoomScene::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    refresh();
+    if (stale_)
+        refresh();
+    else
+        restartTimers();
 }
 
 void RoomScene::hideEvent(QHideEvent* event) {

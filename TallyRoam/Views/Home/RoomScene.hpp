@@ -79,6 +79,9 @@ class RoomScene final : public QWidget {
     void advancePhase();
     // Rebuilds everything from the model.
     void refresh();
+    // A change of what the room shows: refreshed now while shown, else when it shows; a room out of
+    // sight costs its window nothing.
+    void follow();
 
     QSize sizeHint() const override;
 
@@ -98,8 +101,6 @@ class RoomScene final : public QWidget {
     void hideEvent(QHideEvent* event) override;
 
   private:
-    // A change of the model: refreshed now while shown, else when it shows.
-    void follow();
     // What the room shows now, from the model and what the scene was handed; none while the model or
     // the pets' content is missing.
     std::optional<RoomDisplay> makeDisplay();

@@ -34,8 +34,9 @@ using namespace std::chrono_literals;
 struct RoomWorld : ShownWorld<RoomScene> {
     RoomWorld() : ShownWorld({960, 800}) { view->setAvailableWidth(960); }
     RoomScene* room() const { return view; }
-    // The pet at home at half past eleven at night, with late work seen twenty minutes before or not.
-    void lateNight(bool seen) {
+    // The pet at home at half past eleven at night, with late work seen twenty minutes before or not;
+    // the room is refreshed after, unless it is to follow the model by itself.
+    void lateNight(bool seen, bool refreshes = true) {
         model->setNow(time.advanced(2.5 * 3600));
         JourneyState journey = *model->state();
         journey.phase = JourneyState::Phase::home;
@@ -54,7 +55,8 @@ struct RoomWorld : ShownWorld<RoomScene> {
             journey.usageEvents->nightcap.reset();
         }
         model->setState(journey);
-        view->refresh();
+        if (refreshes)
+            view->refresh();
     }
 };
 
@@ -71,6 +73,32 @@ TEST(RoomScene, UnderItsNightcapThePetStaysUpToSayGoodNight) {
     EXPECT_FALSE(world.room()->roomInput().nightcap);
     EXPECT_TRUE(world.room()->roomInput().napping);  // at this hour, without a nightcap, it sleeps
     EXPECT_FALSE(world.room()->bubble() && world.room()->bubble()->text == "Late again? Time for bed.");
+}
+
+// A room out of sight costs its window nothing: what changes meanwhile (the journey, the width the home
+// tab gives it) is taken in once, when it shows again.
+TEST(RoomScene, AHiddenRoomCatchesUpOnlyWhenItShows) {
+    RoomWorld world;
+    world.lateNight(false);
+    ASSERT_EQ(world.room()->scale(), 4);
+    ASSERT_FALSE(world.room()->roomInput().nightcap);
+
+    world.root->hide();
+    world.lateNight(true, /*refreshes=*/false);
+    world.room()->setAvailableWidth(480);
+    EXPECT_EQ(world.room()->scale(), 4);
+    EXPECT_FALSE(world.room()->roomInput().nightcap);
+
+    world.root->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(world.room()->scale(), 2);
+    EXPECT_TRUE(world.room()->roomInput().nightcap);
+    ASSERT_TRUE(world.room()->bubble().has_value());
+    EXPECT_EQ(world.room()->bubble()->text, *nightcapText(*world.model));
+
+    // Shown, it follows at once.
+    world.lateNight(false, /*refreshes=*/false);
+    EXPECT_FALSE(world.room()->roomInput().nightcap);
 }
 
 // Clicks the centre of the hotspot whose id starts so (the bubble where it is drawn); false when there
