@@ -73,10 +73,13 @@ std::optional<CurrentRide> chooseRide(const JourneyState& journey, const Journey
 }
 
 VehicleMail::LineSky lineSky(const JourneyState& journey, Instant at) {
+    // The heading is the way the ride goes: a flight's or crossing's course, else on along the leg.
     const std::optional<JourneySegment> segment = journey.currentSegment();
     if (segment && segment->mode != JourneySegment::Mode::walk)
-        return {segment->to, at};
-    return {journey.position(), at};
+        return {segment->to, at, segment->from.headingTo(segment->to)};
+    const Coordinate here = journey.position();
+    return {here, at,
+            here == journey.legTo() ? std::nullopt : std::optional<double>(here.headingTo(journey.legTo()))};
 }
 
 void recordVehicle(JourneyState& journey, const RideVehicle& vehicle, bool direct, const std::string& day,
