@@ -169,6 +169,7 @@ void recordWaitingVehicle(JourneyState& journey, const std::string& day, Instant
     if (journey.phase != Phase::pending || !journey.outboundSegments) {
         return;
     }
+    fitDeparture(journey, at, surroundings.catalog);
     const std::optional<JourneySegment> segment = journey.currentSegment();
     if (!segment || segment->mode == JourneySegment::Mode::walk) {
         return;
