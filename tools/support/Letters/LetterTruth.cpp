@@ -238,6 +238,15 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
     for (const Story& story : catalog_.stories().all())
         if (story.requirements.light)
             storyLights_[story.id] = *story.requirements.light;
+    if (const std::optional<TravelWritingContent>& writing = catalog_.travelWriting())
+        for (const TravelWritingContent::Transit* transit :
+             {&writing->transit, writing->transitSea ? &*writing->transitSea : nullptr,
+              writing->transitAir ? &*writing->transitAir : nullptr})
+            if (transit != nullptr)
+                for (const auto* pool : {&transit->scenery, &transit->incidents, &transit->stations})
+                    for (const TravelWritingContent::Entry& entry : *pool)
+                        if (entry.light)
+                            roadLights_.emplace_back(entry.texts, *entry.light);
 }
 
 const std::vector<std::string>& LetterTruth::rules() {
@@ -350,6 +359,13 @@ void LetterTruth::observe(const JourneyState& before, const JourneyState& after,
     if (const std::string earlier = DayKey::string(now.advanced(-86400), calendar); days_.contains(earlier))
         if (const std::optional<Instant> end = DayKey::end(earlier, calendar))
             addRideLine(days_[earlier], before, after, earlier, since, *end);
+    if (after.position() != before.position()) {
+        day.moves.push_back({since, now, before.position(), after.position()});
+        if (const std::string earlier = DayKey::string(now.advanced(-86400), calendar);
+            days_.contains(earlier))
+            if (const std::optional<Instant> end = DayKey::end(earlier, calendar))
+                days_[earlier].moves.push_back({since, *end, before.position(), after.position()});
+    }
     lastScan_ = now;
     day.positions.push_back(after.position());
     day.homeAt.push_back(after.petIsHome());
@@ -671,6 +687,7 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
         checkTold(letter, en, zh, journey, day, record, reachedBefore, firstLetterCity, namesLongestFirst,
                   add);
         checkLight(letter, day, add);
+        checkRoadLight(letter, day, add);
         if (letter.kind == Letter::Kind::daily) {
             if (!firstLetterCity && !letter.arrivals.empty())
                 firstLetterCity = letter.cityId;
@@ -769,6 +786,30 @@ void LetterTruth::checkLight(const Letter& letter, const Day* day, const Add& ad
                     vehicle.id + " line " + std::to_string(at) + " needs " +
                         std::string(Sky::needName(*need)) + ", the sun at " +
                         elevation(boarded->place, boarded->to) + "° at the scan");
+        }
+}
+
+void LetterTruth::checkRoadLight(const Letter& letter, const Day* day, const Add& add) const {
+    if (!letter.transitNotes)
+        return;
+    const TransitLetterNotes& notes = *letter.transitNotes;
+    for (const LocalizedText* told : {&notes.scenery, &notes.incident, &notes.station})
+        for (const auto& [texts, need] : roadLights_) {
+            if (texts != *told)
+                continue;
+            // As for a ride's line: wrong only when no moment of any move, read every ten minutes at
+            // either end of it, has the sky the line needs.
+            bool given = false;
+            for (const Day::Move& move : day == nullptr ? std::vector<Day::Move>{} : day->moves)
+                for (Instant moment = move.from; !given && moment <= move.to; moment = moment.advanced(600))
+                    given = Sky::gives(need, move.start.lat, move.start.lon, moment) ||
+                            Sky::gives(need, move.end.lat, move.end.lon, moment);
+            if (!given)
+                add("light", letter,
+                    "road line \"" + texts.at("en").substr(0, 40) + "\" needs " +
+                        std::string(Sky::needName(need)) +
+                        (day == nullptr || day->moves.empty() ? ", on a day no scan saw the pet move"
+                                                              : ", under no sky of the day's moves"));
         }
 }
 
