@@ -209,11 +209,16 @@ void LetterTruth::addRideLine(Day& day, const JourneyState& before, const Journe
     // A flight, a crossing or a train tells its line under the sky where its segment ends; a ride of the
     // road under the pet's own, where the scan found it.
     Coordinate place = before.position();
+    std::optional<double> heading;
+    if (before.position() != before.legTo())
+        heading = before.position().headingTo(before.legTo());
     if (scheduled && after.outboundSegments)
         for (const JourneySegment& segment : *after.outboundSegments)
-            if (segment.vehicleId == vehicleId)
+            if (segment.vehicleId == vehicleId) {
                 place = segment.to;
-    day.rideLines.push_back({from, to, place, *vehicleId});
+                heading = segment.from.headingTo(segment.to);
+            }
+    day.rideLines.push_back({from, to, place, *vehicleId, heading});
 }
 
 std::string LetterTruth::nearCity(const JourneyState& journey, double withinKm) const {
@@ -359,13 +364,19 @@ void LetterTruth::observe(const JourneyState& before, const JourneyState& after,
     if (const std::string earlier = DayKey::string(now.advanced(-86400), calendar); days_.contains(earlier))
         if (const std::optional<Instant> end = DayKey::end(earlier, calendar))
             addRideLine(days_[earlier], before, after, earlier, since, *end);
-    if (after.position() != before.position()) {
-        day.moves.push_back({since, now, before.position(), after.position()});
-        if (const std::string earlier = DayKey::string(now.advanced(-86400), calendar);
-            days_.contains(earlier))
-            if (const std::optional<Instant> end = DayKey::end(earlier, calendar))
-                days_[earlier].moves.push_back({since, *end, before.position(), after.position()});
-    }
+    // A move may have happened on any day of the span since the last scan (a scan after a day or two
+    // without one closes them all): each of those days gets the part of the span that fell on it.
+    if (after.position() != before.position())
+        for (Instant from = since;;) {
+            const std::string moveDay = DayKey::string(from, calendar);
+            const std::optional<Instant> end = DayKey::end(moveDay, calendar);
+            const Instant to = end && *end < now ? *end : now;
+            if (const auto found = days_.find(moveDay); found != days_.end())
+                found->second.moves.push_back({from, to, before.position(), after.position()});
+            if (!(to < now))
+                break;
+            from = to.advanced(1);
+        }
     lastScan_ = now;
     day.positions.push_back(after.position());
     day.homeAt.push_back(after.petIsHome());
@@ -721,6 +732,20 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
     return findings;
 }
 
+namespace {
+
+// Whether the sky over `place` gives the need at some moment from `from` to `to`, read every ten
+// minutes and at `to` itself (the scan's own moment, at which a closing day's usage often lands).
+bool givenWithin(Sky::Need need, const Coordinate& place, Instant from, Instant to,
+                 std::optional<double> heading = std::nullopt) {
+    for (Instant moment = from; moment < to; moment = moment.advanced(600))
+        if (Sky::gives(need, place.lat, place.lon, moment, heading))
+            return true;
+    return Sky::gives(need, place.lat, place.lon, to, heading);
+}
+
+}  // namespace
+
 void LetterTruth::checkLight(const Letter& letter, const Day* day, const Add& add) const {
     const auto elevation = [](const Coordinate& place, Instant at) {
         return std::to_string(static_cast<int>(std::lround(Sky::sun(place.lat, place.lon, at).elevation)));
@@ -777,10 +802,8 @@ void LetterTruth::checkLight(const Letter& letter, const Day* day, const Add& ad
                 continue;
             // Any moment between the two scans could be the boarding's: a line is wrong only when none
             // of them, read every ten minutes, has its sky.
-            bool given = false;
-            for (Instant moment = boarded->from; !given && moment <= boarded->to;
-                 moment = moment.advanced(600))
-                given = Sky::gives(*need, boarded->place.lat, boarded->place.lon, moment);
+            const bool given =
+                givenWithin(*need, boarded->place, boarded->from, boarded->to, boarded->heading);
             if (!given)
                 add("light", letter,
                     vehicle.id + " line " + std::to_string(at) + " needs " +
@@ -801,9 +824,8 @@ void LetterTruth::checkRoadLight(const Letter& letter, const Day* day, const Add
             // either end of it, has the sky the line needs.
             bool given = false;
             for (const Day::Move& move : day == nullptr ? std::vector<Day::Move>{} : day->moves)
-                for (Instant moment = move.from; !given && moment <= move.to; moment = moment.advanced(600))
-                    given = Sky::gives(need, move.start.lat, move.start.lon, moment) ||
-                            Sky::gives(need, move.end.lat, move.end.lon, moment);
+                given = given || givenWithin(need, move.start, move.from, move.to) ||
+                        givenWithin(need, move.end, move.from, move.to);
             if (!given)
                 add("light", letter,
                     "road line \"" + texts.at("en").substr(0, 40) + "\" needs " +

@@ -125,6 +125,7 @@ class LetterTruth {
             Instant to;
             Coordinate place;
             std::string vehicleId;
+            std::optional<double> heading = std::nullopt;  // the ride's course, which a sunrise ahead needs
         };
         std::vector<RideLine> rideLines;
         // The scans between which the pet moved on its road, and where it stood at either end: its road
