@@ -381,8 +381,19 @@ void LetterTruth::observe(const JourneyState& before, const JourneyState& after,
     day.positions.push_back(after.position());
     day.homeAt.push_back(after.petIsHome());
     const std::string standing = nearCity(after, 5);
-    // Arrivals the scan added, to its own day or (a day step dates them back) to the day before.
-    for (const std::string& dayKey : {key, DayKey::string(now.advanced(-86400), calendar)}) {
+    // Arrivals the scan added, to its own day or (a day step dates them back) to the days it closed:
+    // the day before, or every day since the last scan when none was made for a day or more.
+    std::vector<std::string> arrivalDays{key, DayKey::string(now.advanced(-86400), calendar)};
+    for (Instant from = since; from < now;) {
+        const std::string closed = DayKey::string(from, calendar);
+        if (std::find(arrivalDays.begin(), arrivalDays.end(), closed) == arrivalDays.end())
+            arrivalDays.push_back(closed);
+        const std::optional<Instant> end = DayKey::end(closed, calendar);
+        if (!end)
+            break;
+        from = end->advanced(1);
+    }
+    for (const std::string& dayKey : arrivalDays) {
         const auto record = after.days.find(dayKey);
         if (record == after.days.end() || !record->second.arrivalTimes)
             continue;
