@@ -37,7 +37,7 @@ bool crossesHorizon(double latitude, double longitude, Instant at, bool upward) 
     return false;
 }
 
-constexpr std::array<std::string_view, 5> needNames{"day", "lit", "dark", "dawn", "dusk"};
+constexpr std::array<std::string_view, 6> needNames{"day", "lit", "dark", "dawn", "dusk", "sunrise-ahead"};
 
 }  // namespace
 
@@ -104,7 +104,7 @@ std::string_view needName(Need need) {
     return needNames[static_cast<std::size_t>(need)];
 }
 
-bool gives(Need need, double latitude, double longitude, Instant at) {
+bool gives(Need need, double latitude, double longitude, Instant at, std::optional<double> headingDegrees) {
     const Light now = light(latitude, longitude, at);
     switch (need) {
         case Need::day:
@@ -117,6 +117,9 @@ bool gives(Need need, double latitude, double longitude, Instant at) {
             return crossesHorizon(latitude, longitude, at, true);
         case Need::dusk:
             return crossesHorizon(latitude, longitude, at, false);
+        case Need::sunriseAhead:
+            return headingDegrees && crossesHorizon(latitude, longitude, at, true) &&
+                   ahead(sun(latitude, longitude, at), *headingDegrees);
     }
     return false;
 }

@@ -40,13 +40,16 @@ Light light(double latitude, double longitude, Instant at);
 //   "dark"  night, civil twilight over: "already dark", pitch dark, stars
 //   "dawn"  a sunrise within an hour of the moment
 //   "dusk"  a sunset within an hour of the moment
-enum class Need { day, lit, dark, dawn, dusk };
+//   "sunrise-ahead"  a dawn with the sun ahead of the way the traveller is heading
+enum class Need { day, lit, dark, dawn, dusk, sunriseAhead };
 std::optional<Need> needNamed(std::string_view name);  // absent for any other text
 std::string_view needName(Need need);
 
 // Whether the sky over the place at that moment gives what the line needs; a midnight sun gives no
-// dusk and a polar night no dawn, since the sun crosses no horizon there.
-bool gives(Need need, double latitude, double longitude, Instant at);
+// dusk and a polar night no dawn, since the sun crosses no horizon there. A sunrise ahead needs the
+// traveller's heading (degrees clockwise from north) and is never given without one.
+bool gives(Need need, double latitude, double longitude, Instant at,
+           std::optional<double> headingDegrees = std::nullopt);
 
 // Whether the sun stands ahead of a traveller heading `headingDegrees` (clockwise from north): within
 // 60° either side of the heading, so "the sunrise ahead" of a road west at dawn is not told.

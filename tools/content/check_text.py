@@ -771,14 +771,18 @@ def check_mainland_usage(directory, l10n):
 #
 # A scene of the dark, a sunrise or the sun up is told only where the sky gives it, and the application
 # reads the sky only for a line that says what it needs: an arrival story's "requires"/"light", a
-# vehicle's "letterLineLight" beside its letter lines. A line whose English shows such a scene without
-# one would be told at any hour.
+# vehicle's "letterLineLight" beside its letter lines, a road line's "light" in travel-writing.json.
+# A line whose English shows such a scene without one would be told at any hour.
 
 LIGHT_SCENE = re.compile(
     r"\b(already dark|pitch dark|after dark|more stars|Milky Way was|the stars (came|were|shone)|"
     r"sunrise over|watched the sunrise|the sunrise|sun rose|sun went down|sun peeked|"
     r"lights? (came|coming) on|lit (their|its) lanterns|lanterns shimmered|moonlight|moon light|"
-    r"flying (a |the )?[a-z ]*kites?|our shadow|warm from the sun|in the sun|[Aa]t night (the|I|we))\b")
+    r"flying (a |the )?[a-z ]*kites?|our shadow|warm from the sun|in the sun|At night|"
+    r"barely light|[Aa]t dawn|[Aa]t dusk|sun came up|clusters of lights|under a single lamp|sun-warmed|"
+    r"market day|the shadows|sky darkened|the sunset|sunlight)\b")
+
+TRAVEL_POOLS = ("transit", "transitSea", "transitAir")
 
 
 def light_scenes(directory):
@@ -800,13 +804,23 @@ def light_scenes(directory):
     try:
         doc = read_json(os.path.join(directory, "world", "vehicles.json"))
     except (OSError, DecodeError):
-        return
+        doc = {}
     for vehicle in objects(doc.get("vehicles") if isinstance(doc, dict) else doc):
         lights = vehicle.get("letterLineLight") if isinstance(vehicle.get("letterLineLight"), list) else []
         for index, line in enumerate(vehicle.get("letterLines") or []):
             text = texts(line).get("en", "")
             named = index < len(lights) and bool(lights[index])
             yield "world/vehicles.json", "vehicle %r line %d" % (vehicle.get("id"), index), text, named
+    try:
+        doc = read_json(os.path.join(directory, "travel-writing.json"))
+    except (OSError, DecodeError):
+        doc = {}
+    for key in TRAVEL_POOLS:
+        transit = doc.get(key) if isinstance(doc, dict) and isinstance(doc.get(key), dict) else {}
+        for pool in ("scenery", "incidents", "stations"):
+            for entry in objects(transit.get(pool)):
+                text = texts(entry.get("texts")).get("en", "")
+                yield "travel-writing.json", "%s.%s %r" % (key, pool, entry.get("id")), text, bool(entry.get("light"))
 
 
 def check_light(directory):

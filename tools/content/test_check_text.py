@@ -148,6 +148,18 @@ class HouseRules(ContentCopy):
                     self.save("world/vehicles.json", vehicles)
                 self.assertEqual([i.rule for i in check_text.check_light(self.dir)], expected)
 
+    def test_a_road_line_of_the_dark_or_the_sun_names_its_light(self):
+        stars = {"zh-Hans": "夜里满天都是星星。", "en": "At night I saw so many stars."}
+        for pool, light, expected in (("transit", None, ["house.light"]), ("transitAir", None, ["house.light"]),
+                                      ("transitSea", "dark", [])):
+            with self.subTest(pool=pool, light=light):
+                self.reset()
+                line = {"id": "planted-stars", "texts": stars}
+                if light:
+                    line["light"] = light
+                self.save("travel-writing.json", {"version": 1, pool: {"incidents": [line]}})
+                self.assertEqual([i.rule for i in check_text.check_light(self.dir)], expected)
+
     def test_mainland_usage_refuses_a_region_told_as_a_country(self):
         breaks = (
             lambda: self.edit("countries.json", lambda d: d["TW"].update({"zh-Hans": "台湾"})),

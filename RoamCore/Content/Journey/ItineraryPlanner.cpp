@@ -127,10 +127,8 @@ std::vector<JourneySegment> via(const JourneyHub& departure, const JourneyHub& a
         continent = trip.catalog->continent(departure.coordinate(), departure.cityId);
     const RideVehicle* vehicle = trip.vehicles.scheduledVehicle(mode, continent, trip.seed, trip.tripNumber);
     segments.push_back(
-        JourneySegment::make(departure.coordinate(), arrival.coordinate(), mode, departure.id, arrival.id,
-                             serviceNumber(mode, vehicle, trip.seed, trip.tripNumber),
-                             vehicle ? std::optional<std::string>(vehicle->id) : std::nullopt,
-                             mode == Mode::train && vehicle ? vehicle->multiplier : std::nullopt));
+        JourneySegment::make(departure.coordinate(), arrival.coordinate(), mode, departure.id, arrival.id));
+    serve(segments.back(), vehicle, trip.seed, trip.tripNumber);
 
     const Coordinate destination = trip.to.coordinate();
     const bool endsInDestination = arrival.cityId && *arrival.cityId == trip.to.id;
@@ -232,6 +230,12 @@ std::int64_t estimateUsefulDays(const std::vector<JourneySegment>& segments, dou
     if (!(days <= static_cast<double>(estimatedMaximumDays)))
         return estimatedMaximumDays;
     return static_cast<std::int64_t>(days);
+}
+
+void serve(JourneySegment& segment, const RideVehicle* vehicle, std::uint32_t seed, std::int64_t tripNumber) {
+    segment.serviceNumber = serviceNumber(segment.mode, vehicle, seed, tripNumber);
+    segment.vehicleId = vehicle ? std::optional<std::string>(vehicle->id) : std::nullopt;
+    segment.trainMultiplier = segment.mode == Mode::train && vehicle ? vehicle->multiplier : std::nullopt;
 }
 
 }  // namespace roam::ItineraryPlanner

@@ -50,6 +50,10 @@ struct PlanInput {
 // walk.
 std::vector<JourneySegment> plan(const PlanInput& input);
 
+// Puts the scheduled vehicle (or none) on a segment: its id, the service number shown for it and, on a
+// train, its speed.
+void serve(JourneySegment& segment, const RideVehicle* vehicle, std::uint32_t seed, std::int64_t tripNumber);
+
 // A short trip over land, one the planner walks.
 bool isNearLand(const Coordinate& from, const Coordinate& to, double medianKm);
 

@@ -78,6 +78,22 @@ std::int64_t proportionalTokens(std::int64_t tokens, std::int64_t running, std::
     return static_cast<std::int64_t>(quotient);
 }
 
+// Spends tokens as `advance` does and keeps, for the day, the first and last moments the pet moved and
+// where it then stood: the skies its road lines are told under.
+void advanceNotingMoves(JourneyState& journey, std::int64_t tokens, Instant at,
+                        const Surroundings& surroundings) {
+    const Coordinate before = journey.position();
+    advance(journey, tokens, at, surroundings, TokenSource::usage);
+    const Coordinate after = journey.position();
+    if (after == before)
+        return;
+    DayRecord& record = journey.days[DayKey::string(at, surroundings.calendar)];
+    const SkyPlace move{after, at, before.headingTo(after)};
+    if (!record.firstMove)
+        record.firstMove = move;
+    record.lastMove = move;
+}
+
 // Spreads the day's new tokens over the ends of the hours they were used in. False when no hour is
 // usable, so the caller spends them at once.
 bool spreadOverHours(JourneyState& journey, const DayUsage& day, CalendarDay usageDay, std::int64_t newTokens,
@@ -125,7 +141,7 @@ bool spreadOverHours(JourneyState& journey, const DayUsage& day, CalendarDay usa
         const std::int64_t target =
             running == total ? newTokens : proportionalTokens(newTokens, running, total);
         checkTime(journey, slot, surroundings);
-        advance(journey, target - handedOut, slot, surroundings, TokenSource::usage);
+        advanceNotingMoves(journey, target - handedOut, slot, surroundings);
         handedOut = target;
     }
     return true;
@@ -153,6 +169,7 @@ void recordWaitingVehicle(JourneyState& journey, const std::string& day, Instant
     if (journey.phase != Phase::pending || !journey.outboundSegments) {
         return;
     }
+    fitDeparture(journey, at, surroundings.catalog);
     const std::optional<JourneySegment> segment = journey.currentSegment();
     if (!segment || segment->mode == JourneySegment::Mode::walk) {
         return;
@@ -454,7 +471,7 @@ void apply(JourneyState& journey, const DayUsage& day, CalendarDay usageDay, Ins
         return;
     }
     checkTime(journey, at, surroundings);
-    advance(journey, newTokens, at, surroundings, TokenSource::usage);
+    advanceNotingMoves(journey, newTokens, at, surroundings);
 }
 
 void backfillTokens(JourneyState& journey, const std::vector<DayUsage>& usages) {

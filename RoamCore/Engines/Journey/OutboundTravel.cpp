@@ -86,6 +86,9 @@ std::optional<std::int64_t> advanceItinerary(JourneyState& journey, std::int64_t
     }
 
     while (true) {
+        // Until the pet is aboard, the vehicle is the one that runs at the hour it boards.
+        if (!journey.boardedOn)
+            fitDeparture(journey, at, surroundings.catalog);
         const JourneySegment segment =
             journey.outboundSegments->at(static_cast<std::size_t>(journey.segmentIndex));
         const bool ground = !isScheduled(segment.mode);

@@ -51,6 +51,8 @@ DayRecord DayRecord::fromJson(const Json& json, const JsonPath& path) {
     day.crewNotes = r.optional<Texts>("crewNotes");
     day.returnedHome = r.optional<Homecoming>("returnedHome");
     day.travelledKm = r.optional<double>("travelledKm");
+    day.firstMove = r.optional<SkyPlace>("firstMove");
+    day.lastMove = r.optional<SkyPlace>("lastMove");
     day.arrivalDepartureHint = r.optional<DepartureHint>("arrivalDepartureHint");
     day.finalUsageFuel = r.optional<std::int64_t>("finalUsageFuel");
     day.lastObservedAt = r.optional<Instant>("lastObservedAt");
@@ -101,6 +103,8 @@ void to_json(Json& json, const DayRecord& day) {
     w.putIfPresent("arrivalRideTexts", day.arrivalRideTexts);
     w.putIfPresent("crewNotes", day.crewNotes);
     w.putIfPresent("travelledKm", day.travelledKm);
+    w.putIfPresent("firstMove", day.firstMove);
+    w.putIfPresent("lastMove", day.lastMove);
 }
 
 }  // namespace roam

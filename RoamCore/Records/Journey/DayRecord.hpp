@@ -10,6 +10,7 @@
 #include "RoamCore/Records/Letters/DepartureHint.hpp"
 #include "RoamCore/Records/Road/LetterRouteStamp.hpp"
 #include "RoamCore/Records/Road/RoadClueDecision.hpp"
+#include "RoamCore/Records/World/SkyPlace.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
@@ -58,6 +59,10 @@ struct DayRecord {
     // Km the pet moved that day on its legs (walks, rides, trains, crossings, the way home); absent
     // on a day it did not move and on days saved before it was kept. Tokens are fuel, not distance.
     std::optional<double> travelledKm;
+    // The first and the last moment the pet moved on its legs that day, and where it then stood: the
+    // skies its road lines may tell. Absent on a day it did not move and on days saved before.
+    std::optional<SkyPlace> firstMove;
+    std::optional<SkyPlace> lastMove;
 
     // Distance in km the day's usage is worth: tokens when known, else fuel.
     double km() const;

@@ -87,7 +87,6 @@ std::vector<Pool> pools(const TravelWritingContent& content) {
     return list;
 }
 
-
 // A pool always has an unconditional entry once loaded; content built in code without one gets an
 // empty text rather than a crash.
 
@@ -101,6 +100,12 @@ TravelWritingContent::Entry TravelWritingContent::Entry::fromJson(const Json& js
     entry.conditions = r.optional<std::map<std::string, std::string>>("conditions");
     entry.itemId = r.optional<std::string>("itemId");
     entry.echo = r.optional<LocalizedText>("echo");
+    if (const std::optional<std::string> light = r.optional<std::string>("light")) {
+        entry.light = Sky::needNamed(*light);
+        if (!entry.light)
+            throwCorrupted(path.key("light"),
+                           "A light is \"day\", \"lit\", \"dark\", \"dawn\", \"dusk\" or \"sunrise-ahead\"");
+    }
     return entry;
 }
 
@@ -139,8 +144,10 @@ std::optional<std::string> TravelWritingContent::firstBrokenRule(const std::set<
     std::set<std::string> seen;
     for (const Pool& pool : pools(*this)) {
         const std::vector<Entry>& entries = *pool.entries;
-        const bool hasUnconditional = std::any_of(entries.begin(), entries.end(),
-                                                  [](const Entry& e) { return e.conditionCount() == 0; });
+        // Told under any sky, so that a pool always has a line to give.
+        const bool hasUnconditional = std::any_of(entries.begin(), entries.end(), [](const Entry& e) {
+            return e.conditionCount() == 0 && !e.light;
+        });
         if (entries.size() < pool.minimum || !hasUnconditional)
             return pool.name + " needs at least " + std::to_string(pool.minimum) +
                    " entries, including an unconditional entry";
@@ -162,6 +169,9 @@ std::optional<std::string> TravelWritingContent::firstBrokenRule(const std::set<
             } else if (entry.itemId || entry.echo) {
                 return "Only departure hints can specify itemId or echo: " + entry.id;
             }
+            // Details and hints are told of a city, not of a road under a sky.
+            if (entry.light && !pool.name.starts_with("transit"))
+                return "Only road lines can need a light: " + entry.id;
         }
     }
     return std::nullopt;
@@ -183,7 +193,8 @@ const TravelWritingContent::Entry* TravelWritingContent::pick(
     const std::vector<const LocalizedText*>& avoid) {
     std::vector<const Entry*> matching;
     for (const Entry& entry : entries)
-        if (!entry.conditions || context.matches(*entry.conditions))
+        if ((!entry.conditions || context.matches(*entry.conditions)) &&
+            (!entry.light || context.gives(*entry.light)))
             matching.push_back(&entry);
     // The last use of each matching entry, as a position in `avoid`; once every entry was used, the
     // ones whose last use is oldest are the fresh ones, so a small pool goes round in turn.
@@ -210,7 +221,6 @@ const TravelWritingContent::Entry* TravelWritingContent::pick(
     std::sort(pool.begin(), pool.end(), [](const Entry* a, const Entry* b) { return a->id < b->id; });
     return pool[random.next() % pool.size()];
 }
-
 
 LocalizedText TravelWritingContent::basicDetail(const City& city, std::string_view date,
                                                 const std::optional<LocalizedText>& countryNames,

@@ -16,6 +16,7 @@
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Random.hpp"
+#include "RoamCore/Support/Sky.hpp"
 
 namespace roam {
 
@@ -32,6 +33,8 @@ struct TravelWritingContent {
         std::optional<std::map<std::string, std::string>> conditions;  // key -> required value
         std::optional<std::string> itemId;                             // departure hints only
         std::optional<LocalizedText> echo;                             // departure hints only
+        // The light the line shows (the dark, a sunrise, the sun up): told only under a sky that gives it.
+        std::optional<Sky::Need> light;
 
         std::size_t conditionCount() const { return conditions ? conditions->size() : 0; }
 
@@ -78,7 +81,8 @@ struct TravelWritingContent {
     DepartureHint departureHint(const City& city, std::string_view date, std::uint32_t seed,
                                 std::int64_t trip) const;
 
-    // The most specific matching entry, fresh against `avoid` (the texts used before, oldest first)
+    // The most specific matching entry whose light the context's sky gives (a light does not make an
+    // entry more specific), fresh against `avoid` (the texts used before, oldest first)
     // while one is left, else among those used longest ago; ties by a draw over id order. Null only
     // for a pool without an unconditional entry, which the loader refuses.
     static const Entry* pick(const std::vector<Entry>& entries, const TravelWritingContext& context,

@@ -4,8 +4,11 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "RoamCore/Records/World/City.hpp"
+#include "RoamCore/Records/World/SkyPlace.hpp"
+#include "RoamCore/Support/Sky.hpp"
 
 namespace roam {
 
@@ -13,6 +16,9 @@ namespace roam {
 // the values that hold. A placeholder city has no facts, so only unconditional entries match it.
 struct TravelWritingContext {
     std::map<std::string, std::set<std::string>> facts;
+    // Where and when the pet was on its road: a line that needs a light is told when one of these skies
+    // gives it, and never without one.
+    std::vector<SkyPlace> skies;
 
     TravelWritingContext() = default;
     TravelWritingContext(const City& city, std::string_view date);
@@ -22,6 +28,7 @@ struct TravelWritingContext {
 
     // Every (key, value) of the conditions holds here; no conditions always match.
     bool matches(const std::map<std::string, std::string>& conditions) const;
+    bool gives(Sky::Need light) const;
 
     bool operator==(const TravelWritingContext&) const = default;
 };

@@ -7,6 +7,7 @@
 
 #include "RoamCore/Records/Journey/JourneyError.hpp"
 #include "RoamCore/Support/NumberText.hpp"
+#include "RoamCore/Support/Sky.hpp"
 
 namespace roam::RideRules {
 
@@ -279,6 +280,9 @@ std::optional<CurrentRide> chooseRide(const VehicleRoster& roster, const RideDay
     // A vehicle whose ride is a landscape the route does not have leaves the day without a ride; the
     // draw stays that of the whole roster, so every other day keeps the ride it had.
     if (!choice || (day.land && !landscapeOf(choice->vehicle, *day.land)))
+        return std::nullopt;
+    if (const std::optional<Sky::Need> hours = choice->vehicle.departureLight;
+        hours && !Sky::gives(*hours, day.latitude, day.longitude, day.at))
         return std::nullopt;
     return CurrentRide{std::move(choice->vehicle), calendar.startOfDay(day.at), day.day, choice->direct, 0};
 }

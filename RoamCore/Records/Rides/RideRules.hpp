@@ -107,17 +107,19 @@ struct RideDay {
     std::string destinationId;             // the catalog id of the target city, else the target id
     std::optional<std::string> continent;  // of the pet's position
     double latitude = 0;                   // of the pet's position
+    double longitude = 0;                  // of the pet's position
     Instant at;                            // the moment of the choice
     std::string day;                       // its day key
     std::uint32_t seed = 0;                // the journey's
     std::int64_t tripCount = 0;            // trips finished before this one
     bool guarantee = false;
-    std::optional<RouteLand> land;         // the route's land, when known
+    std::optional<RouteLand> land;  // the route's land, when known
 };
 
 // The whole daily choice: no ride for a roster without vehicles (no draw is made), else the
 // candidates of the day, the seeded choice, and the ride boarded at the start of the day; none when
-// the choice is a vehicle whose landscape the route's land, when known, does not have.
+// the choice is a vehicle whose landscape the route's land, when known, does not have, or one of set
+// hours (a dawn boat) whose light the sky over the pet does not give at the moment of the choice.
 std::optional<CurrentRide> chooseRide(const VehicleRoster& roster, const RideDay& day,
                                       const Calendar& calendar);
 

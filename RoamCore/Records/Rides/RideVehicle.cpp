@@ -68,9 +68,16 @@ RideVehicle RideVehicle::fromJson(const Json& json, const JsonPath& path) {
     for (std::size_t at = 0; at < lights.size(); ++at) {
         const std::optional<Sky::Need> need = Sky::needNamed(lights[at]);
         if (!need && !lights[at].empty())
-            throwCorrupted(lightPath.index(at),
-                           "A light is \"day\", \"lit\", \"dark\", \"dawn\", \"dusk\" or \"\"");
+            throwCorrupted(
+                lightPath.index(at),
+                "A light is \"day\", \"lit\", \"dark\", \"dawn\", \"dusk\", \"sunrise-ahead\" or \"\"");
         v.letterLineLight.push_back(need);
+    }
+    if (const std::optional<std::string> light = r.optional<std::string>("departureLight")) {
+        v.departureLight = Sky::needNamed(*light);
+        if (!v.departureLight)
+            throwCorrupted(path.key("departureLight"),
+                           "A light is \"day\", \"lit\", \"dark\", \"dawn\", \"dusk\" or \"sunrise-ahead\"");
     }
     v.sponsor = r.optional<Sponsor>("sponsor");
     return v;
@@ -108,6 +115,8 @@ void to_json(Json& json, const RideVehicle& v) {
             lights.emplace_back(need ? Sky::needName(*need) : std::string_view());
         w.put("letterLineLight", lights);
     }
+    if (v.departureLight)
+        w.put("departureLight", std::string(Sky::needName(*v.departureLight)));
     w.putIfPresent("sponsor", v.sponsor);
 }
 

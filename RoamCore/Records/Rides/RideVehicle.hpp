@@ -52,6 +52,9 @@ struct RideVehicle {
     // flight); empty, or an absent need, where a line may be told in any light. Stored as names, ""
     // for none.
     std::vector<std::optional<Sky::Need>> letterLineLight;
+    // The light of the hours it runs at (a night train, a dawn boat): it departs only under a sky that
+    // gives it. Absent for a vehicle of any hour.
+    std::optional<Sky::Need> departureLight;
     std::optional<Sponsor> sponsor;  // never accepted by the roster rules
 
     // Vehicle and crew names are bilingual single paragraphs without slots.

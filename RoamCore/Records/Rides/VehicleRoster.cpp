@@ -7,6 +7,7 @@
 #include "RoamCore/Records/World/CityContent.hpp"
 #include "RoamCore/Records/World/TransitMailContentFiles.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/Sky.hpp"
 #include "RoamCore/Support/Text.hpp"
 #include "RoamCore/Support/TransitMailContent.hpp"
 
@@ -329,7 +330,8 @@ const Texts* VehicleRoster::crewLine(std::string_view vehicleId, std::uint32_t s
 }
 
 const RideVehicle* VehicleRoster::scheduledVehicle(Mode mode, const std::optional<std::string>& continent,
-                                                   std::uint32_t seed, std::int64_t tripNumber) const {
+                                                   std::uint32_t seed, std::int64_t tripNumber,
+                                                   const std::optional<SkyPlace>& departure) const {
     std::vector<const RideVehicle*> candidates;
     for (const RideVehicle& v : storage_->all) {
         if (v.tier != Tier::scheduled || v.mode != mode)
@@ -337,7 +339,10 @@ const RideVehicle* VehicleRoster::scheduledVehicle(Mode mode, const std::optiona
         const bool runsHere = v.continents.empty() ||
                               (continent && std::find(v.continents.begin(), v.continents.end(), *continent) !=
                                                 v.continents.end());
-        if (runsHere)
+        const bool runsNow =
+            !departure || !v.departureLight ||
+            Sky::gives(*v.departureLight, departure->place.lat, departure->place.lon, departure->at);
+        if (runsHere && runsNow)
             candidates.push_back(&v);
     }
     const std::uint64_t start =

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "RoamCore/Records/Rides/RideVehicle.hpp"
+#include "RoamCore/Records/World/SkyPlace.hpp"
 #include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/PixelSprite.hpp"
@@ -80,9 +81,11 @@ class VehicleRoster {
     // The scheduled vehicle serving a segment of that mode: drawn among the active scheduled
     // vehicles of the mode that run everywhere or on the given continent. Only the low 32 bits of
     // the trip number count.
+    // With a departure, only vehicles whose hours the sky there and then gives are drawn among.
     const RideVehicle* scheduledVehicle(JourneySegment::Mode mode,
                                         const std::optional<std::string>& continent, std::uint32_t seed,
-                                        std::int64_t tripNumber) const;
+                                        std::int64_t tripNumber,
+                                        const std::optional<SkyPlace>& departure = std::nullopt) const;
 
     // The roster of a content directory, unvalidated. No "world/vehicles.json": the empty roster.
     // No "sprites/vehicles.json": no sprites. Read and decoding errors pass unchanged; a version

@@ -57,7 +57,8 @@ Story::Requirements Story::Requirements::fromJson(const Json& json, const JsonPa
                        "A time of day is \"morning\", \"daytime\", \"afternoon\" or \"evening\"");
     if (const std::optional<std::string> light = r.optional<std::string>("light")) {
         requirements.light = Sky::needNamed(*light);
-        if (!requirements.light)
+        // An arrival has no heading, so a sunrise ahead could never be told of one.
+        if (!requirements.light || *requirements.light == Sky::Need::sunriseAhead)
             throwCorrupted(path.key("light"), "A light is \"day\", \"lit\", \"dark\", \"dawn\" or \"dusk\"");
     }
     return requirements;

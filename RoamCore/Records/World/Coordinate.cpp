@@ -51,6 +51,18 @@ Coordinate Coordinate::greatCirclePoint(const Coordinate& to, double fraction) c
                       std::atan2(std::sin(lambda), std::cos(lambda)) / r};
 }
 
+double Coordinate::headingTo(const Coordinate& to) const {
+    const double r = kRadiansPerDegree;
+    const double phi1 = lat * r;
+    const double phi2 = to.lat * r;
+    const double deltaLambda = (to.lon - lon) * r;
+    const double y = std::cos(phi2) * std::sin(deltaLambda);
+    const double x =
+        std::sin(phi2) * std::cos(phi1) - std::cos(phi2) * std::sin(phi1) * std::cos(deltaLambda);
+    const double degrees = std::atan2(y, x) / r;
+    return degrees < 0 ? degrees + 360 : degrees;
+}
+
 Coordinate Coordinate::fromJson(const Json& json, const JsonPath& path) {
     const JsonObjectReader r(json, path);
     return Coordinate{r.required<double>("lat"), r.required<double>("lon")};

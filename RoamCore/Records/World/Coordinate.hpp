@@ -14,6 +14,9 @@ struct Coordinate {
     // The point at `fraction` of the way to `to` along the great circle; the ends for fractions
     // outside 0...1, a longitude always within -180...180.
     Coordinate greatCirclePoint(const Coordinate& to, double fraction) const;
+    // The initial great-circle heading toward `to`, in degrees clockwise from north, 0 <= heading < 360;
+    // 0 toward the same point.
+    double headingTo(const Coordinate& to) const;
 
     static Coordinate fromJson(const Json& json, const JsonPath& path);
     bool operator==(const Coordinate&) const = default;

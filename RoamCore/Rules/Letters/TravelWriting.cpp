@@ -23,7 +23,8 @@ LocalizedText textsOf(const TravelWritingContent::Entry* entry) {
 }  // namespace
 
 TransitLetterNotes transitNotes(const TravelWritingContent& content, const TransitNotesInput& input) {
-    const TravelWritingContext context(input.target, input.letter.date);
+    TravelWritingContext context(input.target, input.letter.date);
+    context.skies = input.skies;
     SplitMix64 random(SplitMix64::value(transitNotesSalt) ^
                       seedKey(input.seed, static_cast<std::uint64_t>(input.letter.id)));
 

@@ -22,6 +22,8 @@ struct TransitNotesInput {
     const CityCatalog& catalog;  // the letter's pet's quirks; none for a pet it does not define
     // The notes of earlier letters, whose lines are not repeated while fresh ones remain.
     const std::vector<TransitLetterNotes>& previous;
+    // Where and when the pet moved on the letter's day, whose skies a line's light needs.
+    std::vector<SkyPlace> skies = {};
 };
 
 TransitLetterNotes transitNotes(const TravelWritingContent& content, const TransitNotesInput& input);

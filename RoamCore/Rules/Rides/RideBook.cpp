@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Content/Journey/ItineraryPlanner.hpp"
 #include "RoamCore/Records/Journey/JourneyError.hpp"
 #include "RoamCore/Records/Rides/RideRules.hpp"
 #include "RoamCore/Records/Rides/RideTicket.hpp"
 #include "RoamCore/Records/World/WorldMapData.hpp"
 #include "RoamCore/Rules/Rides/VehicleMail.hpp"
+#include "RoamCore/Support/Sky.hpp"
 
 namespace roam::JourneyEngine {
 
@@ -57,6 +59,7 @@ std::optional<CurrentRide> chooseRide(const JourneyState& journey, const Journey
     rideDay.destinationId = journey.targetCityId;
     rideDay.continent = catalog.continent(position, std::nullopt);
     rideDay.latitude = position.lat;
+    rideDay.longitude = position.lon;
     rideDay.at = at;
     rideDay.day = day;
     rideDay.seed = journey.seed;
@@ -73,10 +76,35 @@ std::optional<CurrentRide> chooseRide(const JourneyState& journey, const Journey
 }
 
 VehicleMail::LineSky lineSky(const JourneyState& journey, Instant at) {
+    // The heading is the way the ride goes: a flight's or crossing's course, else on along the leg.
     const std::optional<JourneySegment> segment = journey.currentSegment();
     if (segment && segment->mode != JourneySegment::Mode::walk)
-        return {segment->to, at};
-    return {journey.position(), at};
+        return {segment->to, at, segment->from.headingTo(segment->to)};
+    const Coordinate here = journey.position();
+    return {here, at,
+            here == journey.legTo() ? std::nullopt : std::optional<double>(here.headingTo(journey.legTo()))};
+}
+
+void fitDeparture(JourneyState& journey, Instant at, const CityCatalog& catalog) {
+    const std::optional<JourneySegment> segment = journey.currentSegment();
+    if (!segment || segment->mode == JourneySegment::Mode::walk || !segment->vehicleId ||
+        !journey.outboundSegments)
+        return;
+    const VehicleRoster& roster = catalog.vehicles();
+    const RideVehicle* vehicle = roster.vehicle(*segment->vehicleId);
+    if (vehicle == nullptr || !vehicle->departureLight ||
+        Sky::gives(*vehicle->departureLight, segment->from.lat, segment->from.lon, at))
+        return;
+    std::optional<std::string> cityId;
+    for (const JourneyHub& hub : catalog.hubs())
+        if (segment->fromHubId && hub.id == *segment->fromHubId)
+            cityId = hub.cityId;
+    const std::int64_t trip = checkedAdd(journey.tripCount, 1, "trip count");
+    const RideVehicle* running =
+        roster.scheduledVehicle(segment->mode, catalog.continent(segment->from, cityId), journey.seed, trip,
+                                SkyPlace{segment->from, at});
+    ItineraryPlanner::serve(journey.outboundSegments->at(static_cast<std::size_t>(journey.segmentIndex)),
+                            running, journey.seed, trip);
 }
 
 void recordVehicle(JourneyState& journey, const RideVehicle& vehicle, bool direct, const std::string& day,

@@ -39,6 +39,11 @@ std::optional<CurrentRide> chooseRide(const JourneyState& journey, const Journey
 // end, where it lands; a ride of the road where the pet stands.
 VehicleMail::LineSky lineSky(const JourneyState& journey, Instant at);
 
+// A scheduled segment about to board keeps its vehicle when the sky at its departure, at `at`, gives
+// the vehicle's hours; else it takes another of its mode that runs then, or none (a night train does
+// not leave at noon).
+void fitDeparture(JourneyState& journey, Instant at, const CityCatalog& catalog);
+
 // Enters a vehicle the pet travels with on `day` in the ride book and in that day's record: a road
 // ride always boards, a scheduled vehicle or train at most once per trip and only once the trip has a
 // useful day. `at` is the moment of boarding, whose sky its letter line is told under.

@@ -24,7 +24,8 @@ std::uint64_t lineDraw(std::uint32_t seed, std::int64_t tripNumber, std::string_
 bool lineFits(const RideVehicle& vehicle, std::size_t index, const std::optional<LineSky>& sky) {
     if (index >= vehicle.letterLineLight.size() || !vehicle.letterLineLight[index])
         return true;
-    return sky && Sky::gives(*vehicle.letterLineLight[index], sky->place.lat, sky->place.lon, sky->at);
+    return sky &&
+           Sky::gives(*vehicle.letterLineLight[index], sky->place.lat, sky->place.lon, sky->at, sky->heading);
 }
 
 Texts texts(const RideVehicle& vehicle, const City& target, std::uint32_t seed, std::int64_t tripNumber,

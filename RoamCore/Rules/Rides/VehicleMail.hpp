@@ -9,7 +9,7 @@
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Records/Rides/RideVehicle.hpp"
 #include "RoamCore/Records/World/City.hpp"
-#include "RoamCore/Records/World/Coordinate.hpp"
+#include "RoamCore/Records/World/SkyPlace.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Random.hpp"
@@ -28,10 +28,7 @@ std::uint64_t lineDraw(std::uint32_t seed, std::int64_t tripNumber, std::string_
 
 // Where and when a ride's line is told, whose sky a line's light needs: the landing for a flight or a
 // crossing, the pet on its road for a ride of the road, at the moment the pet boards.
-struct LineSky {
-    Coordinate place;
-    Instant at;
-};
+using LineSky = SkyPlace;
 
 // The day's ride text, in the line's languages, with {target} as the target city's name: the drawn
 // line among those whose light the sky gives (every line when none needs one). Empty for a vehicle

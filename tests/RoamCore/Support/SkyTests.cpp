@@ -96,13 +96,19 @@ TEST(Sky, TheRisingSunIsAheadOnlyOfARoadEast) {
     EXPECT_TRUE(Sky::ahead(sunrise, 45));
     EXPECT_FALSE(Sky::ahead(sunrise, 270));
     EXPECT_FALSE(Sky::ahead(sunrise, 180));
+    // A line of the sunrise ahead needs the dawn, a heading, and the sun ahead of it.
+    const Instant dawn = utc(2026, 3, 20, 6, 5);
+    EXPECT_TRUE(Sky::gives(Sky::Need::sunriseAhead, london.lat, london.lon, dawn, 80));
+    EXPECT_FALSE(Sky::gives(Sky::Need::sunriseAhead, london.lat, london.lon, dawn, 270));
+    EXPECT_FALSE(Sky::gives(Sky::Need::sunriseAhead, london.lat, london.lon, dawn));
+    EXPECT_FALSE(Sky::gives(Sky::Need::sunriseAhead, london.lat, london.lon, utc(2026, 3, 20, 12, 0), 180));
     // Noon in London: the sun due south.
     EXPECT_NEAR(Sky::sun(london.lat, london.lon, utc(2026, 6, 21, 12, 2)).azimuth, 180, 2);
 }
 
 TEST(Sky, NeedsAreReadByTheirContentNames) {
-    for (const Sky::Need need :
-         {Sky::Need::day, Sky::Need::lit, Sky::Need::dark, Sky::Need::dawn, Sky::Need::dusk})
+    for (const Sky::Need need : {Sky::Need::day, Sky::Need::lit, Sky::Need::dark, Sky::Need::dawn,
+                                 Sky::Need::dusk, Sky::Need::sunriseAhead})
         EXPECT_EQ(Sky::needNamed(Sky::needName(need)), need);
     EXPECT_FALSE(Sky::needNamed("night").has_value());
     EXPECT_FALSE(Sky::needNamed("").has_value());

@@ -209,11 +209,16 @@ void LetterTruth::addRideLine(Day& day, const JourneyState& before, const Journe
     // A flight, a crossing or a train tells its line under the sky where its segment ends; a ride of the
     // road under the pet's own, where the scan found it.
     Coordinate place = before.position();
+    std::optional<double> heading;
+    if (before.position() != before.legTo())
+        heading = before.position().headingTo(before.legTo());
     if (scheduled && after.outboundSegments)
         for (const JourneySegment& segment : *after.outboundSegments)
-            if (segment.vehicleId == vehicleId)
+            if (segment.vehicleId == vehicleId) {
                 place = segment.to;
-    day.rideLines.push_back({from, to, place, *vehicleId});
+                heading = segment.from.headingTo(segment.to);
+            }
+    day.rideLines.push_back({from, to, place, *vehicleId, heading});
 }
 
 std::string LetterTruth::nearCity(const JourneyState& journey, double withinKm) const {
@@ -238,6 +243,15 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
     for (const Story& story : catalog_.stories().all())
         if (story.requirements.light)
             storyLights_[story.id] = *story.requirements.light;
+    if (const std::optional<TravelWritingContent>& writing = catalog_.travelWriting())
+        for (const TravelWritingContent::Transit* transit :
+             {&writing->transit, writing->transitSea ? &*writing->transitSea : nullptr,
+              writing->transitAir ? &*writing->transitAir : nullptr})
+            if (transit != nullptr)
+                for (const auto* pool : {&transit->scenery, &transit->incidents, &transit->stations})
+                    for (const TravelWritingContent::Entry& entry : *pool)
+                        if (entry.light)
+                            roadLights_.emplace_back(entry.texts, *entry.light);
 }
 
 const std::vector<std::string>& LetterTruth::rules() {
@@ -350,12 +364,36 @@ void LetterTruth::observe(const JourneyState& before, const JourneyState& after,
     if (const std::string earlier = DayKey::string(now.advanced(-86400), calendar); days_.contains(earlier))
         if (const std::optional<Instant> end = DayKey::end(earlier, calendar))
             addRideLine(days_[earlier], before, after, earlier, since, *end);
+    // A move may have happened on any day of the span since the last scan (a scan after a day or two
+    // without one closes them all): each of those days gets the part of the span that fell on it.
+    if (after.position() != before.position())
+        for (Instant from = since;;) {
+            const std::string moveDay = DayKey::string(from, calendar);
+            const std::optional<Instant> end = DayKey::end(moveDay, calendar);
+            const Instant to = end && *end < now ? *end : now;
+            if (const auto found = days_.find(moveDay); found != days_.end())
+                found->second.moves.push_back({from, to, before.position(), after.position()});
+            if (!(to < now))
+                break;
+            from = to.advanced(1);
+        }
     lastScan_ = now;
     day.positions.push_back(after.position());
     day.homeAt.push_back(after.petIsHome());
     const std::string standing = nearCity(after, 5);
-    // Arrivals the scan added, to its own day or (a day step dates them back) to the day before.
-    for (const std::string& dayKey : {key, DayKey::string(now.advanced(-86400), calendar)}) {
+    // Arrivals the scan added, to its own day or (a day step dates them back) to the days it closed:
+    // the day before, or every day since the last scan when none was made for a day or more.
+    std::vector<std::string> arrivalDays{key, DayKey::string(now.advanced(-86400), calendar)};
+    for (Instant from = since; from < now;) {
+        const std::string closed = DayKey::string(from, calendar);
+        if (std::find(arrivalDays.begin(), arrivalDays.end(), closed) == arrivalDays.end())
+            arrivalDays.push_back(closed);
+        const std::optional<Instant> end = DayKey::end(closed, calendar);
+        if (!end)
+            break;
+        from = end->advanced(1);
+    }
+    for (const std::string& dayKey : arrivalDays) {
         const auto record = after.days.find(dayKey);
         if (record == after.days.end() || !record->second.arrivalTimes)
             continue;
@@ -671,6 +709,7 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
         checkTold(letter, en, zh, journey, day, record, reachedBefore, firstLetterCity, namesLongestFirst,
                   add);
         checkLight(letter, day, add);
+        checkRoadLight(letter, day, add);
         if (letter.kind == Letter::Kind::daily) {
             if (!firstLetterCity && !letter.arrivals.empty())
                 firstLetterCity = letter.cityId;
@@ -716,6 +755,16 @@ std::string withoutFigures(const std::string& line) {
         else if (masked.empty() || masked.back() != '#')
             masked += '#';
     return masked;
+}
+
+// Whether the sky over `place` gives the need at some moment from `from` to `to`, read every ten
+// minutes and at `to` itself (the scan's own moment, at which a closing day's usage often lands).
+bool givenWithin(Sky::Need need, const Coordinate& place, Instant from, Instant to,
+                 std::optional<double> heading = std::nullopt) {
+    for (Instant moment = from; moment < to; moment = moment.advanced(600))
+        if (Sky::gives(need, place.lat, place.lon, moment, heading))
+            return true;
+    return Sky::gives(need, place.lat, place.lon, to, heading);
 }
 
 }  // namespace
@@ -811,15 +860,36 @@ void LetterTruth::checkLight(const Letter& letter, const Day* day, const Add& ad
                 continue;
             // Any moment between the two scans could be the boarding's: a line is wrong only when none
             // of them, read every ten minutes, has its sky.
-            bool given = false;
-            for (Instant moment = boarded->from; !given && moment <= boarded->to;
-                 moment = moment.advanced(600))
-                given = Sky::gives(*need, boarded->place.lat, boarded->place.lon, moment);
+            const bool given =
+                givenWithin(*need, boarded->place, boarded->from, boarded->to, boarded->heading);
             if (!given)
                 add("light", letter,
                     vehicle.id + " line " + std::to_string(at) + " needs " +
                         std::string(Sky::needName(*need)) + ", the sun at " +
                         elevation(boarded->place, boarded->to) + "° at the scan");
+        }
+}
+
+void LetterTruth::checkRoadLight(const Letter& letter, const Day* day, const Add& add) const {
+    if (!letter.transitNotes)
+        return;
+    const TransitLetterNotes& notes = *letter.transitNotes;
+    for (const LocalizedText* told : {&notes.scenery, &notes.incident, &notes.station})
+        for (const auto& [texts, need] : roadLights_) {
+            if (texts != *told)
+                continue;
+            // As for a ride's line: wrong only when no moment of any move, read every ten minutes at
+            // either end of it, has the sky the line needs.
+            bool given = false;
+            for (const Day::Move& move : day == nullptr ? std::vector<Day::Move>{} : day->moves)
+                given = given || givenWithin(need, move.start, move.from, move.to) ||
+                        givenWithin(need, move.end, move.from, move.to);
+            if (!given)
+                add("light", letter,
+                    "road line \"" + texts.at("en").substr(0, 40) + "\" needs " +
+                        std::string(Sky::needName(need)) +
+                        (day == nullptr || day->moves.empty() ? ", on a day no scan saw the pet move"
+                                                              : ", under no sky of the day's moves"));
         }
 }
 

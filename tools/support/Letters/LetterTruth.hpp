@@ -49,7 +49,9 @@
 //   light          a story or a ride's line that needs a light (the dark, a sunrise, the sun up) told where
 //                  the sky did not give it: the sun's elevation over the city at the arrival the scans
 //                  saw, over the landing of a flight or crossing, or over the pet on its road, at the
-//                  scan that boarded the ride
+//                  scan that boarded the ride;
+//                  or a road line (scenery, incident, station) told of a day on which the pet, moving
+//                  between any two scans, stood under no sky that gives it
 //   closingEcho    a weekly closing told again within 60 days
 //   comparisonEcho a weekly comparison told again within 60 days, its figures aside
 //   shortEcho      a whole short letter told again within 60 days
@@ -126,8 +128,18 @@ class LetterTruth {
             Instant to;
             Coordinate place;
             std::string vehicleId;
+            std::optional<double> heading = std::nullopt;  // the ride's course, which a sunrise ahead needs
         };
         std::vector<RideLine> rideLines;
+        // The scans between which the pet moved on its road, and where it stood at either end: its road
+        // lines may tell any of those skies.
+        struct Move {
+            Instant from;
+            Instant to;
+            Coordinate start;
+            Coordinate end;
+        };
+        std::vector<Move> moves;
     };
 
     // The city the pet is within `withinKm` of (home when home; under way, the nearer end of the leg),
@@ -152,6 +164,8 @@ class LetterTruth {
     using Add = std::function<void(const char* rule, const Letter& letter, std::string detail)>;
     // The rule on the light a told line needs.
     void checkLight(const Letter& letter, const Day* day, const Add& add) const;
+    // The rule on the light a road line of a letter on the move needs (its scenery, incident, station).
+    void checkRoadLight(const Letter& letter, const Day* day, const Add& add) const;
     using NamesLongestFirst = std::vector<std::pair<const std::string*, const std::vector<std::string>*>>;
     // The rules on what a letter tells of the hour, the first time, abroad, the land outside the window,
     // home, festivals, figures and mainland usage.
@@ -167,7 +181,8 @@ class LetterTruth {
     const CityCatalog& catalog_;
     std::string petName_;
     std::map<std::string, Day> days_;
-    std::map<std::string, Sky::Need> storyLights_;  // the stories that need a light, by id
+    std::map<std::string, Sky::Need> storyLights_;                 // the stories that need a light, by id
+    std::vector<std::pair<LocalizedText, Sky::Need>> roadLights_;  // the road lines that need a light
     std::optional<Instant> lastScan_;
 };
 

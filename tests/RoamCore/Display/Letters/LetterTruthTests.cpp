@@ -497,6 +497,31 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
                                               {"en", "I met a cat. It was ginger."}};
              });
          }},
+        {"light",
+         [&](JourneyState& journey) {
+             // A road line of the night told of a day on which the pet moved only in broad daylight.
+             const std::vector<TravelWritingContent::Entry>& scenery =
+                 test::bundledCatalog().travelWriting()->transit.scenery;
+             const LocalizedText nightTowns =
+                 std::find_if(scenery.begin(), scenery.end(), [](const auto& entry) {
+                     return entry.id == "land-scenery-night-towns";
+                 })->texts;
+             const auto broadDay = [](const SkyPlace& move) {
+                 for (double hours = -1; hours <= 1; hours += 0.5)
+                     if (!Sky::gives(Sky::Need::day, move.place.lat, move.place.lon,
+                                     move.at.advanced(hours * 3600)))
+                         return false;
+                 return true;
+             };
+             Letter* letter = firstLetter(journey, [&](const Letter& l) {
+                 const auto day = journey.days.find(l.date);
+                 return l.transitNotes && day != journey.days.end() && day->second.firstMove &&
+                        broadDay(*day->second.firstMove) && broadDay(*day->second.lastMove);
+             });
+             if (letter != nullptr)
+                 letter->transitNotes->scenery = nightTowns;
+             return letter;
+         }},
     };
     for (const Plant& plant : plants) {
         JourneyState journey = clean;

@@ -262,6 +262,35 @@ TEST(DayStep, HoursAlreadyObservedAreNotSpreadAgain) {
     EXPECT_EQ(journey.days.at("2025-03-05").lastObservedAt, at(2025, 3, 5, 23, 59, 0));
 }
 
+// The day keeps the first and the last moment the pet moved and where it then stood, whose skies its
+// road lines are told under; a scan that moves it nowhere changes neither.
+TEST(DayStep, TheDayKeepsItsFirstAndLastMovesOnTheRoad) {
+    const CityCatalog catalog = test::equatorCatalog();
+    JourneyState journey = test::homeJourney(catalog, "far", "2025-03-05");
+    test::SyncCall sync{catalog, {}};
+
+    sync(journey, usage("2025-03-05", 3'000), at(2025, 3, 5, 10, 15));
+    EXPECT_FALSE(journey.days.at("2025-03-05").firstMove) << "waiting to depart, the pet has not moved";
+    sync(journey, usage("2025-03-05", 5'000), at(2025, 3, 5, 12, 0));
+    ASSERT_EQ(journey.phase, Phase::outbound);
+    const Coordinate noon = journey.position();
+    sync(journey, usage("2025-03-05", 8'000), at(2025, 3, 5, 16, 0));
+    const Coordinate afternoon = journey.position();
+    ASSERT_NE(noon, afternoon);
+    sync(journey, usage("2025-03-05", 8'000), at(2025, 3, 5, 17, 0));
+
+    const DayRecord& day = journey.days.at("2025-03-05");
+    ASSERT_TRUE(day.firstMove && day.lastMove);
+    EXPECT_EQ(day.firstMove->place, noon);
+    EXPECT_EQ(day.firstMove->at, at(2025, 3, 5, 12, 0));
+    EXPECT_EQ(day.lastMove->place, afternoon);
+    EXPECT_EQ(day.lastMove->at, at(2025, 3, 5, 16, 0));
+    // The road runs east along the equator.
+    EXPECT_NEAR(day.lastMove->heading.value_or(-1), 90, 1);
+    const DayRecord stored = DayRecord::fromJson(Json(day), JsonPath());
+    EXPECT_EQ(stored, day);
+}
+
 TEST(DayStep, AWaitingTripShowsItsScheduledVehicleOnTheWaitingDay) {
     const RideVehicle jet = test::validVehicle("jet", RideVehicle::Tier::scheduled);
     const CityCatalog catalog = test::equatorCatalog(test::rosterOf({jet}));

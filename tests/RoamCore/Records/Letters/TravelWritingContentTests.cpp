@@ -81,7 +81,7 @@ TEST(TravelWritingContent, LoaderRefusesTheFirstBrokenRule) {
         std::function<void(Json&)> change;
         std::string message;
     };
-    const std::array<Case, 25> cases{{
+    const std::array<Case, 29> cases{{
         {"valid", [](Json&) {}, ""},
         {"version", [](Json& f) { f["version"] = 2; }, "Unsupported travel writing version"},
         {"duplicate across pools", [](Json& f) { f["departureHints"][0]["id"] = "s0"; },
@@ -161,6 +161,16 @@ TEST(TravelWritingContent, LoaderRefusesTheFirstBrokenRule) {
          "Hint hint4 needs a bag item ID and a bilingual literal echo"},
         {"hint echo with a slot", [](Json& f) { f["departureHints"][4]["echo"]["en"] = "Rain in {city}."; },
          "Hint hint4 needs a bag item ID and a bilingual literal echo"},
+        {"a road line that needs a light", [](Json& f) { f["transit"]["scenery"][0]["light"] = "dark"; }, ""},
+        {"an unknown light", [](Json& f) { f["transit"]["incidents"][1]["light"] = "evening"; }, "corrupt"},
+        {"a detail that needs a light", [](Json& f) { f["basic"]["details"][0]["light"] = "day"; },
+         "Only road lines can need a light: b0"},
+        {"every line of a pool needs a light",
+         [](Json& f) {
+             for (Json& station : f["transit"]["stations"])
+                 station["light"] = "lit";
+         },
+         "transit.stations needs at least 3 entries, including an unconditional entry"},
         {"echo outside the hints",
          [](Json& f) {
              f["transit"]["scenery"][2]["echo"] = {{"en", "x"}};
@@ -170,7 +180,10 @@ TEST(TravelWritingContent, LoaderRefusesTheFirstBrokenRule) {
     for (const Case& c : cases) {
         Json file = validFile();
         c.change(file);
-        EXPECT_EQ(brokenRule(file), c.message) << c.name;
+        if (c.message == "corrupt")
+            EXPECT_THROW(brokenRule(file), DecodingError) << c.name;
+        else
+            EXPECT_EQ(brokenRule(file), c.message) << c.name;
     }
 
     Json seaTooSmall = validFile();
@@ -277,6 +290,49 @@ TEST(TravelWritingContent, PickPrefersTheMostSpecificFreshEntry) {
     EXPECT_EQ(draw.state, copy.state);
 }
 
+// A line that needs a light is drawn only when one of the road's skies gives it, and the light does not
+// make it more specific; without a sky it is never drawn. Tromsø stands in the midnight sun at 00:00 on
+// 21 June, Shanghai in full night at 00:00 on 10 July.
+TEST(TravelWritingContent, PickTellsALightOnlyUnderASkyThatGivesIt) {
+    TravelWritingContent::Entry dark = made("dark");
+    dark.light = Sky::Need::dark;
+    TravelWritingContent::Entry sunnyCoast = made("sunny-coast", {{"tag", "coast"}});
+    sunnyCoast.light = Sky::Need::day;
+    const std::vector<TravelWritingContent::Entry> entries{made("plain"), dark, sunnyCoast};
+    const SkyPlace midnightSun{{69.65, 18.96}, Instant::fromUnix(1782079200)};
+    const SkyPlace shanghaiNight{{31.23, 121.47}, Instant::fromUnix(1783612800)};
+    struct Case {
+        const char* what;
+        std::vector<SkyPlace> skies;
+        const char* fresh;  // drawn with nothing used
+        const char* next;   // drawn once the plain line was used
+    };
+    const std::array cases{
+        Case{"no sky", {}, "plain", "plain"},
+        Case{"the midnight sun", {midnightSun}, "sunny-coast", "sunny-coast"},
+        Case{"a city night", {shanghaiNight}, nullptr, "dark"},
+        Case{
+            "a road from the sun into the night", {midnightSun, shanghaiNight}, "sunny-coast", "sunny-coast"},
+    };
+    const LocalizedText plainUsed = entries[0].texts;
+    for (const Case& c : cases) {
+        TravelWritingContext context(cityAt(45, {"coast"}), "2026-07-10");
+        context.skies = c.skies;
+        SplitMix64 random(7);
+        const TravelWritingContent::Entry* fresh = TravelWritingContent::pick(entries, context, random);
+        if (c.fresh)
+            EXPECT_EQ(fresh->id, c.fresh) << c.what;
+        else
+            EXPECT_TRUE(fresh->id == "plain" || fresh->id == "dark") << c.what;
+        EXPECT_EQ(TravelWritingContent::pick(entries, context, random, {&plainUsed})->id, c.next) << c.what;
+    }
+    // Under a day sky a dark line is not drawn even when every other line was used.
+    TravelWritingContext day(cityAt(45), "2026-07-10");
+    day.skies = {midnightSun};
+    SplitMix64 random(7);
+    EXPECT_EQ(TravelWritingContent::pick(entries, day, random, {&plainUsed})->id, "plain");
+}
+
 std::filesystem::path shippedContent() {
     return std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
 }
@@ -331,9 +387,9 @@ TEST(TravelWritingContent, TransitNotesFollowTerrainSeedAndEarlierLetters) {
 
 // Journeys of a year of letters in every terrain, to a spread of destinations in every season, each
 // letter written with the notes of the four letters before it: no line is read twice in a row, and
-// every plain line of the land pools is read on one of the journeys. Several journeys, because a
-// plain line is drawn only where no line of a season, climate or place matches, and the plain pools
-// hold more lines than one year reaches.
+// every plain line of the land pools (one that needs a light among them) is read on one of the journeys.
+// Several journeys, because a plain line is drawn only where no line of a season, climate or place matches,
+// and the plain pools hold more lines than one year reaches.
 TEST(TravelWritingContent, ShippedLinesDoNotRepeatFromOneLetterToTheNext) {
     const CityCatalog& catalog = shippedCatalog();
     const TravelWritingContent& content = *catalog.travelWriting();
@@ -352,8 +408,12 @@ TEST(TravelWritingContent, ShippedLinesDoNotRepeatFromOneLetterToTheNext) {
             const std::vector<TransitLetterNotes> previous(
                 written.end() - std::min<std::ptrdiff_t>(4, static_cast<std::ptrdiff_t>(written.size())),
                 written.end());
+            // The road's sky over the target at an hour that moves on by seven each day, so lines that
+            // need a light are read under skies of every hour.
+            const SkyPlace sky{target.coordinate(),
+                               Instant::fromUnix(1767225600.0 + day * 86400.0 + (day * 7 % 24) * 3600.0)};
             written.push_back(
-                TravelWriting::transitNotes(content, {letter, target, seed, catalog, previous}));
+                TravelWriting::transitNotes(content, {letter, target, seed, catalog, previous, {sky}}));
             read.insert({written.back().scenery, written.back().incident, written.back().station});
             if (day > 0) {
                 const TransitLetterNotes& before = written[written.size() - 2];

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <tuple>
 
 #include "RoamCore/Records/Journey/JourneyError.hpp"
 #include "RoamCore/Support/DayKey.hpp"
@@ -48,7 +49,8 @@ TEST(RideRules, ALandscapeVehicleNeedsItsLandOnTheRoute) {
         {&boat, {{"lake"}, 0.3}, false},  // across Lake Victoria: no salt water, no sea gulls
     };
     for (const Case& c : cases)
-        EXPECT_EQ(RideRules::landscapeOf(*c.vehicle, c.land), c.runs) << c.vehicle->id << " at " << c.land.latitude;
+        EXPECT_EQ(RideRules::landscapeOf(*c.vehicle, c.land), c.runs)
+            << c.vehicle->id << " at " << c.land.latitude;
 }
 
 TEST(RideRules, ScaledIsExactDecimalArithmetic) {
@@ -357,6 +359,26 @@ TEST(RideRules, ChooseRideBoardsAtTheStartOfTheDay) {
         if (got) {
             EXPECT_EQ(got->vehicle, expected->vehicle);
         }
+    }
+}
+
+// A vehicle of set hours is ridden only when the sky over the pet gives them at the moment of the
+// choice: a dawn boat near a Tokyo sunrise in May (before five), not at three in the afternoon nor at 03:00.
+TEST(RideRules, AVehicleOfSetHoursRunsOnlyUnderItsSky) {
+    const Calendar tokyo = Calendar::gregorian("Asia/Tokyo");
+    RideVehicle boat = validVehicle("dawn-boat");
+    boat.departureLight = Sky::Need::dawn;
+    const VehicleRoster roster = test::rosterOf({boat});
+    RideRules::RideDay day;
+    day.remainingDays = 5;
+    day.destinationId = "paris";
+    day.day = "2025-05-05";
+    day.latitude = 35.68;
+    day.longitude = 139.69;
+    day.guarantee = true;
+    for (const auto& [hour, minute, runs] : {std::tuple{4, 45, true}, {15, 0, false}, {3, 0, false}}) {
+        day.at = DayKey::date(day.day, tokyo)->advanced(hour * 3600 + minute * 60);
+        EXPECT_EQ(RideRules::chooseRide(roster, day, tokyo).has_value(), runs) << hour << ":" << minute;
     }
 }
 

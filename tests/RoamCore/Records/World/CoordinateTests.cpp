@@ -23,6 +23,24 @@ TEST(Coordinate, DistanceIsHaversineOverTheMeanRadius) {
     EXPECT_NEAR((Coordinate{90, 0}.distanceKm(Coordinate{-90, 0})), 20015.09, 0.01);
 }
 
+// The heading a traveller sets off on, clockwise from north: the four quarters, a course across the date
+// line, and London to Shanghai's great circle, which leaves north-east over Scandinavia, not east.
+TEST(Coordinate, HeadingToIsTheInitialCourse) {
+    struct Case {
+        Coordinate from;
+        Coordinate to;
+        double heading;
+    };
+    const std::array cases{
+        Case{{0, 0}, {10, 0}, 0},      Case{{0, 0}, {0, 10}, 90},
+        Case{{0, 0}, {-10, 0}, 180},   Case{{0, 0}, {0, -10}, 270},
+        Case{{0, 179}, {0, -179}, 90}, Case{{51.5, -0.13}, {31.23, 121.47}, 47.2},
+        Case{{10, 20}, {10, 20}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(c.from.headingTo(c.to), c.heading, 0.5) << c.to.lat << "," << c.to.lon;
+}
+
 TEST(Coordinate, GreatCirclePointEndsAndMidpoints) {
     const Coordinate start{0, 0};
     const Coordinate end{0, 90};

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
+#include "RoamCore/Support/DayKey.hpp"
 #include "tools/support/SourceDir.hpp"
 
 namespace roam {
@@ -19,7 +19,8 @@ const CityCatalog& bundledCatalog() {
 }
 
 // A year from Shanghai: every vehicle that carried the pet has one ticket, opened on its first ride;
-// a scan counts a ride at most once, only for a vehicle the day rode, and nothing else enters the book.
+// a scan counts a ride at most once, only for a vehicle a day it stepped rode, and nothing else enters
+// the book.
 TEST(RideBookSimulation, AfterAYearTheBookHoldsEveryRideOnceEach) {
     fixtures::JourneySimulation simulation(bundledCatalog(), fixtures::SimulationOptions{});
     std::vector<std::string> faults;
@@ -28,14 +29,20 @@ TEST(RideBookSimulation, AfterAYearTheBookHoldsEveryRideOnceEach) {
     simulation.run({}, [&](const JourneyState& before, const JourneyState& after, Instant now) {
         const std::string today = DayKey::string(now, simulation.calendar());
         const auto record = after.days.find(today);
+        // The days the scan stepped: the ones it closed, from the open day on, and today. A vehicle that
+        // boards as a closed day's usage is spent rides on that day.
+        const auto stepped = [&](const std::string& day) { return day >= before.openDate && day <= today; };
         const auto rode = [&](const std::string& id) {
-            return record != after.days.end() &&
-                   (record->second.rideVehicleId == id || record->second.scheduledRideVehicleId == id);
+            for (auto day = after.days.lower_bound(before.openDate);
+                 day != after.days.end() && day->first <= today; ++day)
+                if (day->second.rideVehicleId == id || day->second.scheduledRideVehicleId == id)
+                    return true;
+            return false;
         };
         for (const auto& [id, ticket] : after.rideBook) {
             const auto earlier = before.rideBook.find(id);
             const std::int64_t was = earlier == before.rideBook.end() ? 0 : earlier->second.rideCount;
-            if (earlier == before.rideBook.end() && ticket.firstDate != today)
+            if (earlier == before.rideBook.end() && !stepped(ticket.firstDate))
                 faults.push_back(today + ": a new ticket for " + id + " dated " + ticket.firstDate);
             if (ticket.rideCount - was > 1)
                 faults.push_back(today + ": " + id + " counted twice in one scan");

@@ -31,6 +31,31 @@ struct RideWorld {
     }
 };
 
+// A vehicle of set hours boards only under their sky: the night flight planned for the trip gives way
+// at noon to a flight of any hour, with that flight's number, and keeps its seat at night; a flight of
+// any hour is never moved.
+TEST(RideBook, ADepartureTakesAVehicleThatRunsAtItsHour) {
+    RideVehicle owl = test::validVehicle("owl", RideVehicle::Tier::scheduled);
+    owl.number = "201";
+    owl.departureLight = Sky::Need::dark;
+    RideVehicle jet = test::validVehicle("jet", RideVehicle::Tier::scheduled);
+    jet.number = "305";
+    const CityCatalog catalog = test::equatorCatalog(test::rosterOf({owl, jet}));
+    const auto departing = [&](const std::string& vehicleId, Instant when) {
+        JourneyState journey =
+            test::plannedJourney(catalog, {test::segment({10, 21}, {10, 30}, Mode::flight, vehicleId),
+                                           test::segment({10, 30}, {10, 31}, Mode::walk)});
+        JourneyEngine::fitDeparture(journey, when, catalog);
+        return journey.outboundSegments->front();
+    };
+    // 21° east: 11:00 UTC is a little after noon there, 23:00 UTC after midnight.
+    const JourneySegment noon = departing("owl", at(2025, 3, 5, 11, 0));
+    EXPECT_EQ(noon.vehicleId, std::optional<std::string>("jet"));
+    EXPECT_EQ(noon.serviceNumber, std::optional<std::string>("PIKA 305"));
+    EXPECT_EQ(departing("owl", at(2025, 3, 5, 23, 0)).vehicleId, std::optional<std::string>("owl"));
+    EXPECT_EQ(departing("jet", at(2025, 3, 5, 23, 0)).vehicleId, std::optional<std::string>("jet"));
+}
+
 TEST(RideBook, ARoadRideOpensATicketAndLaterRidesCountOnIt) {
     const RideWorld world;
     JourneyState journey = world.walking();

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+
+#include "RoamCore/Records/World/Coordinate.hpp"
+#include "RoamCore/Support/Instant.hpp"
+#include "RoamCore/Support/Json.hpp"
+
+namespace roam {
+
+// A place at a moment, whose sky a line that needs a light is told under.
+struct SkyPlace {
+    Coordinate place;
+    Instant at;
+    std::optional<double> heading = std::nullopt;  // the way the traveller was going, clockwise from north
+
+    static SkyPlace fromJson(const Json& json, const JsonPath& path);
+    bool operator==(const SkyPlace&) const = default;
+};
+
+void to_json(Json& json, const SkyPlace& sky);
+
+}  // namespace roam
