@@ -166,25 +166,6 @@ class Words {
 
 double placeLines(QTextLayout& layout, double width, QPointF origin, double spacing, bool wholePixels) {
     const double lineWidth = std::max(width, 1.0);
-    // Columns for the lines that end early (before a word, a quantity, or handing characters down), found
-    // on the passes before; -1 for a free line.
-    std::vector<int> columns;
-    const auto place = [&] {
-        layout.beginLayout();
-        double y = origin.y();
-        int index = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++index) {
-            if (index < static_cast<int>(columns.size()) && columns[index] >= 0)
-                line.setNumColumns(columns[index], lineWidth);
-            else
-                line.setLineWidth(lineWidth);
-            line.setPosition(QPointF(origin.x(), y));
-            y += (wholePixels ? std::ceil(line.height()) : line.height()) + spacing;
-        }
-        layout.endLayout();
-        return y;
-    };
-    double below = place();
     const QString text = layout.text();
     Words words(text);
     // Where a line that would end at `end` ends instead: before the quantity it would tear, as long as
@@ -197,32 +178,51 @@ double placeLines(QTextLayout& layout, double width, QPointF origin, double spac
             at = word;
         return at;
     };
-    columns.assign(layout.lineCount(), -1);
-    // Each change moves the lines below, so they are looked at again, one line at a time from the top.
-    for (int i = 0; i + 1 < layout.lineCount(); ++i) {
-        const QTextLine line = layout.lineAt(i);
-        const int end = line.textStart() + line.textLength();
-        if (const int at = lineEnd(line.textStart(), end); at > line.textStart() && at < end) {
-            columns.resize(static_cast<std::size_t>(std::max(layout.lineCount(), i + 1)), -1);
-            columns[static_cast<std::size_t>(i)] = at - line.textStart();
-            below = place();
+    // Columns for the lines that hand characters down, by line (-1 for the others), and the lines that
+    // end early before a word or a quantity. A line that ends early is laid out again before the next one
+    // starts, so the text is laid out once, or twice when characters are handed down.
+    std::vector<int> handed;
+    std::vector<bool> early;
+    const auto place = [&] {
+        layout.beginLayout();
+        double y = origin.y();
+        early.clear();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            const std::size_t index = early.size();
+            bool shortened = false;
+            if (index < handed.size() && handed[index] >= 0) {
+                line.setNumColumns(handed[index], lineWidth);
+            } else {
+                line.setLineWidth(lineWidth);
+                const int start = line.textStart(), end = start + line.textLength();
+                if (const int at = end < text.size() ? lineEnd(start, end) : end; at > start && at < end) {
+                    line.setNumColumns(at - start, lineWidth);
+                    shortened = true;
+                }
+            }
+            early.push_back(shortened);
+            line.setPosition(QPointF(origin.x(), y));
+            y += (wholePixels ? std::ceil(line.height()) : line.height()) + spacing;
         }
-    }
+        layout.endLayout();
+        return y;
+    };
+    const double below = place();
     bool handsDown = false;
-    columns.resize(static_cast<std::size_t>(layout.lineCount()), -1);
+    handed.assign(static_cast<std::size_t>(layout.lineCount()), -1);
     for (int i = 1; i < layout.lineCount(); ++i) {
         const QTextLine before = layout.lineAt(i - 1);
         const QTextLine last = layout.lineAt(i);
         const int count = handedDown(text, {before.textStart(), before.textStart() + before.textLength()},
                                      {last.textStart(), last.textStart() + last.textLength()});
-        if (count == 0 || columns[i - 1] >= 0)
+        if (count == 0 || early[static_cast<std::size_t>(i - 1)])
             continue;
         // The character handed down may be the end of a word: the whole word goes, while it is short.
         const int end = before.textStart() + before.textLength();
         const int kept = words.wordStart(before.textStart(), end - count);
         if (end - kept <= 4 && kept - before.textStart() >= 2 && quantityStart(text, kept) == kept &&
             words.keepsWhole(kept)) {
-            columns[i - 1] = kept - before.textStart();
+            handed[static_cast<std::size_t>(i - 1)] = kept - before.textStart();
             handsDown = true;
         }
     }
