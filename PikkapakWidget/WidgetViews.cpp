@@ -9,6 +9,7 @@
 #include "PikkapakWidget/Palette.hpp"
 #include "PikkapakWidget/WidgetTexts.hpp"
 #include "PixelKit/PixelFont.hpp"
+#include "PixelKit/TextLines.hpp"
 #include "RoamCore/Display/Widget/WidgetTimeline.hpp"
 
 namespace roam::widget {
@@ -26,7 +27,8 @@ QFont font() {
 }
 
 // A text broken into at most `maxLines` lines of `width`; when it needs more, the last line shown ends
-// in an ellipsis. Latin text breaks between words, Chinese between any two characters.
+// in an ellipsis. Lines break as every wrapped pixel text does: Latin text between words, Chinese between
+// words too unless one is wider than the line.
 std::vector<QString> lines(const QString& written, const QFont& font, qreal width, int maxLines) {
     std::vector<QString> result;
     if (written.isEmpty() || maxLines < 1 || width <= 0)
@@ -43,19 +45,15 @@ std::vector<QString> lines(const QString& written, const QFont& font, qreal widt
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
-    layout.beginLayout();
+    pixel::TextLines::placeLines(layout, width, {0, 0}, 0);
     int consumed = 0;
     int lastStart = 0;
-    while (static_cast<int>(result.size()) < maxLines) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
+    for (int i = 0; i < layout.lineCount() && static_cast<int>(result.size()) < maxLines; ++i) {
+        const QTextLine line = layout.lineAt(i);
         lastStart = line.textStart();
         consumed = line.textStart() + line.textLength();
         result.push_back(text.mid(lastStart, line.textLength()).trimmed());
     }
-    layout.endLayout();
     // What did not fit ends the last line in an ellipsis.
     if (consumed < text.size() && !result.empty())
         result.back() =

@@ -16,9 +16,14 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
 
 namespace roam::app {
 
@@ -52,6 +57,10 @@ void MainWindowHost::build(QWidget* content) {
     quitAction->setShortcutContext(Qt::WindowShortcut);
     connect(quitAction, &QAction::triggered, this, [this] { quit(); });
     addAction(quitAction);
+    settle_ = new QTimer(this);
+    settle_->setSingleShot(true);
+    settle_->setInterval(settleMilliseconds);
+    connect(settle_, &QTimer::timeout, this, [this] { keepReachable(); });
 }
 
 void MainWindowHost::attach(AppModel& model, const ContentFactory& content) {
@@ -67,8 +76,21 @@ void MainWindowHost::attach(AppModel& model, const ContentFactory& content) {
         setPresented(true);
 }
 
+namespace {
+
+// The room left between the window and a panel it keeps clear of.
+constexpr int panelGap = 8;
+
+// The part of a title bar the user reaches for: its middle third, as high as the bar.
+QRect grabArea(const QRect& frame, int titleHeight) {
+    const int width = std::max(1, frame.width() / 3);
+    return {frame.left() + (frame.width() - width) / 2, frame.top(), width, std::max(1, titleHeight)};
+}
+
+}  // namespace
+
 QRect MainWindowHost::placement(const Room& room) {
-    constexpr int gap = 8;
+    constexpr int gap = panelGap;
     const QMargins& m = room.frame;
     const int frameWidth = m.left() + m.right(), frameHeight = m.top() + m.bottom();
     QRect area = room.available;
@@ -104,6 +126,40 @@ QRect MainWindowHost::placement(const Room& room) {
     return frame;
 }
 
+QRect MainWindowHost::reachable(const Room& room, const QRect& frame) {
+    constexpr int gap = panelGap;
+    const int title = room.frame.top();
+    const QRect area = room.available;
+    const auto clear = [&](const QRect& candidate) {
+        const QRect grab = grabArea(candidate, title);
+        return std::none_of(room.keepClear.begin(), room.keepClear.end(),
+                            [&](const QRect& panel) { return panel.intersects(grab); });
+    };
+    if (clear(frame))
+        return frame;
+    // Each panel's four sides are the places to try: the grab area just below, above, right or left of it,
+    // never out of the work area in the direction it moves.
+    const QRect grab = grabArea(frame, title);
+    std::optional<QRect> best;
+    int bestDistance = 0;
+    const auto consider = [&](QPoint shift, bool fits) {
+        const QRect moved = frame.translated(shift);
+        if (fits && clear(moved) && (!best || shift.manhattanLength() < bestDistance)) {
+            best = moved;
+            bestDistance = shift.manhattanLength();
+        }
+    };
+    for (const QRect& panel : room.keepClear) {
+        const int down = panel.bottom() + 1 + gap - grab.top(), up = panel.top() - gap - 1 - grab.bottom();
+        const int right = panel.right() + 1 + gap - grab.left(), left = panel.left() - gap - 1 - grab.right();
+        consider({0, down}, grab.bottom() + down <= area.bottom());
+        consider({0, up}, grab.top() + up >= area.top());
+        consider({right, 0}, grab.right() + right <= area.right());
+        consider({left, 0}, grab.left() + left >= area.left());
+    }
+    return best.value_or(frame);
+}
+
 void MainWindowHost::place() {
     placed_ = true;
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -123,6 +179,7 @@ void MainWindowHost::retitle() {
 }
 
 void MainWindowHost::present() {
+    const bool shownBefore = placed_;
     if (!placed_)
         place();
     if (isMinimized())
@@ -132,6 +189,36 @@ void MainWindowHost::present() {
     raise();
     activateWindow();
     setPresented(true);
+    // A window shown again may find the panels where its title bar was.
+    if (shownBefore)
+        settle_->start();
+}
+
+void MainWindowHost::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (placed_ && isVisible())
+        settle_->start();
+}
+
+void MainWindowHost::keepReachable() {
+    if (!isVisible() || !keepClear_ ||
+        (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) !=
+            Qt::WindowNoState)
+        return;
+    const QScreen* shown = screen();
+    if (shown == nullptr)
+        return;
+    const QRect frame = frameGeometry(), inner = geometry();
+    // Before the window manager tells its frame (or where there is none), the window's top stands for the
+    // title bar it is assumed to draw.
+    QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                     frame.bottom() - inner.bottom());
+    if (margins.top() <= 0)
+        margins = assumedFrame;
+    const QRect moved = reachable(
+        {.available = shown->availableGeometry(), .frame = margins, .keepClear = keepClear_()}, frame);
+    if (moved != frame)
+        move(moved.topLeft());
 }
 
 void MainWindowHost::closeEvent(QCloseEvent* event) {
@@ -163,6 +250,8 @@ void MainWindowHost::changeEvent(QEvent* event) {
         setPresented(isActiveWindow());
     else if (event->type() == QEvent::WindowStateChange && isMinimized())
         setPresented(false);
+    else if (event->type() == QEvent::WindowStateChange && windowState() == Qt::WindowNoState && placed_)
+        settle_->start();  // restored from a minimised or maximised state
     QWidget::changeEvent(event);
 }
 

@@ -39,6 +39,14 @@ class MainWindowHost final : public QWidget {
         std::vector<QRect> keepClear;   // the pet's panels: the notch, the card
     };
     static QRect placement(const Room& room);
+    // Where a window left with its title bar's middle under one of the panels goes instead, so that the
+    // user can still grab it there: moved the least way (down, up, left or right) that brings the middle
+    // third of its title bar clear of every panel and keeps it in the work area; `frame` itself when it is
+    // clear already or no such move exists.
+    static QRect reachable(const Room& room, const QRect& frame);
+    // How long the window rests after the last move before it is nudged: the window manager moves it step
+    // by step while the user drags, and a nudge mid-drag would fight the hand.
+    static constexpr int settleMilliseconds = 700;
 
     MainWindowHost(AppModel& model, const ContentFactory& content, QWidget* parent = nullptr);
     // A window opened before the model is built: `first` shows until `attach` gives it the model's content.
@@ -62,6 +70,7 @@ class MainWindowHost final : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -75,6 +84,10 @@ class MainWindowHost final : public QWidget {
     // Places the window on its first showing (every launch starts from there, as nothing is kept), with
     // the frame the window manager is assumed to draw.
     void place();
+    // Nudges the shown window clear of the panels once it rests (see `reachable`).
+    void keepReachable();
+
+    class QTimer* settle_ = nullptr;
 
     MenuFiller menuFiller_;
     std::function<std::vector<QRect>()> keepClear_;

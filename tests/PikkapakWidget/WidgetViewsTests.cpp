@@ -304,6 +304,11 @@ TEST(WidgetViews, PicturesForALookWhenAsked) {
             save(render(empty, pointSize(WidgetSize::small), scale), "journey-empty" + suffix);
             PostcardEntry nothing;
             nothing.date = midday;
+            PostcardEntry framed = postcard(false, dark);  // the pet in the frame, and why it is empty
+            framed.pet = decodePicture([] {
+                const auto png = test::petPNG();
+                return std::string(png.begin(), png.end());
+            }());
             for (const WidgetSize size : {WidgetSize::small, WidgetSize::medium}) {
                 const std::string sized = size == WidgetSize::small ? "small" : "medium";
                 save(render(
@@ -316,6 +321,11 @@ TEST(WidgetViews, PicturesForALookWhenAsked) {
                              .entry = nothing, .systemDark = dark, .size = size, .language = language},
                          pointSize(size), scale),
                      "postcard-empty-" + sized + suffix);
+                save(render(
+                         PostcardWidgetView{
+                             .entry = framed, .systemDark = dark, .size = size, .language = language},
+                         pointSize(size), scale),
+                     "postcard-framed-" + sized + suffix);
             }
         }
     }

@@ -376,6 +376,8 @@ TEXT_PAIRS = (
 # the contrast for meaningful graphics.
 GRAPHIC_PAIRS = (
     ("mileageFill", ("controlOff", "notchControlOff")),
+    # The notch's unlit squares sit on its black pill as the lit ones do.
+    ("notchControlOff", ("notchBackground",)),
     ("updateFill", ("surfaceRaised",)),
     ("quotaLowFill", ("surface", "surfaceRaised")),
     ("border", ("background", "surface", "surfaceRaised")),

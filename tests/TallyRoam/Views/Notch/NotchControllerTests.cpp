@@ -251,13 +251,14 @@ TEST(NotchViews, CollapsedAndExpandedPanelsDrawEveryPhaseInBothLanguages) {
                 EXPECT_EQ(pixel(picture, static_cast<int>(NotchMetrics::chipPadding), chipTop + 3),
                           QColor(Qt::black))
                     << "beside the pet's head";
-                // The unlit progress squares read against the black pill: three times its light, as a
-                // mark that carries meaning must be. The light theme's lit squares are a dark orange made
-                // for paper, which leaves no unlit colour both 3:1 from them and 3:1 from black.
+                // The unlit progress squares read against the black pill and apart from the lit ones:
+                // three times the light of each, as a mark that carries meaning must be. The light
+                // theme's lit squares are a dark orange, so its unlit ones are pale, as on paper.
                 const QColor unlit = token(environment(scheme, language), ThemeToken::notchControlOff);
-                if (scheme == ThemeScheme::dark) {
-                    EXPECT_GE(contrastRatio(unlit, QColor(Qt::black)), 3.0) << unlit.name().toStdString();
-                }
+                const QColor lit = token(environment(scheme, language), ThemeToken::mileageFill);
+                EXPECT_GE(contrastRatio(unlit, QColor(Qt::black)), 3.0) << unlit.name().toStdString();
+                EXPECT_GE(contrastRatio(unlit, lit), 3.0)
+                    << unlit.name().toStdString() << " beside " << lit.name().toStdString();
 
                 const int height = NotchExpandedView::fittedHeight(model, metrics);
                 EXPECT_GT(height, 120);

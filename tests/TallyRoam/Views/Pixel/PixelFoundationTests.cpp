@@ -332,14 +332,15 @@ TEST(WrappedText, AChineseParagraphEndsOnTwoCharactersWhereTheLineBeforeCanSpare
         std::vector<std::string> lines;
     };
     const std::array cases{
-        Case{"苏堤上有六座桥", 6, {"苏堤上有六", "座桥"}},
+        Case{"湖边有两座桥", 5, {"湖边有两", "座桥"}},
+        Case{"白天也很好看。", 6, {"白天也", "很好看。"}},  // the last character's word goes down whole
         Case{"请大家尝糖葫芦。", 6, {"请大家尝糖", "葫芦。"}},
         Case{"我们走吧，路", 5, {"我们走", "吧，路"}},  // never a comma at a line's start
         Case{"看见《长安》", 5, {"看见", "《长安》"}},  // never an opening mark at a line's end
         Case{"湖边有两座桥", 4, {"湖边有两", "座桥"}},  // two already
         Case{"一二三", 2, {"一二", "三"}},              // the line before would keep one
         Case{"Tea at the inn", 5, {}},                  // Latin text: whatever the width gives
-        Case{"苏堤上有六座桥\n好", 6, {"苏堤上有六", "座桥\u2028", "好"}},
+        Case{"苏堤上有六座桥\n好", 6, {"苏堤上有", "六座桥\u2028", "好"}},
         // A number keeps its unit, and a unit the number that goes on measuring with it.
         Case{"还能住 5 小时 58 分", 8, {"还能住 ", "5 小时 58 分"}},  // would end "58" and leave "分"
         Case{"还能住 5 小时 58 分", 7, {"还能住 ", "5 小时 58 分"}},  // would end "小时" before "58 分"
@@ -370,6 +371,41 @@ TEST(WrappedText, AChineseParagraphEndsOnTwoCharactersWhereTheLineBeforeCanSpare
         const QTextLine last = layout.lineAt(layout.lineCount() - 1);
         EXPECT_DOUBLE_EQ(below, last.position().y() + last.height() + 2);
     }
+}
+
+// A Chinese line ends between words, in both wrap modes the views use: the word that a break between
+// any two characters would tear goes down whole ("一串纸灯 / 笼" on the card, "这 / 里。" in the postcard
+// widget), unless it is the line's only word, wider than the line, which still breaks.
+TEST(WrappedText, ChineseLinesEndBetweenWordsUnlessAWordIsWiderThanTheLine) {
+    ensureApplication();
+    struct Case {
+        const char* text;
+        int columns;  // the width, in Chinese characters
+        std::vector<std::string> lines;
+    };
+    const std::array cases{
+        Case{"巷子里挂着一串纸灯笼，白天也很好看。", 9, {"巷子里挂着一串纸", "灯笼，白天也", "很好看。"}},
+        Case{"还没有明信片：带图片的来信会出现在这里。",
+             9,
+             {"还没有明信片：带", "图片的来信会出现在", "这里。"}},
+        Case{"苏堤上有六座桥", 6, {"苏堤上有", "六座桥"}},
+        Case{"明信片", 2, {"明信", "片"}},  // one word wider than the line
+    };
+    const QFont font = PixelFont::font(12);
+    const int cell = QFontMetrics(font).horizontalAdvance(QStringLiteral("桥"));
+    for (const QTextOption::WrapMode wrap :
+         {QTextOption::WordWrap, QTextOption::WrapAtWordBoundaryOrAnywhere})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.text) +
+                         (wrap == QTextOption::WordWrap ? ", word wrap" : ", anywhere"));
+            std::vector<std::string> lines;
+            for (const WrappedText::Line& line :
+                 WrappedText::lines(QString::fromUtf8(c.text), font, c.columns * cell, wrap)) {
+                lines.push_back(line.text.toStdString());
+                EXPECT_LE(line.width, c.columns * cell + 0.5) << lines.back();
+            }
+            EXPECT_EQ(lines, c.lines);
+        }
 }
 
 // Latin text gets the narrow quotes and middle dot; Chinese text, and a pair of quotes either of which
