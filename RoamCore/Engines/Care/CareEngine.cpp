@@ -201,6 +201,12 @@ void settleFestival(JourneyState& journey, CareState& care, const DayInput& inpu
     // evening: home, the city it stays in or is close to, or the open road between the leg's two ends.
     const FestivalPlace place = festivalPlace(journey, input.catalog);
     const bool onRoad = place.roadTo && festival->road;
+    // A festival of the home's country is not kept in a city abroad that lacks it: no lanterns in Paris
+    // for the Spring Festival. The letter waits while its window stays due, for a day the pet spends
+    // home, on the road or in a city that keeps it.
+    if (!onRoad && festival->scope != FestivalContent::Festival::Scope::global &&
+        place.nearestId != journey.homeCityId && !festival->celebrates(input.catalog.city(place.nearestId)))
+        return;
     LocalizedText texts;
     if (onRoad) {
         const City from = input.catalog.city(place.cityId);
