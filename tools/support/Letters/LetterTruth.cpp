@@ -13,6 +13,7 @@
 #include "RoamCore/Records/World/CityContent.hpp"
 #include "RoamCore/Rules/Rides/RideBook.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/StorySlots.hpp"
 #include "tools/support/Letters/BundledLocalization.hpp"
 
 namespace roam::test {
@@ -242,11 +243,11 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
 
 const std::vector<std::string>& LetterTruth::rules() {
     static const std::vector<std::string> all{
-        "title",     "bodyCity", "earlierStops", "distance",   "rideDistance",  "rideMode",
-        "landRide",  "placeTag", "home",         "weeklySpan", "festivalDay",   "slot",
-        "person",    "figures",  "quotes",       "hour",       "first",         "abroad",
-        "landscape", "climate",  "coast",        "homeAway",   "festivalPlace", "flightKm",
-        "percent",   "mainland", "pronoun",      "pasted",     "slips",         "light"};
+        "title",    "bodyCity",      "earlierStops", "distance",    "rideDistance", "rideMode",    "landRide",
+        "placeTag", "home",          "weeklySpan",   "festivalDay", "slot",         "person",      "figures",
+        "quotes",   "hour",          "first",        "abroad",      "landscape",    "climate",     "coast",
+        "homeAway", "festivalPlace", "flightKm",     "percent",     "mainland",     "pronoun",     "pasted",
+        "slips",    "light",         "inland",       "ownCountry",  "size",         "festivalKept"};
     return all;
 }
 
@@ -671,6 +672,8 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
         checkTold(letter, en, zh, journey, day, record, reachedBefore, firstLetterCity, namesLongestFirst,
                   add);
         checkLight(letter, day, add);
+        checkPlace(letter, en, journey, namesLongestFirst, add);
+        checkFestivalKept(letter, journey, add);
         if (letter.kind == Letter::Kind::daily) {
             if (!firstLetterCity && !letter.arrivals.empty())
                 firstLetterCity = letter.cityId;
@@ -775,6 +778,84 @@ void LetterTruth::checkLight(const Letter& letter, const Day* day, const Add& ad
 }  // namespace roam::test
 
 namespace roam::test {
+
+void LetterTruth::checkPlace(const Letter& letter, const LetterText& en, const JourneyState& journey,
+                             const NamesLongestFirst& names, const Add& add) const {
+    if (letter.cityId.empty() || letter.kind == Letter::Kind::serial)
+        return;
+    const City home = catalog_.city(journey.homeCityId);
+    const City city = catalog_.city(letter.cityId);
+    const auto coastal = [](const City& place) {
+        return std::any_of(place.tags.begin(), place.tags.end(),
+                           [](const std::string& tag) { return tag == "coast" || tag == "island"; });
+    };
+    std::smatch match;
+    // Each sentence on its own: the cities it names are the places its words are about.
+    static const std::regex sentence("[^.!?]+[.!?]?");
+    static const std::regex sea(
+        "\\b([Dd]ocks?|[Hh]arbou?rs?|[Ss]ea walls?|[Ss]eafront|[Qq]uays?|[Tt]he waves)\\b");
+    static const std::regex smallDot("\\bonly a small dot\\b");
+    for (auto it = std::sregex_iterator(en.voice.begin(), en.voice.end(), sentence);
+         it != std::sregex_iterator(); ++it) {
+        std::string told = it->str();
+        std::vector<City> held;
+        for (const auto& [name, ids] : names) {
+            if (name->size() < 4 || !hasWord(told, *name))
+                continue;
+            // The city the letter is from when it is among those of the name, else the first.
+            const auto own = std::find(ids->begin(), ids->end(), letter.cityId);
+            held.push_back(catalog_.city(own != ids->end() ? *own : ids->front()));
+            for (std::size_t at = told.find(*name); at != std::string::npos; at = told.find(*name, at))
+                told.replace(at, name->size(), std::string(name->size(), ' '));
+        }
+        // A city's own story knows its river port or its dry dock.
+        const auto ownStory = [&](const City& place) {
+            std::string line = it->str();
+            line.erase(0, line.find_first_not_of(" \n"));
+            for (const Story& story : catalog_.stories().forCity(place.id))
+                if (const auto text = story.text.find("en"); text != story.text.end()) {
+                    const std::string rendered =
+                        StorySlots::render(text->second, {{"city", englishName(place)}});
+                    if (!line.empty() && rendered.find(line) != std::string::npos)
+                        return true;
+                }
+            return false;
+        };
+        if (matches(told, match, sea) && told.find("like") == std::string::npos)
+            for (const City& place : held)
+                if (!coastal(place) && !ownStory(place))
+                    add("inland", letter, match[1].str() + " of " + place.id + ", inland: " + it->str());
+        if (matches(told, match, smallDot))
+            for (const City& place : held.empty() ? std::vector<City>{city} : held)
+                if (place.tier < 4)
+                    add("size", letter,
+                        "a small dot for " + place.id + " of tier " + std::to_string(place.tier) + ": " +
+                            it->str());
+    }
+    // Lines written for abroad, told inside the home's country.
+    static const std::regex comesFrom("comes from [^,.]+, in ");
+    static const std::regex couldNotFollow("(couldn’t|could not|couldn't) follow much");
+    const bool atHome =
+        city.countryCode == home.countryCode &&
+        (!letter.transitTargetId || catalog_.city(*letter.transitTargetId).countryCode == home.countryCode);
+    if (atHome && (matches(en.voice, match, comesFrom) || matches(en.voice, match, couldNotFollow)))
+        add("ownCountry", letter,
+            "in " + home.countryCode + ", the home's country: " + around(en.voice, match));
+}
+
+void LetterTruth::checkFestivalKept(const Letter& letter, const JourneyState& journey, const Add& add) const {
+    // A letter from the open road claims no city; one from home is the home's own festival.
+    if (letter.kind != Letter::Kind::festival || !letter.festivalSettlement || letter.transitTargetId ||
+        letter.cityId == journey.homeCityId)
+        return;
+    const FestivalContent::Festival* festival =
+        catalog_.festivals().find(letter.festivalSettlement->festivalId);
+    if (festival == nullptr || festival->scope == FestivalContent::Festival::Scope::global)
+        return;
+    const City city = catalog_.city(letter.cityId);
+    if (!festival->celebrates(city))
+        add("festivalKept", letter, festival->id + " told from " + city.id + " in " + city.countryCode);
+}
 
 void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const LetterText& zh,
                             const JourneyState& journey, const Day* day, const DayRecord* record,
