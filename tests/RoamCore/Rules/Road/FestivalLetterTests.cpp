@@ -279,6 +279,16 @@ TEST(FestivalLetters, AHomeFestivalIsToldOnlyFromACityThatKeepsIt) {
     ASSERT_EQ(f.festivalLetters(), 1u);
     EXPECT_EQ(f.journey.letters.back().cityId, "q334");
     EXPECT_NE(f.journey.letters.back().texts->at("en").find("Singapore"), std::string::npos);
+
+    // The window spent in Paris: the festival is missed, not told late from Singapore.
+    Fixture late("q8686");
+    late.underWay("q90", "q84", 0.01);
+    late.care.companionDays = {"2027-02-06"};
+    for (const char* day : {"2027-02-06", "2027-02-09", "2027-02-12"})
+        late.settle(day);
+    late.underWay("q334", "Q1865", 0.01);
+    late.settle("2027-02-13");
+    EXPECT_EQ(late.festivalLetters(), 0u);
 }
 
 TEST(FestivalLetters, SouthOfTheEquatorJuneIsTheWinterSolstice) {
