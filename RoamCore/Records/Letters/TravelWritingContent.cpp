@@ -87,7 +87,6 @@ std::vector<Pool> pools(const TravelWritingContent& content) {
     return list;
 }
 
-
 // A pool always has an unconditional entry once loaded; content built in code without one gets an
 // empty text rather than a crash.
 
@@ -211,11 +210,16 @@ const TravelWritingContent::Entry* TravelWritingContent::pick(
     return pool[random.next() % pool.size()];
 }
 
-
 LocalizedText TravelWritingContent::basicDetail(const City& city, std::string_view date,
                                                 const std::optional<LocalizedText>& countryNames,
-                                                SplitMix64& random) const {
-    const Entry* entry = pick(basic.details, TravelWritingContext(city, date), random);
+                                                SplitMix64& random, std::string_view homeCountry) const {
+    std::vector<Entry> details;
+    for (const Entry& detail : basic.details)
+        if (homeCountry.empty() || (city.countryCode != homeCountry && city.tier == 4) ||
+            std::none_of(detail.texts.begin(), detail.texts.end(),
+                         [](const auto& text) { return text.second.find("{country}") != std::string::npos; }))
+            details.push_back(detail);
+    const Entry* entry = pick(details, TravelWritingContext(city, date), random);
     if (!entry)
         return {};
     const auto nameIn = [](const LocalizedText& names,
