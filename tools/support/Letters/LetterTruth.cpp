@@ -152,6 +152,14 @@ bool manyZones(const std::string& countryCode) {
     return codes.contains(countryCode);
 }
 
+// Whether a boat carried the pet on the day: the ride the day's record names is a vehicle of the sea.
+bool boatCarried(const JourneyState& journey, const std::string& date) {
+    const auto day = journey.days.find(date);
+    return day != journey.days.end() && day->second.rideVehicleId &&
+           journey.rideBook.contains(*day->second.rideVehicleId) &&
+           journey.rideBook.at(*day->second.rideVehicleId).vehicle.terrain == TransitTerrain::sea;
+}
+
 bool chineseRegion(const std::string& countryCode) {
     return countryCode == "TW" || countryCode == "HK" || countryCode == "MO";
 }
@@ -783,6 +791,8 @@ void LetterTruth::checkPlace(const Letter& letter, const LetterText& en, const J
                              const NamesLongestFirst& names, const Add& add) const {
     if (letter.cityId.empty() || letter.kind == Letter::Kind::serial)
         return;
+    // A road letter's waves are those of the leg, and a day a boat carried the pet has seen the sea.
+    const bool byWater = letter.transitTargetId || boatCarried(journey, letter.date);
     const City home = catalog_.city(journey.homeCityId);
     const City city = catalog_.city(letter.cityId);
     const auto coastal = [](const City& place) {
@@ -821,7 +831,7 @@ void LetterTruth::checkPlace(const Letter& letter, const LetterText& en, const J
                 }
             return false;
         };
-        if (matches(told, match, sea) && told.find("like") == std::string::npos)
+        if (!byWater && matches(told, match, sea) && told.find("like") == std::string::npos)
             for (const City& place : held)
                 if (!coastal(place) && !ownStory(place))
                     add("inland", letter, match[1].str() + " of " + place.id + ", inland: " + it->str());
@@ -1159,11 +1169,7 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
     };
     // A boat that carried the pet that day, or a leg of the day over water, has seen the sea: a boat
     // rides no walk that keeps to the land.
-    const auto dayRecord = journey.days.find(letter.date);
-    const bool boatedOver =
-        dayRecord != journey.days.end() && dayRecord->second.rideVehicleId &&
-        journey.rideBook.contains(*dayRecord->second.rideVehicleId) &&
-        journey.rideBook.at(*dayRecord->second.rideVehicleId).vehicle.terrain == TransitTerrain::sea;
+    const bool boatedOver = boatCarried(journey, letter.date);
     const bool crossedWater =
         boatedOver ||
         (day != nullptr && std::any_of(day->legs.begin(), day->legs.end(), [&](const auto& leg) {

@@ -439,10 +439,11 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
          }},
         {"inland",
          [&](JourneyState& journey) {
-             // A friend's line of the docks, told of a city that lies inland.
-             Letter* letter = firstLetter(journey, [](const Letter& l) {
+             // A line of the docks, told of a city that lies inland on a day no boat carried the pet.
+             Letter* letter = firstLetter(journey, [&](const Letter& l) {
                  const City city = test::bundledCatalog().city(l.cityId);
-                 return l.texts &&
+                 const auto day = journey.days.find(l.date);
+                 return arrival(l) && day != journey.days.end() && !day->second.rideVehicleId &&
                         std::none_of(city.tags.begin(), city.tags.end(), [](const std::string& tag) {
                             return tag == "coast" || tag == "island";
                         });
