@@ -203,12 +203,11 @@ void settleFestival(JourneyState& journey, CareState& care, const DayInput& inpu
     const bool onRoad = place.roadTo && festival->road;
     // A festival of the home's country is not kept in a city abroad that lacks it: no lanterns in Paris
     // for the Spring Festival. The letter waits, within its window, for a day the pet spends home, on
-    // the road or in a city that keeps it; once the window is over, one kept away from home is missed
-    // rather than told late of a city the pet reached after it.
+    // the road or in a city that keeps it; once the window is over it is missed rather than told late,
+    // dated after the festival, of a place the pet reached after it.
     if (festival->scope != FestivalContent::Festival::Scope::global &&
-        place.nearestId != journey.homeCityId &&
-        ((!onRoad && !festival->celebrates(input.catalog.city(place.nearestId))) ||
-         occurrence.window.end < date))
+        (occurrence.window.end < date || (!onRoad && place.nearestId != journey.homeCityId &&
+                                          !festival->celebrates(input.catalog.city(place.nearestId)))))
         return;
     LocalizedText texts;
     if (onRoad) {

@@ -289,6 +289,10 @@ TEST(FestivalLetters, AHomeFestivalIsToldOnlyFromACityThatKeepsIt) {
     late.underWay("q334", "Q1865", 0.01);
     late.settle("2027-02-13");
     EXPECT_EQ(late.festivalLetters(), 0u);
+    // Nor late from home.
+    late.journey.phase = JourneyState::Phase::home;
+    late.settle("2027-02-14");
+    EXPECT_EQ(late.festivalLetters(), 0u);
 }
 
 TEST(FestivalLetters, SouthOfTheEquatorJuneIsTheWinterSolstice) {
