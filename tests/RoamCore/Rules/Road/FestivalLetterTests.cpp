@@ -293,6 +293,18 @@ TEST(FestivalLetters, AHomeFestivalIsToldOnlyFromACityThatKeepsIt) {
     late.journey.phase = JourneyState::Phase::home;
     late.settle("2027-02-14");
     EXPECT_EQ(late.festivalLetters(), 0u);
+
+    // A festival missed abroad holds back none due after it: Thanksgiving spent in Paris, then Christmas
+    // there, within thirty days of Thanksgiving's end.
+    Fixture us("newyork");
+    us.underWay("q90", "q84", 0.01);
+    us.care.companionDays = {"2026-11-26"};
+    us.settle("2026-11-26");
+    EXPECT_EQ(us.festivalLetters(), 0u);
+    us.care.companionDays.push_back("2026-12-25");
+    us.settle("2026-12-25");
+    ASSERT_EQ(us.festivalLetters(), 1u);
+    EXPECT_EQ(us.journey.letters.back().festivalSettlement->festivalId, "christmas");
 }
 
 TEST(FestivalLetters, SouthOfTheEquatorJuneIsTheWinterSolstice) {
