@@ -812,9 +812,18 @@ void LetterTruth::checkPlace(const Letter& letter, const LetterText& en, const J
         for (const auto& [name, ids] : names) {
             if (name->size() < 4 || !hasWord(told, *name))
                 continue;
-            // The city the letter is from when it is among those of the name, else the first.
-            const auto own = std::find(ids->begin(), ids->end(), letter.cityId);
-            held.push_back(catalog_.city(own != ids->end() ? *own : ids->front()));
+            // Of the cities of one name, the one the letter is from or reached; a name the letter's
+            // cities do not explain stands for the one of them the words fit (a coastal Newcastle).
+            const auto ofLetter = [&](const std::string& id) {
+                return id == letter.cityId ||
+                       std::find(letter.arrivals.begin(), letter.arrivals.end(), id) != letter.arrivals.end();
+            };
+            const auto own = std::find_if(ids->begin(), ids->end(), ofLetter);
+            const auto fitting = std::find_if(
+                ids->begin(), ids->end(), [&](const std::string& id) { return coastal(catalog_.city(id)); });
+            held.push_back(catalog_.city(own != ids->end()       ? *own
+                                         : fitting != ids->end() ? *fitting
+                                                                 : ids->front()));
             for (std::size_t at = told.find(*name); at != std::string::npos; at = told.find(*name, at))
                 told.replace(at, name->size(), std::string(name->size(), ' '));
         }
