@@ -8,6 +8,8 @@ Every festival's dated windows for the years 2000 to 2100 are computed here, nev
   checking in tools/content/festivals/flagged.txt.
 - Hebrew and Islamic dates from ICU's calendars (python3-icu): "hebrew" and the tabular "islamic-civil",
   which can differ by a day from a local sighting of the moon.
+- Nowruz from ICU's "persian" calendar (1 Farvardin, the day of the March equinox by Tehran's noon);
+  Matariki from the table of dates its public holiday act sets for 2022 to 2052.
 - Western Easter by the Gregorian computus; Diwali from the new moon (Meeus's algorithm) in India's time;
   weekday rules and fixed dates directly.
 
@@ -91,6 +93,17 @@ def islamic_dates(month, day):
         calendar.set(F.DATE, day)
         dates.append(icu_to_date(calendar))
     return dates
+
+
+def persian_date(year, month, day):
+    """The Gregorian date of `month`/`day` of the Solar Hijri year that begins in Gregorian `year`."""
+    calendar = icu_calendar("persian")
+    F = icu.UCalendarDateFields
+    calendar.clear()
+    calendar.set(F.YEAR, year - 621)
+    calendar.set(F.MONTH, month - 1)
+    calendar.set(F.DATE, day)
+    return icu_to_date(calendar)
 
 
 def easter(year):
@@ -214,6 +227,18 @@ def windows_for(festival, days=None):
                 continue
             out[date.year] = window(date, date + dt.timedelta(days=rule["length"] - 1))
             days[date.year] = date
+    elif kind == "persian":
+        for year in YEARS:
+            date = persian_date(year, rule["month"], rule["day"])
+            out[year] = window(date, date + dt.timedelta(days=rule["length"] - 1))
+            days[year] = date
+    elif kind == "dates":
+        # Dates set by law year by year (the rule names the act): the table is the source.
+        for text in rule["dates"]:
+            date = dt.date.fromisoformat(text)
+            if date.year in YEARS:
+                out[date.year] = window(date, date + dt.timedelta(days=rule["length"] - 1))
+                days[date.year] = date
     elif kind == "oktoberfest":
         for year in YEARS:
             if year in rule.get("skip", []):

@@ -50,5 +50,28 @@ class EarlySameDayWindows(unittest.TestCase):
                 self.assertEqual(self.early(entry), [])
 
 
+class CalendarRules(unittest.TestCase):
+    def test_persian_and_dated_windows(self):
+        nowruz = {"id": "n", "rule": {"type": "persian", "month": 1, "day": 1, "length": 4}}
+        matariki = {"id": "m", "rule": {"type": "dates", "length": 1, "dates": ["2026-07-10", "2027-06-25"]}}
+        persian = generator.windows_for(nowruz)
+        dated = generator.windows_for(matariki)
+        cases = [
+            # 1 Farvardin follows the March equinox: 20 March in 2024 and 2028, 21 March in 2025 and 2026.
+            (persian, "2024", {"start": "2024-03-20", "end": "2024-03-23"}),
+            (persian, "2025", {"start": "2025-03-21", "end": "2025-03-24"}),
+            (persian, "2026", {"start": "2026-03-21", "end": "2026-03-24"}),
+            (persian, "2028", {"start": "2028-03-20", "end": "2028-03-23"}),
+            (dated, "2026", {"start": "2026-07-10", "end": "2026-07-10"}),
+            (dated, "2027", {"start": "2027-06-25", "end": "2027-06-25"}),
+        ]
+        for windows, year, expected in cases:
+            with self.subTest(year=year):
+                self.assertEqual(windows[year], expected)
+        self.assertEqual(len(persian), len(generator.YEARS))
+        # A year the act sets no date for has no window.
+        self.assertEqual(sorted(dated), ["2026", "2027"])
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -407,8 +407,8 @@ void run(const CityCatalog& catalog, const Options& options, std::ostream& out) 
     std::vector<Home> homes;
     if (options.randomHomes > 0) {
         homes = SurveyHomes::draw(catalog,
-                                  SurveyHomes::atlasZones(std::filesystem::path(TALLYROAM_SOURCE_DIR) /
-                                                          "tools/world/sources/city-atlas.tsv"),
+                                  SurveyHomes::cityZones(std::filesystem::path(TALLYROAM_SOURCE_DIR) /
+                                                         "tools/world/sources/city-zones.tsv"),
                                   {.count = options.randomHomes, .seed = options.seed});
         out << "homes drawn at random with seed " << options.seed << ": " << homes.size() << "\n";
     } else {

@@ -3,8 +3,8 @@
 
 A city that no writer has told stories of still has things a traveller with a good atlas can say of it,
 and every one of them follows from data we hold: how high the sun climbs and how long the days grow at
-its latitude (astronomy), the clock it keeps (the time-zone database, checked against the city's
-country), how many people live there (the UN estimates and the gazetteer's count of Natural Earth's
+its latitude (astronomy), the clock it keeps (the zone the boundary data puts it in, by the time-zone
+database's rules), how many people live there (the UN estimates and the gazetteer's count of Natural Earth's
 populated places), the feasts the festival table keeps in its country, and how far the next city on the
 map lies. Nothing here is guessed: a figure the data cannot back is left out, and so is the note.
 
@@ -16,7 +16,7 @@ languages. Run after make_cities.py:
     python3 tools/world/make_city_notes.py --extract ZIP  # refreshes sources/city-atlas.tsv from the
                                                           # Natural Earth populated places zip
 
-The gazetteer's time zones and UN figures come from the zip's .dbf (the columns the TSV of
+The UN figures come from the zip's .dbf (the columns the TSV of
 populated-places.tsv leaves out); --extract copies the few columns used into sources/city-atlas.tsv,
 which is committed, so a regeneration needs neither the zip nor a network.
 """
@@ -39,8 +39,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 CONTENT = os.path.join(ROOT, "Resources", "Content")
 ATLAS = os.path.join(HERE, "sources", "city-atlas.tsv")
+ZONES = os.path.join(HERE, "sources", "city-zones.tsv")  # written by make_zones.mjs
 OUT = os.path.join(CONTENT, "stories", "cities-atlas.json")
-ZONE_TABLE = "/usr/share/zoneinfo/zone1970.tab"
 
 # A city with this many stories or facts of its own is left to them.
 ENOUGH = 3
@@ -146,19 +146,6 @@ def own_stories():
                     not story.get("requires", {}).get("festival"):
                 counts[story["cityId"]] = counts.get(story["cityId"], 0) + 1
     return counts
-
-
-def read_zones():
-    """Country code -> the time zones the zone table lists for it."""
-    zones = {}
-    with open(ZONE_TABLE, encoding="utf-8") as f:
-        for line in f:
-            if line.startswith("#"):
-                continue
-            codes, _, zone = line.split("\t")[:3]
-            for code in codes.split(","):
-                zones.setdefault(code, []).append(zone.strip())
-    return zones
 
 
 # ------------------------------------------------------------------ the sun
@@ -407,26 +394,6 @@ def offsets(zone):
     return None
 
 
-def city_zone(city, gazetteer_zone, zones):
-    """The city's time zone when the zone table and the gazetteer agree on it, else None."""
-    listed = zones.get(city["cc"], [])
-    if not listed:
-        return None
-    rules = {offsets(zone) for zone in listed}
-    # China keeps one clock by law, whatever the zone table lists for Xinjiang.
-    if city["cc"] == "CN":
-        return "Asia/Shanghai"
-    if len(rules) == 1 and None not in rules:
-        return listed[0]
-    # Several clocks in the country: the gazetteer's zone, when it is one of the country's and no more
-    # than two and a half hours from the sun's own time at the city's longitude.
-    if gazetteer_zone in listed:
-        rule = offsets(gazetteer_zone)
-        if rule and abs(rule[0] / 60 - city["lon"] / 15) <= 2.5:
-            return gazetteer_zone
-    return None
-
-
 def en_offset(minutes):
     hours, rest = divmod(abs(minutes), 60)
     if rest == 0:
@@ -599,7 +566,7 @@ def main():
     atlas = {r["id"]: r for r in read_tsv(ATLAS)}
     cities = read_cities()
     stories_of = own_stories()
-    zones = read_zones()
+    zones = {r["id"]: r["timezone"] for r in read_tsv(ZONES)}
     with open(os.path.join(CONTENT, "festivals.json"), encoding="utf-8") as f:
         festivals = json.load(f)["festivals"]
 
@@ -610,7 +577,7 @@ def main():
         if own >= ENOUGH:
             continue
         row = atlas.get(city["wikidata"])
-        zone = city_zone(city, row["timezone"] if row else "", zones)
+        zone = zones.get(city_id)
         # One note of the sun first, then the clock, the people and the feasts, then the sun once more.
         tropical = overhead_note(city)
         notes = [n for n in (tropical or daylight_note(city), clock_note(city, zone), people_note(city, row),

@@ -407,7 +407,8 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
         if (last && travelWriting && city.level == "basic" && !city.isPlaceholder() &&
             (!story || isGeneric(*story, context.wishTarget))) {
             context.bodyPieces.push_back(travelWriting->basicDetail(
-                city, letter.date, input.catalog.countryNames(city.countryCode), context.detailRandom));
+                city, letter.date, input.catalog.countryNames(city.countryCode), context.detailRandom,
+                input.catalog.city(input.journey.homeCityId).countryCode));
             letter.basicArrivalCityNames = city.names;
         }
     }

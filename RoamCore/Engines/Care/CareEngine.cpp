@@ -187,8 +187,26 @@ void settleFestival(JourneyState& journey, CareState& care, const DayInput& inpu
                             care.latestCompanionDay().ascending(care.companionDays)});
     if (due.empty())
         return;
-    // One letter a day: the first due window now, the rest on later days while they stay due.
-    const FestivalContent::Occurrence& occurrence = due.front();
+    // The home's calendar says which festival it is; the letter speaks from where the pet spends the
+    // evening: home, the city it stays in or is close to, or the open road between the leg's two ends.
+    const FestivalPlace place = festivalPlace(journey, input.catalog);
+    // A festival of the home's country is not kept in a city abroad that lacks it: no lanterns in Paris
+    // for the Spring Festival. Its letter waits, within its window, for a day the pet spends home, on
+    // the road or in a city that keeps it; once the window is over it is missed rather than told late,
+    // dated after the festival, of a place the pet reached after it.
+    const auto toldHere = [&](const FestivalContent::Occurrence& due) {
+        const FestivalContent::Festival* festival = content.find(due.festivalId);
+        if (festival == nullptr || festival->scope == FestivalContent::Festival::Scope::global)
+            return true;
+        const bool onRoad = place.roadTo && festival->road;
+        return !(due.window.end < date || (!onRoad && place.nearestId != journey.homeCityId &&
+                                           !festival->celebrates(input.catalog.city(place.nearestId))));
+    };
+    // One letter a day: the first due window told here now, the rest on later days while they stay due.
+    const auto told = std::find_if(due.begin(), due.end(), toldHere);
+    if (told == due.end())
+        return;
+    const FestivalContent::Occurrence& occurrence = *told;
     const FestivalContent::Festival* festival = content.find(occurrence.festivalId);
     if (festival == nullptr || !festival->letter || !festival->souvenir)
         return;
@@ -197,9 +215,6 @@ void settleFestival(JourneyState& journey, CareState& care, const DayInput& inpu
     if (!deliverAt)
         return;
 
-    // The home's calendar says which festival it is; the letter speaks from where the pet spends the
-    // evening: home, the city it stays in or is close to, or the open road between the leg's two ends.
-    const FestivalPlace place = festivalPlace(journey, input.catalog);
     const bool onRoad = place.roadTo && festival->road;
     LocalizedText texts;
     if (onRoad) {

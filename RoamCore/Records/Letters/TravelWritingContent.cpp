@@ -224,8 +224,14 @@ const TravelWritingContent::Entry* TravelWritingContent::pick(
 
 LocalizedText TravelWritingContent::basicDetail(const City& city, std::string_view date,
                                                 const std::optional<LocalizedText>& countryNames,
-                                                SplitMix64& random) const {
-    const Entry* entry = pick(basic.details, TravelWritingContext(city, date), random);
+                                                SplitMix64& random, std::string_view homeCountry) const {
+    std::vector<Entry> details;
+    for (const Entry& detail : basic.details)
+        if (homeCountry.empty() || (city.countryCode != homeCountry && city.tier == 4) ||
+            std::none_of(detail.texts.begin(), detail.texts.end(),
+                         [](const auto& text) { return text.second.find("{country}") != std::string::npos; }))
+            details.push_back(detail);
+    const Entry* entry = pick(details, TravelWritingContext(city, date), random);
     if (!entry)
         return {};
     const auto nameIn = [](const LocalizedText& names,

@@ -75,8 +75,14 @@ struct TravelWritingContent {
     std::optional<std::string> firstBrokenRule(const std::set<std::string>& bagIDs) const;
 
     // One detail about a basic city with {city} and {country} filled in; advances `random` one step.
+    // A detail that names the city's country places a small town the reader may not know within a
+    // country the reader is outside of ("This letter comes from Kazan, in Russia", "only a small dot on
+    // the map of Russia"): it is told only of a city of tier 4 (under 800,000 people and no capital)
+    // outside the country of `homeCountry` (a region code; empty when no home is known, and then any
+    // detail may be told).
     LocalizedText basicDetail(const City& city, std::string_view date,
-                              const std::optional<LocalizedText>& countryNames, SplitMix64& random) const;
+                              const std::optional<LocalizedText>& countryNames, SplitMix64& random,
+                              std::string_view homeCountry = {}) const;
 
     DepartureHint departureHint(const City& city, std::string_view date, std::uint32_t seed,
                                 std::int64_t trip) const;

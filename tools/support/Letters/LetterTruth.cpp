@@ -13,6 +13,7 @@
 #include "RoamCore/Records/World/CityContent.hpp"
 #include "RoamCore/Rules/Rides/RideBook.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/StorySlots.hpp"
 #include "tools/support/Letters/BundledLocalization.hpp"
 
 namespace roam::test {
@@ -151,6 +152,14 @@ bool manyZones(const std::string& countryCode) {
     return codes.contains(countryCode);
 }
 
+// Whether a boat carried the pet on the day: the ride the day's record names is a vehicle of the sea.
+bool boatCarried(const JourneyState& journey, const std::string& date) {
+    const auto day = journey.days.find(date);
+    return day != journey.days.end() && day->second.rideVehicleId &&
+           journey.rideBook.contains(*day->second.rideVehicleId) &&
+           journey.rideBook.at(*day->second.rideVehicleId).vehicle.terrain == TransitTerrain::sea;
+}
+
 bool chineseRegion(const std::string& countryCode) {
     return countryCode == "TW" || countryCode == "HK" || countryCode == "MO";
 }
@@ -256,11 +265,13 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
 
 const std::vector<std::string>& LetterTruth::rules() {
     static const std::vector<std::string> all{
-        "title",    "bodyCity",      "earlierStops", "distance",       "rideDistance", "rideMode", "landRide",
-        "placeTag", "home",          "weeklySpan",   "festivalDay",    "slot",         "person",   "figures",
-        "quotes",   "hour",          "first",        "abroad",         "landscape",    "climate",  "coast",
-        "homeAway", "festivalPlace", "flightKm",     "percent",        "mainland",     "pronoun",  "pasted",
-        "slips",    "light",         "closingEcho",  "comparisonEcho", "shortEcho"};
+        "title",       "bodyCity",       "earlierStops", "distance",   "rideDistance",  "rideMode",
+        "landRide",    "placeTag",       "home",         "weeklySpan", "festivalDay",   "slot",
+        "person",      "figures",        "quotes",       "hour",       "first",         "abroad",
+        "landscape",   "climate",        "coast",        "homeAway",   "festivalPlace", "flightKm",
+        "percent",     "mainland",       "pronoun",      "pasted",     "slips",         "light",
+        "closingEcho", "comparisonEcho", "shortEcho",    "inland",     "ownCountry",    "size",
+        "festivalKept"};
     return all;
 }
 
@@ -710,6 +721,8 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                   add);
         checkLight(letter, day, add);
         checkRoadLight(letter, day, add);
+        checkPlace(letter, en, journey, namesLongestFirst, add);
+        checkFestivalKept(letter, journey, add);
         if (letter.kind == Letter::Kind::daily) {
             if (!firstLetterCity && !letter.arrivals.empty())
                 firstLetterCity = letter.cityId;
@@ -896,6 +909,95 @@ void LetterTruth::checkRoadLight(const Letter& letter, const Day* day, const Add
 }  // namespace roam::test
 
 namespace roam::test {
+
+void LetterTruth::checkPlace(const Letter& letter, const LetterText& en, const JourneyState& journey,
+                             const NamesLongestFirst& names, const Add& add) const {
+    if (letter.cityId.empty() || letter.kind == Letter::Kind::serial)
+        return;
+    // A road letter's waves are those of the leg, and a day a boat carried the pet has seen the sea.
+    const bool byWater = letter.transitTargetId || boatCarried(journey, letter.date);
+    const City home = catalog_.city(journey.homeCityId);
+    const City city = catalog_.city(letter.cityId);
+    const auto coastal = [](const City& place) {
+        return std::any_of(place.tags.begin(), place.tags.end(),
+                           [](const std::string& tag) { return tag == "coast" || tag == "island"; });
+    };
+    std::smatch match;
+    // Each sentence on its own: the cities it names are the places its words are about.
+    static const std::regex sentence("[^.!?]+[.!?]?");
+    static const std::regex sea(
+        "\\b([Dd]ocks?|[Hh]arbou?rs?|[Ss]ea walls?|[Ss]eafront|[Qq]uays?|[Tt]he waves)\\b");
+    static const std::regex smallDot("\\bonly a small dot\\b");
+    for (auto it = std::sregex_iterator(en.voice.begin(), en.voice.end(), sentence);
+         it != std::sregex_iterator(); ++it) {
+        std::string told = it->str();
+        std::vector<City> held;
+        for (const auto& [name, ids] : names) {
+            if (name->size() < 4 || !hasWord(told, *name))
+                continue;
+            // Of the cities of one name, the one the letter is from or reached; a name the letter's
+            // cities do not explain stands for the one of them the words fit (a coastal Newcastle).
+            const auto ofLetter = [&](const std::string& id) {
+                return id == letter.cityId ||
+                       std::find(letter.arrivals.begin(), letter.arrivals.end(), id) != letter.arrivals.end();
+            };
+            const auto own = std::find_if(ids->begin(), ids->end(), ofLetter);
+            const auto fitting = std::find_if(
+                ids->begin(), ids->end(), [&](const std::string& id) { return coastal(catalog_.city(id)); });
+            held.push_back(catalog_.city(own != ids->end()       ? *own
+                                         : fitting != ids->end() ? *fitting
+                                                                 : ids->front()));
+            for (std::size_t at = told.find(*name); at != std::string::npos; at = told.find(*name, at))
+                told.replace(at, name->size(), std::string(name->size(), ' '));
+        }
+        // A city's own story knows its river port or its dry dock.
+        const auto ownStory = [&](const City& place) {
+            std::string line = it->str();
+            line.erase(0, line.find_first_not_of(" \n"));
+            for (const Story& story : catalog_.stories().forCity(place.id))
+                if (const auto text = story.text.find("en"); text != story.text.end()) {
+                    const std::string rendered =
+                        StorySlots::render(text->second, {{"city", englishName(place)}});
+                    if (!line.empty() && rendered.find(line) != std::string::npos)
+                        return true;
+                }
+            return false;
+        };
+        if (!byWater && matches(told, match, sea) && told.find("like") == std::string::npos)
+            for (const City& place : held)
+                if (!coastal(place) && !ownStory(place))
+                    add("inland", letter, match[1].str() + " of " + place.id + ", inland: " + it->str());
+        if (matches(told, match, smallDot))
+            for (const City& place : held.empty() ? std::vector<City>{city} : held)
+                if (place.tier < 4)
+                    add("size", letter,
+                        "a small dot for " + place.id + " of tier " + std::to_string(place.tier) + ": " +
+                            it->str());
+    }
+    // Lines written for abroad, told inside the home's country.
+    static const std::regex comesFrom("comes from [^,.]+, in ");
+    static const std::regex couldNotFollow("(couldn’t|could not|couldn't) follow much");
+    const bool atHome =
+        city.countryCode == home.countryCode &&
+        (!letter.transitTargetId || catalog_.city(*letter.transitTargetId).countryCode == home.countryCode);
+    if (atHome && (matches(en.voice, match, comesFrom) || matches(en.voice, match, couldNotFollow)))
+        add("ownCountry", letter,
+            "in " + home.countryCode + ", the home's country: " + around(en.voice, match));
+}
+
+void LetterTruth::checkFestivalKept(const Letter& letter, const JourneyState& journey, const Add& add) const {
+    // A letter from the open road claims no city; one from home is the home's own festival.
+    if (letter.kind != Letter::Kind::festival || !letter.festivalSettlement || letter.transitTargetId ||
+        letter.cityId == journey.homeCityId)
+        return;
+    const FestivalContent::Festival* festival =
+        catalog_.festivals().find(letter.festivalSettlement->festivalId);
+    if (festival == nullptr || festival->scope == FestivalContent::Festival::Scope::global)
+        return;
+    const City city = catalog_.city(letter.cityId);
+    if (!festival->celebrates(city))
+        add("festivalKept", letter, festival->id + " told from " + city.id + " in " + city.countryCode);
+}
 
 void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const LetterText& zh,
                             const JourneyState& journey, const Day* day, const DayRecord* record,
@@ -1199,11 +1301,7 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
     };
     // A boat that carried the pet that day, or a leg of the day over water, has seen the sea: a boat
     // rides no walk that keeps to the land.
-    const auto dayRecord = journey.days.find(letter.date);
-    const bool boatedOver =
-        dayRecord != journey.days.end() && dayRecord->second.rideVehicleId &&
-        journey.rideBook.contains(*dayRecord->second.rideVehicleId) &&
-        journey.rideBook.at(*dayRecord->second.rideVehicleId).vehicle.terrain == TransitTerrain::sea;
+    const bool boatedOver = boatCarried(journey, letter.date);
     const bool crossedWater =
         boatedOver ||
         (day != nullptr && std::any_of(day->legs.begin(), day->legs.end(), [&](const auto& leg) {

@@ -46,6 +46,13 @@
 //   pronoun        a companion of an earlier letter told of as "she" or "he" before it is named
 //   pasted         a fact pasted as a term and its definition, two sentences in the pet's voice
 //   slips          small wording slips: a doubled "the", a capital mid-sentence, a country without its "the"
+//   inland         docks, a harbour, a sea wall or the waves told of a city the catalog has inland, in
+//                  any letter (a friend's greeting too)
+//   ownCountry     a line for abroad told inside the home's own country: a letter that "comes from" a
+//                  city "in" the country, a local paper the pet could not follow on a road at home
+//   size           "only a small dot on the map" of a city of 800,000 people or more, or a capital (the
+//                  catalog's tiers 1 to 3, counted from the gazetteer's population)
+//   festivalKept   a festival of some countries or cities told from a city abroad that keeps none of it
 //   light          a story or a ride's line that needs a light (the dark, a sunrise, the sun up) told where
 //                  the sky did not give it: the sun's elevation over the city at the arrival the scans
 //                  saw, over the landing of a flight or crossing, or over the pet on its road, at the
@@ -167,6 +174,13 @@ class LetterTruth {
     // The rule on the light a road line of a letter on the move needs (its scenery, incident, station).
     void checkRoadLight(const Letter& letter, const Day* day, const Add& add) const;
     using NamesLongestFirst = std::vector<std::pair<const std::string*, const std::vector<std::string>*>>;
+    // The rules on place words: the sea told of an inland city, a line for abroad told inside the home's
+    // own country, and a size word the city's population does not fit.
+    void checkPlace(const Letter& letter, const LetterText& en, const JourneyState& journey,
+                    const NamesLongestFirst& names, const Add& add) const;
+    // The rule on festivals where they are kept: a festival of some countries told from a city of
+    // another.
+    void checkFestivalKept(const Letter& letter, const JourneyState& journey, const Add& add) const;
     // The rules on what a letter tells of the hour, the first time, abroad, the land outside the window,
     // home, festivals, figures and mainland usage.
     void checkTold(const Letter& letter, const LetterText& en, const LetterText& zh,

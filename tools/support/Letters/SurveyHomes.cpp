@@ -81,11 +81,11 @@ std::vector<Home> fixed(const CityCatalog& catalog) {
     return homes;
 }
 
-std::map<std::string, std::string> atlasZones(const std::filesystem::path& file) {
+std::map<std::string, std::string> cityZones(const std::filesystem::path& file) {
     std::ifstream in(file);
     std::string line;
     if (!in || !std::getline(in, line))
-        throw std::runtime_error("cannot read the atlas table " + file.string());
+        throw std::runtime_error("cannot read the zone table " + file.string());
     const std::vector<std::string> header = fields(line);
     const auto column = [&](const char* name) {
         const auto found = std::find(header.begin(), header.end(), name);

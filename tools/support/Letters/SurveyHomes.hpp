@@ -3,7 +3,7 @@
 // The homes a letter survey runs from: a fixed list for regression, or homes drawn at random from every
 // city that can be a home, spread over the kinds of place a letter can go wrong in.
 //
-//     const auto zones = SurveyHomes::atlasZones(sourceDir / "tools/world/sources/city-atlas.tsv");
+//     const auto zones = SurveyHomes::cityZones(sourceDir / "tools/world/sources/city-zones.tsv");
 //     for (const SurveyHomes::Home& home : SurveyHomes::draw(catalog, zones, {.count = 40, .seed = 1767}))
 //         … home.cityId, home.zone, home.classes.latitude …
 //
@@ -54,9 +54,10 @@ Classes classesOf(const City& city);
 // The twenty-four homes the survey has always run, each with its city's zone.
 std::vector<Home> fixed(const CityCatalog& catalog);
 
-// City id → time zone, from the atlas table (a header row naming "id" and "timezone"); a city without a
-// zone there is left out. Throws std::runtime_error naming the file when it cannot be read.
-std::map<std::string, std::string> atlasZones(const std::filesystem::path& file);
+// City id → time zone, from a table with a header row naming "id" and "timezone" (the zones the world tools
+// find in the time-zone boundary data); a city without a zone there is left out. Throws
+// std::runtime_error naming the file when it cannot be read.
+std::map<std::string, std::string> cityZones(const std::filesystem::path& file);
 
 // `options.count` homes among the catalog's home cities that have a zone in `zones` (no city twice;
 // fewer when there are fewer such cities).

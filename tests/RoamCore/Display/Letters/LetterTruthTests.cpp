@@ -451,6 +451,50 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
              return told(journey, arrivedFrom(journey, 21.5),
                          "I sat in a teahouse and wrote to you about the road.");
          }},
+        {"inland",
+         [&](JourneyState& journey) {
+             // A line of the docks, told of a city that lies inland on a day no boat carried the pet.
+             Letter* letter = firstLetter(journey, [&](const Letter& l) {
+                 const City city = test::bundledCatalog().city(l.cityId);
+                 const auto day = journey.days.find(l.date);
+                 return arrival(l) && day != journey.days.end() && !day->second.rideVehicleId &&
+                        std::none_of(city.tags.begin(), city.tags.end(), [](const std::string& tag) {
+                            return tag == "coast" || tag == "island";
+                        });
+             });
+             if (letter != nullptr)
+                 (*letter->texts)["en"] = "I circled the docks of " +
+                                          test::bundledCatalog().city(letter->cityId).names.at("en") +
+                                          " three times before I was sure it was you.";
+             return letter;
+         }},
+        {"ownCountry",
+         [&](JourneyState& journey) {
+             return toldAtHome(journey, "This letter comes from somewhere new, in the same country as ever.");
+         }},
+        {"size",
+         [&](JourneyState& journey) {
+             // A city of a million or more, or a capital, told as a dot.
+             return told(
+                 journey,
+                 [&](const Letter& l) {
+                     return arrival(l) && test::bundledCatalog().city(l.cityId).tier < 4;
+                 },
+                 "On the map of the country it is only a small dot, but every lane has a look of its own.");
+         }},
+        {"festivalKept",
+         [&](JourneyState& journey) {
+             // The home's Spring Festival told from Paris, which does not keep it.
+             Letter* letter = firstLetter(journey, [](const Letter& l) {
+                 return l.kind == Letter::Kind::festival && l.festivalSettlement;
+             });
+             if (letter != nullptr) {
+                 letter->festivalSettlement->festivalId = "spring-festival";
+                 letter->cityId = "q90";
+                 letter->transitTargetId.reset();
+             }
+             return letter;
+         }},
         {"light",
          [&](JourneyState& journey) {
              // A story of the dark told of a city reached while the sun stood over it.

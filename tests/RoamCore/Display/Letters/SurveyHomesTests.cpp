@@ -1,5 +1,5 @@
 // The survey's homes drawn at random: every kind of place the catalog holds gets its turn, one seed
-// always draws the same homes, and every home has its city's own zone.
+// always draws the same homes, and every home has its city's own zone, the one its clocks keep now.
 
 #include "tools/support/Letters/SurveyHomes.hpp"
 
@@ -11,6 +11,7 @@
 #include <set>
 
 #include "RoamCore/Engines/Journey/NewGame.hpp"
+#include "RoamCore/Support/Calendar.hpp"
 #include "tools/support/Letters/MailFixture.hpp"
 #include "tools/support/SourceDir.hpp"
 
@@ -18,8 +19,8 @@ namespace roam::test {
 namespace {
 
 const std::map<std::string, std::string>& zones() {
-    static const std::map<std::string, std::string> atlas = SurveyHomes::atlasZones(
-        std::filesystem::path(TALLYROAM_SOURCE_DIR) / "tools/world/sources/city-atlas.tsv");
+    static const std::map<std::string, std::string> atlas = SurveyHomes::cityZones(
+        std::filesystem::path(TALLYROAM_SOURCE_DIR) / "tools/world/sources/city-zones.tsv");
     return atlas;
 }
 
@@ -79,14 +80,43 @@ TEST(SurveyHomes, TheFixedHomesStayTheSame) {
     EXPECT_EQ(homes.back().zone, "Pacific/Auckland");
 }
 
-TEST(SurveyHomes, AnAtlasWithoutItsColumnsIsRefused) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "survey-homes-atlas.tsv";
+TEST(SurveyHomes, EveryCityKeepsAZoneTheTimeZoneDatabaseKnows) {
+    for (const City& city : bundledCatalog().active()) {
+        const auto zone = zones().find(city.id);
+        ASSERT_TRUE(zone != zones().end()) << city.id << " has no zone";
+        EXPECT_TRUE(Calendar::isKnownTimeZone(zone->second)) << city.id << " " << zone->second;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path("/usr/share/zoneinfo") / zone->second))
+            << city.id << " " << zone->second;
+    }
+}
+
+TEST(SurveyHomes, CitiesWhoseClocksChangedKeepTheirPresentZones) {
+    // Places the old gazetteer filed under the zone they left or never kept.
+    const std::pair<const char*, const char*> moved[] = {
+        {"q11506", "Asia/Makassar"},         // Denpasar, Bali: Central Indonesian Time, not Jakarta's
+        {"q51599", "America/Punta_Arenas"},  // Magallanes keeps -3 all year since 2016
+        {"q1001339", "America/Punta_Arenas"},
+        {"q5332", "Europe/Saratov"},  // +4 since 2016, not Volgograd's +3
+        {"q3927", "Europe/Astrakhan"},
+        {"q5627", "Europe/Ulyanovsk"},
+        {"q604283", "Australia/Sydney"},  // Coffs Harbour, New South Wales: summer time, unlike Queensland
+        {"q8673", "Africa/Lagos"},
+        {"q16959", "Asia/Shanghai"},  // Ürümqi: China keeps one clock by law
+    };
+    for (const auto& [cityId, zone] : moved)
+        EXPECT_EQ(zones().at(cityId), zone) << cityId;
+    for (const SurveyHomes::Home& home : SurveyHomes::fixed(bundledCatalog()))
+        EXPECT_EQ(home.zone, zones().at(home.cityId)) << home.cityId;
+}
+
+TEST(SurveyHomes, AZoneTableWithoutItsColumnsIsRefused) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "survey-homes-zones.tsv";
     {
         std::ofstream out(file);
         out << "id\tzone\nq1\tEurope/Paris\n";
     }
-    EXPECT_THROW(SurveyHomes::atlasZones(file), std::runtime_error);
-    EXPECT_THROW(SurveyHomes::atlasZones(file.string() + ".missing"), std::runtime_error);
+    EXPECT_THROW(SurveyHomes::cityZones(file), std::runtime_error);
+    EXPECT_THROW(SurveyHomes::cityZones(file.string() + ".missing"), std::runtime_error);
     std::filesystem::remove(file);
 }
 

@@ -218,8 +218,8 @@ TEST(FestivalContent, AScopeOutsideTheThreeFailsToDecode) {
 }
 
 const FestivalContent& shipped() {
-    static const FestivalContent content = readContentJson<FestivalContent>(
-        fs::path(TALLYROAM_SOURCE_DIR) / "Resources/Content/festivals.json");
+    static const FestivalContent content =
+        readContentJson<FestivalContent>(fs::path(TALLYROAM_SOURCE_DIR) / "Resources/Content/festivals.json");
     return content;
 }
 
@@ -284,6 +284,13 @@ TEST(ShippedFestivals, CoverEveryYearOfTheCentury) {
     for (const FestivalContent::Festival& festival : shipped().festivals) {
         if (festival.id == "oktoberfest" || festival.id.starts_with("eid-"))
             continue;  // cancelled years; two Islamic dates in one year keep the first
+        if (festival.id == "matariki") {
+            // A public holiday since 2022, on the dates its act sets up to 2052 and no further.
+            EXPECT_EQ(festival.dates.size(), 31u);
+            EXPECT_TRUE(festival.dates.contains("2022") && festival.dates.contains("2052"));
+            EXPECT_FALSE(festival.dates.contains("2021") || festival.dates.contains("2053"));
+            continue;
+        }
         EXPECT_EQ(festival.dates.size(), 101u) << festival.id;
         EXPECT_TRUE(festival.dates.contains("2000") && festival.dates.contains("2100")) << festival.id;
     }

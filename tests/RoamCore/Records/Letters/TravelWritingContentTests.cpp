@@ -490,6 +490,37 @@ TEST(TravelWritingContent, BasicDetailFillsCityAndCountry) {
     EXPECT_EQ(bare.at("en"), "c1 is in TW.");
 }
 
+TEST(TravelWritingContent, ABasicDetailNamingTheCountryIsToldOnlyOfASmallCityAbroad) {
+    TravelWritingContent content = *shippedCatalog().travelWriting();
+    content.basic.details = {made("x"), made("y")};
+    content.basic.details[0].texts = {{"zh-Hans", "{city}在{country}。"}, {"en", "{city} is in {country}."}};
+    content.basic.details[1].texts = {{"zh-Hans", "{city}的街。"}, {"en", "The streets of {city}."}};
+    City city = cityAt(22.6);
+    city.tier = 4;
+    // Of a small city abroad both are told in turn; of one at home, or of a large one, only the one that
+    // leaves the country unnamed.
+    const auto told = [&](const City& of, std::string_view homeCountry) {
+        std::set<std::string> texts;
+        for (std::uint64_t seed = 0; seed < 16; ++seed) {
+            SplitMix64 random(seed);
+            texts.insert(content.basicDetail(of, "2026-05-01", std::nullopt, random, homeCountry).at("en"));
+        }
+        return texts;
+    };
+    const std::set<std::string> both{"Kaohsiung is in TW.", "The streets of Kaohsiung."};
+    const std::set<std::string> unnamed{"The streets of Kaohsiung."};
+    EXPECT_EQ(told(city, "CN"), both);
+    EXPECT_EQ(told(city, city.countryCode), unnamed);
+    City large = city;
+    large.tier = 3;
+    EXPECT_EQ(told(large, "CN"), unnamed);
+    EXPECT_EQ(told(large, ""), both);  // no home known: any detail
+    // With only details that name the country, a home city gets none.
+    content.basic.details.pop_back();
+    SplitMix64 random(1);
+    EXPECT_TRUE(content.basicDetail(city, "2026-05-01", std::nullopt, random, city.countryCode).empty());
+}
+
 TEST(TravelWritingContent, DepartureHintIsFixedBySeedAndTrip) {
     const TravelWritingContent& content = *shippedCatalog().travelWriting();
     const City target = *shippedCatalog().find("q100");

@@ -205,9 +205,10 @@ TEST(FestivalLetters, UnderWayTheLetterSpeaksFromTheNearerEndOrFromTheOpenRoad) 
         Case{"at home", true, "q956", 0, "q8686", std::nullopt, "The streets of Shanghai", "上海的街上"},
         Case{"near the start", false, "q956", 0.02, "q8686", std::nullopt, "The streets of Shanghai",
              "上海的街上"},
-        Case{"near the end", false, "q956", 0.98, "q956", std::nullopt, "The streets of Beijing", "北京的街上"},
-        Case{"on the open road", false, "q956", 0.5, "q8686", "q956", "on the road between Shanghai and Beijing",
-             "在上海和北京之间的路上"},
+        Case{"near the end", false, "q956", 0.98, "q956", std::nullopt, "The streets of Beijing",
+             "北京的街上"},
+        Case{"on the open road", false, "q956", 0.5, "q8686", "q956",
+             "on the road between Shanghai and Beijing", "在上海和北京之间的路上"},
         Case{"on the open road, nearer the end", false, "q956", 0.9, "q8686", "q956",
              "on the road between Shanghai and Beijing", "在上海和北京之间的路上"},
         Case{"a short leg, nearer its start", false, "suzhou", 0.2, "q8686", std::nullopt,
@@ -237,6 +238,73 @@ TEST(FestivalLetters, UnderWayTheLetterSpeaksFromTheNearerEndOrFromTheOpenRoad) 
         // The souvenir is sent with the letter wherever it is written.
         EXPECT_EQ(f.care.souvenirs.back().id, "festival-tree-ornament") << c.place;
     }
+}
+
+TEST(FestivalLetters, AHomeFestivalIsToldOnlyFromACityThatKeepsIt) {
+    // The Spring Festival of a home in Shanghai: Paris does not keep it, Singapore does. A pet staying in
+    // Paris writes no festival letter; the letter waits for a day in a city that keeps it, or on the road.
+    struct Case {
+        const char* place;
+        const char* from;
+        const char* to;
+        double progress;
+        bool told;
+        const char* city;  // the letter's city, when told
+    };
+    const std::array cases{
+        Case{"staying in Paris", "q90", "q84", 0.01, false, ""},
+        Case{"close to Paris, the leg's end", "q84", "q90", 0.99, false, ""},
+        Case{"staying in Singapore", "q334", "Q1865", 0.01, true, "q334"},
+        Case{"on the open road from Paris", "q90", "q334", 0.5, true, "q90"},
+    };
+    for (const Case& c : cases) {
+        Fixture f("q8686");
+        f.underWay(c.from, c.to, c.progress);
+        f.care.companionDays = {"2027-02-06"};
+        f.settle("2027-02-06");
+        ASSERT_EQ(f.festivalLetters(), c.told ? 1u : 0u) << c.place;
+        if (c.told) {
+            EXPECT_EQ(f.journey.letters.back().festivalSettlement->festivalId, "spring-festival") << c.place;
+            EXPECT_EQ(f.journey.letters.back().cityId, c.city) << c.place;
+        }
+    }
+    // Still due a day later, in a city that keeps it.
+    Fixture f("q8686");
+    f.underWay("q90", "q84", 0.01);
+    f.care.companionDays = {"2027-02-06"};
+    f.settle("2027-02-06");
+    EXPECT_EQ(f.festivalLetters(), 0u);
+    f.underWay("q334", "Q1865", 0.01);
+    f.settle("2027-02-07");
+    ASSERT_EQ(f.festivalLetters(), 1u);
+    EXPECT_EQ(f.journey.letters.back().cityId, "q334");
+    EXPECT_NE(f.journey.letters.back().texts->at("en").find("Singapore"), std::string::npos);
+
+    // The window spent in Paris: the festival is missed, not told late from Singapore.
+    Fixture late("q8686");
+    late.underWay("q90", "q84", 0.01);
+    late.care.companionDays = {"2027-02-06"};
+    for (const char* day : {"2027-02-06", "2027-02-09", "2027-02-12"})
+        late.settle(day);
+    late.underWay("q334", "Q1865", 0.01);
+    late.settle("2027-02-13");
+    EXPECT_EQ(late.festivalLetters(), 0u);
+    // Nor late from home.
+    late.journey.phase = JourneyState::Phase::home;
+    late.settle("2027-02-14");
+    EXPECT_EQ(late.festivalLetters(), 0u);
+
+    // A festival missed abroad holds back none due after it: Thanksgiving spent in Paris, then Christmas
+    // there, within thirty days of Thanksgiving's end.
+    Fixture us("newyork");
+    us.underWay("q90", "q84", 0.01);
+    us.care.companionDays = {"2026-11-26"};
+    us.settle("2026-11-26");
+    EXPECT_EQ(us.festivalLetters(), 0u);
+    us.care.companionDays.push_back("2026-12-25");
+    us.settle("2026-12-25");
+    ASSERT_EQ(us.festivalLetters(), 1u);
+    EXPECT_EQ(us.journey.letters.back().festivalSettlement->festivalId, "christmas");
 }
 
 TEST(FestivalLetters, SouthOfTheEquatorJuneIsTheWinterSolstice) {
