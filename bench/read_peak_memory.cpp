@@ -13,6 +13,16 @@
 // the saves read, the letters settled):
 //
 //     /usr/bin/time -v bench_read_peak_memory journey-app /tmp/journey
+// The real application's start over the same folder, its peak and the resident memory it settles to,
+// from outside (a data folder of its own, no desktop; SIGTERM ends it as the menu's quit does):
+//
+//     TALLY_ROAM_DATA_DIR=/tmp/start QT_QPA_PLATFORM=offscreen /usr/bin/time -v timeout 45 tallyroam
+//
+// with /tmp/start a private folder holding a copy of the journey (and of "care.json" for a start as a
+// run leaves the files). Over the 300 MB journey ("journey-file 300"), "Maximum resident set size" was
+// 1.41 GB for a first start over the journey alone (its letters settled, copied and written once) and
+// 0.89 GB for a start over files a run left, where the read itself (the file's bytes beside the journey
+// decoded from them) is the peak; 20 s later the two hold 0.72 and 0.61 GB.
 // Each reading run prints what it read; "journey" prints the save store's state of the journey file.
 // Run with no mode (or as the test script runs every benchmark, with --benchmark_min_time), it writes a
 // small report and journey into a temporary folder and reads both in one process: a brief check that

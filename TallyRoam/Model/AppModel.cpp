@@ -171,6 +171,13 @@ AppModel::AppModel(Options options)
     const bool remoteSouvenirsPending =
         remoteStart_.valid() &&
         fs::exists(dataDirectory_ / std::string(RemoteContentStore::fileName), noArchive);
+    // The store's loaded journey is made in the model's own kind of value, so the model takes it as its
+    // state without a copy (see `takeStoredState`).
+    const auto holdLoadedJourney = [this](JourneyState&& journey) {
+        std::shared_ptr<const std::optional<JourneyState>> holder = held(std::move(journey));
+        loadedState_ = holder;
+        return std::shared_ptr<const JourneyState>(holder, &**holder);
+    };
     store_ = std::make_unique<SaveStore>(
         dataDirectory_,
         SaveStore::Options{.now = [] { return Instant::now(); },
@@ -183,7 +190,8 @@ AppModel::AppModel(Options options)
                            .journeyMigrations = catalog_ ? JourneyMigrations::saveMigrations(*catalog_)
                                                          : SaveMigrations(JourneyState::currentVersion),
                            .careMigrations = SaveMigrations(1),
-                           .journeyCodec = journeyAhead ? journeyAhead->codec() : JourneySave::codec()});
+                           .journeyCodec = journeyAhead ? journeyAhead->codec() : JourneySave::codec(),
+                           .holdJourney = holdLoadedJourney});
     isLocked_ = true;
     recordMetricsRouteStrip();
     services_->updateDashboardToday(DayKey::string(now_, Calendar::current()));
@@ -473,7 +481,7 @@ void AppModel::systemAppearanceChanged(ThemeScheme scheme) {
 void AppModel::openSaves() {
     store_->load();
     if (const JourneyState* journey = store_->journey().record()) {
-        setState(*journey);
+        takeStoredState(*journey);
     } else if (!store_->isLocked()) {
         if (store_->care().state() == SaveLoadResult<CareState>::State::missing)
             setOnboarding(OnboardingStart{onboardingSeed_, clock_()});
@@ -492,8 +500,9 @@ bool AppModel::persist() {
     try {
         // A file is written only when what it would hold differs from what it holds, so a start that
         // settles nothing new writes nothing and a save of what was just saved writes nothing again.
-        if (const JourneyState* stored = store_->journey().record(); stored == nullptr || *stored != *state())
-            store_->save(*state());
+        if (const JourneyState* stored = store_->journey().record();
+            stored == nullptr || (stored != &*state() && *stored != *state()))
+            store_->save(sharedState());
     } catch (...) {
         return fail();
     }
@@ -527,8 +536,8 @@ bool AppModel::persistInBackground(std::function<void(bool)> done) {
     store_.write(
         [journey = sharedState(), care = care_, journeyWritten](SaveStore& store) {
             if (const JourneyState* stored = store.journey().record();
-                stored == nullptr || *stored != *journey)
-                store.save(*journey);
+                stored == nullptr || (stored != journey.get() && *stored != *journey))
+                store.save(journey);
             *journeyWritten = true;
             if (!care->has_value())
                 return;
@@ -611,7 +620,7 @@ void AppModel::resumeAfterRecovery() {
     if (isLocked_ || !catalog_)
         return;
     if (const JourneyState* journey = store_->journey().record()) {
-        setState(*journey);
+        takeStoredState(*journey);
         setOnboarding(std::nullopt);
     } else if (store_->care().state() == SaveLoadResult<CareState>::State::missing) {
         setState(std::nullopt);
@@ -1045,9 +1054,15 @@ void AppModel::change(ModelChange change, std::function<void(bool)> saved) {
 }
 
 bool AppModel::changeOnceSaved(ModelChange change) {
+    // Held as the model will hold it, so the store keeps this very journey rather than a copy.
+    const std::shared_ptr<const std::optional<JourneyState>> journey =
+        change.state ? held(std::move(change.state)) : nullptr;
+    bool writesJourney = false;
     const auto take = [&] {
-        if (change.state)
-            setState(std::move(change.state));
+        if (journey && writesJourney)
+            shareState(journey);
+        else if (journey && **journey != *state())
+            putState(journey);
         if (change.care)
             setCare(std::move(change.care));
     };
@@ -1055,20 +1070,20 @@ bool AppModel::changeOnceSaved(ModelChange change) {
         take();
         return true;
     }
-    if (isLocked_ || onboarding_ || (!change.state && !state()))
+    if (isLocked_ || onboarding_ || (!journey && !state()))
         return false;
     // Reading the store waits for the writes in flight, so what it holds is what the files hold.
-    bool writesJourney = false;
     try {
-        const JourneyState* storedJourney = change.state ? store_->journey().record() : nullptr;
+        const JourneyState* storedJourney = journey ? store_->journey().record() : nullptr;
         const CareState* storedCare = change.care ? store_->care().record() : nullptr;
-        writesJourney = change.state && (storedJourney == nullptr || *storedJourney != *change.state);
+        writesJourney = journey && (storedJourney == nullptr || *storedJourney != **journey);
         const bool writesCare = change.care && (storedCare == nullptr || *storedCare != *change.care);
+        const std::shared_ptr<const JourneyState> written(journey, journey ? &**journey : nullptr);
         // A journey drawn for this pet record (a wish's) is put back by the store should the record fail.
         if (writesJourney && writesCare)
-            store_->save(*change.state, *change.care);
+            store_->save(written, *change.care);
         else if (writesJourney)
-            store_->save(*change.state);
+            store_->save(written);
         else if (writesCare)
             store_->save(*change.care);
     } catch (...) {
@@ -1091,7 +1106,12 @@ void AppModel::putBackSaved(const SavedBefore& before) {
     // queued after the failed one, so what it holds is what the files hold.
     const JourneyState* storedJourney = store_->journey().record();
     const CareState* storedCare = store_->care().record();
-    setState(storedJourney != nullptr ? std::optional<JourneyState>(*storedJourney) : *before.state);
+    if (storedJourney != nullptr && before.state->has_value() && storedJourney == &**before.state)
+        shareState(before.state);
+    else if (storedJourney != nullptr)
+        takeStoredState(*storedJourney);
+    else if (*before.state != *state_)
+        putState(before.state);
     setCare(storedCare != nullptr ? std::optional<CareState>(*storedCare) : *before.care);
 }
 
@@ -1135,19 +1155,42 @@ std::shared_ptr<const JourneyState> AppModel::sharedState() const {
 void AppModel::setState(std::optional<JourneyState> state) {
     if (state == *state_)
         return;
-    putState(std::move(state));
+    putState(held(std::move(state)));
 }
 
 void AppModel::replaceState(JourneyState state) {
-    putState(std::move(state));
+    putState(held(std::move(state)));
 }
 
-void AppModel::putState(std::optional<JourneyState> state) {
+void AppModel::shareState(std::shared_ptr<const std::optional<JourneyState>> state) {
+    if (state == state_)
+        return;
+    if (*state != *state_) {
+        putState(std::move(state));
+        return;
+    }
+    // What a caller read of the old journey stays good until the event it handles returns.
+    QMetaObject::invokeMethod(
+        this, [old = std::exchange(state_, std::move(state))] {}, Qt::QueuedConnection);
+}
+
+void AppModel::takeStoredState(const JourneyState& stored) {
+    if (state_->has_value() && &**state_ == &stored)
+        return;
+    if (std::shared_ptr<const std::optional<JourneyState>> loaded = loadedState_.lock();
+        loaded != nullptr && loaded->has_value() && &**loaded == &stored) {
+        shareState(std::move(loaded));
+        return;
+    }
+    setState(stored);
+}
+
+void AppModel::putState(std::shared_ptr<const std::optional<JourneyState>> state) {
     const auto weatherCity = [this](const std::optional<JourneyState>& journey) {
         return journey ? services_->petWeatherCityID(*journey) : std::nullopt;
     };
     const std::optional<std::string> before = weatherCity(*state_);
-    std::shared_ptr<const std::optional<JourneyState>> old = std::exchange(state_, held(std::move(state)));
+    std::shared_ptr<const std::optional<JourneyState>> old = std::exchange(state_, std::move(state));
     // What a caller read of the old journey stays good until the event it handles returns.
     QMetaObject::invokeMethod(
         this, [old = std::move(old)] {}, Qt::QueuedConnection);

@@ -672,7 +672,13 @@ class AppModel : public QObject {
     QTimer freedMemory_;
 
     // Puts a new journey in without comparing; see `state`.
-    void putState(std::optional<JourneyState> state);
+    void putState(std::shared_ptr<const std::optional<JourneyState>> state);
+    // Takes a journey the save store holds as the state: a different one as `putState` does, an equal
+    // one quietly in place of the old, so the store and the model keep one journey, not two.
+    void shareState(std::shared_ptr<const std::optional<JourneyState>> state);
+    // The save store's journey as the state, shared when the model holds it already or the store's last
+    // load made it, copied only otherwise.
+    void takeStoredState(const JourneyState& stored);
     // Takes an event's journey and pet record where they differ from the held ones; true when the
     // saves have something to write.
     bool takeResult(EventResult result);
@@ -680,6 +686,8 @@ class AppModel : public QObject {
     static std::shared_ptr<const std::optional<JourneyState>> held(std::optional<JourneyState> journey);
 
     std::shared_ptr<const std::optional<JourneyState>> state_ = held(std::nullopt);
+    // The journey the save store's last load made (the store holds it), until the model takes it.
+    std::weak_ptr<const std::optional<JourneyState>> loadedState_;
     NightWorkObserver nightWorkObserver_;
     WorkBreakObserver workBreak_;
     std::optional<CityCatalog> catalog_;

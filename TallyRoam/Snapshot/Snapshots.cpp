@@ -96,6 +96,10 @@ int Snapshots::failedWrites() {
     return writeFailures;
 }
 
+void Snapshots::countFailedWrite() {
+    ++writeFailures;
+}
+
 void Snapshots::render(QWidget* view, QSize size, const std::string& name, const std::filesystem::path& folder,
                        AppModel& model, Options options) {
     render(view, size, name, folder, model.viewEnvironment(), options);

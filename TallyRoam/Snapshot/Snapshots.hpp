@@ -51,6 +51,9 @@ void render(QWidget* view, QSize size, const std::string& name, const std::files
             const ViewEnvironment& environment, Options options = runSettle());
 // How many pictures `render` could not write (the folder refused them, the disk was full) in this process.
 int failedWrites();
+// A picture written some other way (a share card through its own export) that could not be written: it
+// counts with those of `render`, so the run's one line covers it.
+void countFailedWrite();
 // The picture alone, drawn as `render` draws it; null for an empty size. A floating card grown for its
 // status is drawn at its own size where that is larger.
 QImage capture(QWidget* view, QSize size, const ViewEnvironment& environment, Options options = runSettle());

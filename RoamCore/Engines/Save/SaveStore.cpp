@@ -25,15 +25,16 @@ std::string encodeCare(const CareState& care) {
     return encodeJsonText(care);
 }
 
-template <class Record>
-SaveLoadResult<Record> resultOf(PreparedSave prepared, std::optional<Record>& record) {
+// `hold` takes the decoded record into the shared value the result keeps.
+template <class Record, class Hold>
+SaveLoadResult<Record> resultOf(PreparedSave prepared, std::optional<Record>& record, const Hold& hold) {
     using State = PreparedSave::State;
     switch (prepared.state) {
         case State::loaded:
             if (!record) {
                 return SaveLoadResult<Record>::unreadable("The save file was read but gave no record.");
             }
-            return SaveLoadResult<Record>::loaded(std::move(*record));
+            return SaveLoadResult<Record>::loaded(hold(std::move(*record)));
         case State::corrupted:
             return SaveLoadResult<Record>::corrupted(std::move(prepared.backup));
         case State::tooNew:
@@ -73,7 +74,14 @@ SaveStore::SaveStore(fs::path directory, Options options)
       items_(std::move(options.items)),
       journeyMigrations_(std::move(options.journeyMigrations)),
       careMigrations_(std::move(options.careMigrations)),
-      journeyCodec_(std::move(options.journeyCodec)) {}
+      journeyCodec_(std::move(options.journeyCodec)),
+      holdJourney_(std::move(options.holdJourney)) {
+    if (!holdJourney_) {
+        holdJourney_ = [](JourneyState&& journey) {
+            return std::make_shared<const JourneyState>(std::move(journey));
+        };
+    }
+}
 
 void SaveStore::load() {
     if (!repairedPermissions_) {
@@ -93,8 +101,9 @@ void SaveStore::load() {
         pendingRestarts_.contains(SaveFile::care));
     const std::optional<std::string> journeyMigrated = std::move(journeyFile.migratedBytes);
     const std::optional<std::string> careMigrated = std::move(careFile.migratedBytes);
-    journey_ = resultOf(std::move(journeyFile), journey);
-    care_ = resultOf(std::move(careFile), care);
+    journey_ = resultOf(std::move(journeyFile), journey, holdJourney_);
+    care_ = resultOf(std::move(careFile), care,
+                     [](CareState&& record) { return std::make_shared<const CareState>(std::move(record)); });
 
     // A locked store keeps everything as found; the next load migrates again.
     if (isLocked()) {
@@ -154,15 +163,18 @@ void SaveStore::establishBaselines(const JourneyState* journey, CareState& care)
 }
 
 void SaveStore::save(const JourneyState& journey) {
+    save(std::make_shared<const JourneyState>(journey));
+}
+
+void SaveStore::save(std::shared_ptr<const JourneyState> journey) {
     if (isLocked()) {
         throw SaveStoreError::locked();
     }
-    if (journey.version != journeyMigrations_.currentVersion) {
+    if (journey->version != journeyMigrations_.currentVersion) {
         throw SaveStoreError::invalidVersion();
     }
-    const std::string bytes = journeyCodec_.encode(journey);
-    atomicWrite(SaveFile::journey, bytes);
-    journey_ = SaveLoadResult<JourneyState>::loaded(journey);
+    atomicWrite(SaveFile::journey, journeyCodec_.encode(*journey));
+    journey_ = SaveLoadResult<JourneyState>::loaded(std::move(journey));
 }
 
 void SaveStore::save(const CareState& care) {
@@ -178,19 +190,23 @@ void SaveStore::save(const CareState& care) {
 }
 
 void SaveStore::save(const JourneyState& journey, const CareState& care) {
+    save(std::make_shared<const JourneyState>(journey), care);
+}
+
+void SaveStore::save(std::shared_ptr<const JourneyState> journey, const CareState& care) {
     if (isLocked()) {
         throw SaveStoreError::locked();
     }
-    if (journey.version != journeyMigrations_.currentVersion ||
+    if (journey->version != journeyMigrations_.currentVersion ||
         care.version != careMigrations_.currentVersion) {
         throw SaveStoreError::invalidVersion();
     }
     // The record is encoded before the journey is written, so a record that cannot be encoded writes
     // neither file.
     const std::string careBytes = encodeCare(care);
-    atomicWrite(SaveFile::journey, journeyCodec_.encode(journey));
+    atomicWrite(SaveFile::journey, journeyCodec_.encode(*journey));
     SaveLoadResult<JourneyState> before =
-        std::exchange(journey_, SaveLoadResult<JourneyState>::loaded(journey));
+        std::exchange(journey_, SaveLoadResult<JourneyState>::loaded(std::move(journey)));
     try {
         atomicWrite(SaveFile::care, careBytes);
     } catch (...) {

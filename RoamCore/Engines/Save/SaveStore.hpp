@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -77,6 +78,9 @@ class SaveStore {
         SaveMigrations journeyMigrations;
         SaveMigrations careMigrations;
         JourneyCodec journeyCodec;
+        // Takes each loaded journey into a shared value of the caller's kind, so the caller can hold the
+        // store's journey as its own without a copy; empty, a plain shared value.
+        std::function<std::shared_ptr<const JourneyState>(JourneyState&& journey)> holdJourney = {};
     };
 
     // Touches no file.
@@ -96,12 +100,16 @@ class SaveStore {
     // Throws SaveStoreError (locked, invalidVersion), an encoding error or a file error; a failed
     // write leaves the file unreadable (failedWriting), which locks the store until the next load.
     void save(const JourneyState& journey);
+    // The same, keeping the caller's value (never null, never changed in place) as the stored journey
+    // instead of a copy of it.
+    void save(std::shared_ptr<const JourneyState> journey);
     void save(const CareState& care);
     // Both records as one change: the journey, then the pet's record. When the record's write fails
     // after the journey's went through, the journey file gets the loaded journey back before the error
     // is passed on, so the files never hold a journey made for a record they do not hold. (A journey
     // that was not loaded, a first one, has nothing to go back to and stays.)
     void save(const JourneyState& journey, const CareState& care);
+    void save(std::shared_ptr<const JourneyState> journey, const CareState& care);
     // Takes effect at the next load.
     void updateItemLibrary(ItemLibrary items) { items_ = std::move(items); }
 
@@ -156,6 +164,7 @@ class SaveStore {
     SaveMigrations journeyMigrations_;
     SaveMigrations careMigrations_;
     JourneyCodec journeyCodec_;
+    std::function<std::shared_ptr<const JourneyState>(JourneyState&&)> holdJourney_;
     std::set<SaveFile> pendingRestarts_;
     std::vector<std::string> loadWarnings_;
     bool repairedPermissions_ = false;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,7 +16,14 @@ class SaveLoadResult {
   public:
     enum class State { loaded, corrupted, tooNew, unreadable, missing };
 
-    static SaveLoadResult loaded(Record record) { return SaveLoadResult(Loaded{std::move(record)}); }
+    static SaveLoadResult loaded(Record record) {
+        return loaded(std::make_shared<const Record>(std::move(record)));
+    }
+    // A record shared with whoever else holds it (never null, never changed in place): a large journey
+    // held once, not once by its owner and again here.
+    static SaveLoadResult loaded(std::shared_ptr<const Record> record) {
+        return SaveLoadResult(Loaded{std::move(record)});
+    }
     // `backup` holds the file that could not be understood.
     static SaveLoadResult corrupted(std::filesystem::path backup) {
         return SaveLoadResult(Corrupted{std::move(backup)});
@@ -41,7 +49,7 @@ class SaveLoadResult {
     // The payload of each state; null (or absent) in every other state.
     const Record* record() const {
         const auto* loaded = std::get_if<Loaded>(&value_);
-        return loaded != nullptr ? &loaded->record : nullptr;
+        return loaded != nullptr ? loaded->record.get() : nullptr;
     }
     const std::filesystem::path* backup() const {
         const auto* corrupted = std::get_if<Corrupted>(&value_);
@@ -65,8 +73,10 @@ class SaveLoadResult {
 
   private:
     struct Loaded {
-        Record record;
-        bool operator==(const Loaded&) const = default;
+        std::shared_ptr<const Record> record;
+        bool operator==(const Loaded& other) const {
+            return record == other.record || *record == *other.record;
+        }
     };
     struct Corrupted {
         std::filesystem::path backup;

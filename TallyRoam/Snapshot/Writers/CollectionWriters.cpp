@@ -48,11 +48,16 @@ void complain(const std::string& line) {
 }
 
 // A card exported as the share sheet exports it, twice its size, into "<name>.png"; throws what the
-// export or the write throws.
+// export throws. A write the folder refuses (a full disk) counts as the run's failed write, as a view's
+// does, and the run goes on with its next card.
 void exportCard(QWidget* card, const ViewEnvironment& environment, const fs::path& folder,
                 const std::string& name) {
-    ShareImageExport::write(ShareImageExport::png(card, environment, exportSettle()),
-                            folder / (name + ".png"));
+    const std::string png = ShareImageExport::png(card, environment, exportSettle());
+    try {
+        ShareImageExport::write(png, folder / (name + ".png"));
+    } catch (const ShareImageExport::SaveError&) {
+        countFailedWrite();
+    }
 }
 
 // The default pet's name in `language`, or its id when it has no name there.

@@ -90,6 +90,35 @@ TEST(AppModelSaves, ASaveWritesAFileOnlyWhenItsContentChangedAndThenOnce) {
     EXPECT_EQ(fileIdentity(journeyFile), written);
 }
 
+// A long journey is hundreds of megabytes in memory: the model and the save store hold the same one,
+// never a copy each, from the start's load and after every kind of save.
+TEST(AppModelSaves, TheModelAndTheSaveStoreHoldOneJourneyNotTwo) {
+    TemporaryFolder folder;
+    writeSaves(folder.path(), journeyFrom("kyoto"), petRecord("pigeon"));
+    const Launch app(folder.path());
+    const auto shared = [&] { return app.model->store().journey().record() == &*app.model->state(); };
+    ASSERT_TRUE(app.model->state().has_value());
+    EXPECT_TRUE(shared()) << "after the start";
+
+    JourneyState changed = *app.model->state();
+    changed.legFuel += 1;
+    app.model->setState(changed);
+    ASSERT_TRUE(app.model->persist());
+    EXPECT_TRUE(shared()) << "after a save at once";
+
+    changed.legFuel += 1;
+    app.model->setState(changed);
+    std::optional<bool> written;
+    ASSERT_TRUE(app.model->persistInBackground([&](bool ok) { written = ok; }));
+    ASSERT_TRUE(waitUntil([&] { return written.has_value(); }, std::chrono::seconds(60)));
+    EXPECT_TRUE(shared()) << "after a save on the worker";
+
+    changed.legFuel += 1;
+    ASSERT_TRUE(app.model->changeOnceSaved({.state = changed}));
+    EXPECT_TRUE(shared()) << "after a change taken once saved";
+    EXPECT_EQ(readSaves(folder.path()).journey->legFuel, changed.legFuel);
+}
+
 TEST(AppModelSaves, AJourneyWithoutAPetGetsThePetRecordMadeFromTheJourney) {
     TemporaryFolder folder;
     const JourneyState journey = journeyFrom("kyoto");

@@ -719,20 +719,13 @@ TEST_F(RunningShell, ASnapshotRunThatCannotWriteFailsWithOneLine) {
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 1);
         const std::string error = process.readAllStandardError().toStdString();
+        // The program's own lines (a leak checker's closing report, where the build has one, follows them).
+        const std::size_t report =
+            error.find("\n-----------------------------------------------------\nSuppressions used:");
+        const std::string own = report == std::string::npos ? error : error.substr(0, report + 1);
         const std::string start = "The snapshots cannot be written into " + c.output.string() + ": ";
-        if (c.writesSome) {
-            // The share cards' own complaints come first there; the run's line is the last of the
-            // program's own (a leak checker's closing report, where the build has one, follows it).
-            const std::size_t report =
-                error.find("\n-----------------------------------------------------\nSuppressions used:");
-            const std::string own = report == std::string::npos ? error : error.substr(0, report + 1);
-            const std::size_t last = own.rfind('\n', own.size() >= 2 ? own.size() - 2 : 0);
-            const std::string line = last == std::string::npos ? own : own.substr(last + 1);
-            EXPECT_EQ(line.substr(0, start.size()), start) << error;
-        } else {
-            EXPECT_EQ(error.substr(0, start.size()), start) << error;
-            EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
-        }
+        EXPECT_EQ(own.substr(0, start.size()), start) << error;
+        EXPECT_EQ(std::count(own.begin(), own.end(), '\n'), 1) << error;
         if (c.writesSome) {
             EXPECT_TRUE(fs::exists(c.output) && !fs::is_empty(c.output));
         }

@@ -164,6 +164,45 @@ TEST(WishFlows, AnyTextIsAnsweredOrRefusedAndNeverBreaksTheMatcher) {
     }
 }
 
+// A wish that turns the pet's road is two writes: the redrawn journey, then the pet's record holding the
+// wish. When the record cannot be written (a folder stands where it goes) after the journey's write went
+// through, the wish is not taken: the model and the journey file keep the old road and the old wish.
+TEST(WishFlows, AWishWhosePetRecordCannotBeWrittenLeavesTheModelAndTheJourneyFileAsTheyWere) {
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked ? "the pet's record cannot be written" : "both written");
+        FakeHub hub;
+        hub.answer.cities = {"paris"};
+        WishLaunch app(hub);
+        // At home, waiting to leave: a wish may still choose where the next trip goes.
+        JourneyState waiting = *app.model->state();
+        waiting.phase = JourneyState::Phase::pending;
+        waiting.phaseSince = fixedNow();
+        app.model->setState(waiting);
+        ASSERT_TRUE(app.model->persist());
+        const JourneyState journey = *app.model->state();
+        const CareState care = *app.model->care();
+        const std::string journeyFile = fileBytes(app.folder.path() / "journey.json");
+        if (blocked) {
+            fs::remove(app.folder.path() / "care.json");
+            fs::create_directories(app.folder.path() / "care.json" / "blocked");
+        }
+
+        EXPECT_EQ(app.save("Paris"), !blocked);
+        if (!blocked) {
+            // The wish redraws the road, so the failing case's journey write is a real one.
+            EXPECT_NE(app.model->state()->targetCityId, journey.targetCityId);
+            EXPECT_NE(fileBytes(app.folder.path() / "journey.json"), journeyFile);
+            EXPECT_EQ(app.storedOnDisk().wish, "Paris");
+            continue;
+        }
+        EXPECT_EQ(*app.model->state(), journey);
+        EXPECT_EQ(*app.model->care(), care);
+        EXPECT_EQ(fileBytes(app.folder.path() / "journey.json"), journeyFile);
+        EXPECT_FALSE(app.model->wishReply().has_value());
+        EXPECT_TRUE(app.model->lastError());
+    }
+}
+
 // A read letter whose crew invites the pet to Tokyo, and the wish card holding a draft of its own.
 TEST(WishFlows, APostcardsCityWaitsForAnUnsavedDraftAndOnceAdoptedDiscardsIt) {
     ensureApplication();
