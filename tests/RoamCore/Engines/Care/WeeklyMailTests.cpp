@@ -746,8 +746,9 @@ TEST(WeeklyMail, NoClosingOrTrendRemarkReturnsWithinSixtyDays) {
     for (std::size_t i = 0; i < told.size(); ++i)
         for (std::size_t j = i + 1; j < told.size() && told[j].day - told[i].day <= 60; ++j) {
             EXPECT_NE(told[i].closing, told[j].closing) << told[i].day << " and " << told[j].day;
-            if (!told[i].remark.empty())
+            if (!told[i].remark.empty()) {
                 EXPECT_NE(told[i].remark, told[j].remark) << told[i].day << " and " << told[j].day;
+            }
         }
 }
 
