@@ -86,14 +86,28 @@ def extract(zip_path):
         except ValueError:
             return 0.0
 
+    # Nine ids stand on two rows, some of them two places (Kuta and Denpasar, Pyongsan and Pyongyang):
+    # the row of the name the city table gives wins, then the row the UN counts, then the higher rank of
+    # place (a capital before a town), then the larger count.
+    names = {r["id"].lower(): r["en"] for r in read_tsv(os.path.join(CONTENT, "world", "cities.tsv"))}
+    classes = ["Admin-0 capital", "Admin-0 capital alt", "Admin-0 region capital", "Admin-1 capital",
+               "Admin-1 region capital"]
+
+    def preference(row):
+        qid = row["WIKIDATAID"].lower()
+        named = names.get(qid) in (row["NAME"], row["NAME_EN"])
+        rank = classes.index(row["FEATURECLA"]) if row["FEATURECLA"] in classes else len(classes)
+        return (not named, row["UN_FID"] in ("", "0"), rank, -number(row["POP_MAX"]))
+
+    best = {}
+    for row in rows:
+        qid = row["WIKIDATAID"].lower()
+        if qid and (qid not in best or preference(row) < preference(best[qid])):
+            best[qid] = row
     out = io.StringIO()
     out.write("id\ttimezone\tpop_max\tun_pop1950\tun_pop2015\n")
-    seen = set()
-    for row in sorted(rows, key=lambda r: r["WIKIDATAID"].lower()):
-        qid = row["WIKIDATAID"].lower()
-        if not qid or qid in seen:
-            continue
-        seen.add(qid)
+    for qid in sorted(best):
+        row = best[qid]
         un = row["UN_FID"] not in ("", "0")
         # The UN columns are thousands of people.
         p1950 = str(int(number(row["POP1950"]) * 1000)) if un else ""
