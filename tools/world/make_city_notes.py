@@ -48,6 +48,9 @@ NOTES_PER_CITY = 3
 # The year whose clocks and dates the notes tell (the rules of the shipped time-zone data).
 YEAR = 2025
 OBLIQUITY = 23.44  # degrees: the tilt of the earth's axis, the tropics' latitude
+# The year of the gazetteer's release (Natural Earth 5.0.0, its README dated 2021-12-08), the only date
+# its own population counts carry.
+ATLAS_EDITION = 2021
 
 # ------------------------------------------------------------------- sources
 
@@ -455,9 +458,11 @@ def people_note(city, row):
         then, now = int(row["un_pop1950"]), int(row["un_pop2015"])
         if then >= 1000 and now >= 1000:
             growth = now / then
-            en = "by the UN’s count about %s people lived here in 1950, and about %s in 2015" % (
-                en_people(then), en_people(now))
-            zh = "据联合国统计，1950年这里约有%s人，2015年约有%s人" % (zh_people(then), zh_people(now))
+            # The UN counts a city with the built-up land around it (its urban agglomeration).
+            en = "by the UN’s count about %s people lived in and around this city in 1950, and about %s " \
+                 "in 2015" % (en_people(then), en_people(now))
+            zh = "据联合国统计，这座城市连同周边城区，1950年约有%s人，2015年约有%s人" % (
+                zh_people(then), zh_people(now))
             if growth >= 3:
                 en += ", %s times as many." % (NUMBERS_EN[int(growth)] if growth < 15 else "{:,}".format(int(growth)))
                 zh += "，是当年的%d倍多。" % int(growth)
@@ -466,15 +471,17 @@ def people_note(city, row):
                 zh += "。"
             return ("people", en, zh)
     if row and row["pop_max"] and int(row["pop_max"]) >= 1000:
+        # The gazetteer's count has no year and no bounds of its own (for one place the city proper, for
+        # another its built-up area): the note names the edition it comes from and claims no bounds.
         n = int(row["pop_max"])
         return ("people",
                 pick(city["id"], "people-en", [
-                    "my atlas counts about %s people living in and around this city." % en_people(n),
-                    "about %s people live in and around here, says my atlas." % en_people(n),
+                    "the %d edition of my atlas counts about %s people here." % (ATLAS_EDITION, en_people(n)),
+                    "about %s people live here, says my atlas in its %d edition." % (en_people(n), ATLAS_EDITION),
                 ]),
                 pick(city["id"], "people-en", [
-                    "我的地图册上写着，这座城市和周边约住着%s人。" % zh_people(n),
-                    "地图册上说，这里和周边一共住着约%s人。" % zh_people(n),
+                    "我那本%d年版的地图册上写着，这里约有%s人。" % (ATLAS_EDITION, zh_people(n)),
+                    "%d年版的地图册上说，这里约住着%s人。" % (ATLAS_EDITION, zh_people(n)),
                 ]))
     return None
 
