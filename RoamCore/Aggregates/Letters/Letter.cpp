@@ -55,6 +55,14 @@ Letter::ArrivalStory Letter::ArrivalStory::fromJson(const Json& json, const Json
     return story;
 }
 
+Letter::CityNote Letter::CityNote::fromJson(const Json& json, const JsonPath& path) {
+    JsonObjectReader r(json, path);
+    CityNote note;
+    note.cityId = r.required<std::string>("cityId");
+    note.id = r.required<std::string>("id");
+    return note;
+}
+
 Letter::FactSnapshot Letter::FactSnapshot::fromJson(const Json& json, const JsonPath& path) {
     JsonObjectReader r(json, path);
     FactSnapshot fact;
@@ -103,6 +111,7 @@ Letter Letter::fromJson(const Json& json, const JsonPath& path) {
     letter.storyVersion = r.optional<std::int64_t>("storyVersion");
     letter.sponsor = r.optional<Sponsor>("sponsor");
     letter.arrivalStories = r.defaulted<std::vector<ArrivalStory>>("arrivalStories", {});
+    letter.cityNote = r.optional<CityNote>("cityNote");
     letter.isRevisit = r.optional<bool>("isRevisit");
     letter.texts = r.optional<Texts>("texts");
     letter.leadTexts = r.defaulted<Texts>("leadTexts", {});
@@ -165,6 +174,12 @@ void to_json(Json& json, const Letter::ArrivalStory& story) {
     w.putIfPresent("sponsor", story.sponsor);
 }
 
+void to_json(Json& json, const Letter::CityNote& note) {
+    JsonObjectWriter w(json);
+    w.put("cityId", note.cityId);
+    w.put("id", note.id);
+}
+
 void to_json(Json& json, const Letter::FactSnapshot& fact) {
     JsonObjectWriter w(json);
     w.put("id", fact.id);
@@ -207,6 +222,7 @@ void to_json(Json& json, const Letter& letter) {
     w.putIfPresent("storyVersion", letter.storyVersion);
     w.putIfPresent("sponsor", letter.sponsor);
     w.put("arrivalStories", letter.arrivalStories);
+    w.putIfPresent("cityNote", letter.cityNote);
     w.putIfPresent("isRevisit", letter.isRevisit);
     w.putIfPresent("texts", letter.texts);
     w.put("leadTexts", letter.leadTexts);

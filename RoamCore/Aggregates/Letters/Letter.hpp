@@ -84,6 +84,16 @@ struct Letter {
         bool operator==(const ArrivalStory&) const = default;
     };
 
+    // The one city note a daily letter told: a notebook note told as a stop's story or jotted down beside
+    // one, or a fact of the city. A note is told once in its city, so the letters remember which it was.
+    struct CityNote {
+        std::string cityId;
+        std::string id;  // the notebook note's story id, or the fact's id among its city's facts
+
+        static CityNote fromJson(const Json& json, const JsonPath& path);
+        bool operator==(const CityNote&) const = default;
+    };
+
     // A fact about the letter's city, kept with the letter (a city fact without its type).
     struct FactSnapshot {
         std::string id;
@@ -131,6 +141,7 @@ struct Letter {
     std::optional<std::int64_t> storyVersion;
     HeapOptional<Sponsor> sponsor;
     std::vector<ArrivalStory> arrivalStories;
+    std::optional<CityNote> cityNote;  // own; absent in letters written before notes were recorded
     std::optional<bool> isRevisit;
     // Starts as an empty text when made in code, but reads as absent from JSON without the key.
     HeapOptional<Texts> texts = Texts{};
@@ -232,6 +243,7 @@ constexpr auto enumTexts(Letter::Kind) {
 }
 
 void to_json(Json& json, const Letter::ArrivalStory& story);
+void to_json(Json& json, const Letter::CityNote& note);
 void to_json(Json& json, const Letter::FactSnapshot& fact);
 void to_json(Json& json, const Letter::Place& place);
 // The four mailbox enclosures are left out.

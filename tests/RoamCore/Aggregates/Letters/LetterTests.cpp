@@ -24,7 +24,7 @@ std::string fullLetterText() {
 }
 
 // The stored keys in the order the save file writes them.
-constexpr std::array<std::string_view, 73> storedKeyOrder{"id",
+constexpr std::array<std::string_view, 74> storedKeyOrder{"id",
                                                           "kind",
                                                           "date",
                                                           "pet",
@@ -49,6 +49,7 @@ constexpr std::array<std::string_view, 73> storedKeyOrder{"id",
                                                           "storyVersion",
                                                           "sponsor",
                                                           "arrivalStories",
+                                                          "cityNote",
                                                           "isRevisit",
                                                           "texts",
                                                           "leadTexts",
@@ -118,7 +119,7 @@ TEST(Letter, MinimalJsonTakesEveryDefault) {
     EXPECT_FALSE(letter.texts.has_value());
     EXPECT_FALSE(letter.tokens || letter.transitTargetId || letter.terrain || letter.logbook ||
                  letter.sponsor || letter.encounter || letter.usageEventNotes || letter.photoFile ||
-                 letter.wishExplanationAt || letter.replyArc || letter.memorySettlement);
+                 letter.wishExplanationAt || letter.replyArc || letter.memorySettlement || letter.cityNote);
 
     // Written back, the defaulted fields appear and the absent ones do not.
     EXPECT_EQ(
