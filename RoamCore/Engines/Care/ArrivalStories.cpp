@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <set>
@@ -105,6 +106,8 @@ void addTold(ArrivalsTold& told, const Letter& other, const std::string& cityId,
         }
         told.add(story, day);
     }
+    if (matched > 0 && other.cityNote && other.cityNote->cityId == cityId)
+        told.notes.insert(other.cityNote->id);
 }
 
 ToldOnArrivals toldOnArrivals(const JourneyState& journey, const Letter& letter, const std::string& cityId,
@@ -149,6 +152,75 @@ bool notedLately(const JourneyState& journey, const Letter& letter, const std::s
     return false;
 }
 
+// A kind of note told once a month at most: three clocks in a season read as a form, not a journey.
+constexpr std::int64_t noteKindDays = 30;
+// Degrees of latitude within which a city's days are the reader's own: no news of daylight there.
+constexpr double ownLatitudeBand = 5.0;
+
+// The kinds of note the daily letters of the last month told, by what each letter recorded; letters
+// written before notes were recorded still name the notes they told as a stop's story.
+std::set<std::string> kindsLately(const JourneyState& journey, const DailyLetterContext& context,
+                                  const Letter& letter) {
+    std::set<std::string> kinds;
+    const std::optional<std::int64_t> today = dayNumber(letter.date);
+    for (const std::size_t at : context.lateLetters) {
+        const Letter& other = journey.letters[at];
+        if (!within(other, today, noteKindDays))
+            continue;
+        if (other.cityNote)
+            if (const std::optional<std::string> kind = noteKind(other.cityNote->id))
+                kinds.insert(*kind);
+        for (const Letter::ArrivalStory& story : other.arrivalStories)
+            if (const std::optional<std::string> kind = noteKind(story.storyId))
+                kinds.insert(*kind);
+    }
+    return kinds;
+}
+
+// Whether a note tells the reader what their home already shows them: their own country's clock and
+// feasts, a feast their home keeps too, or the sun of their own latitude.
+bool knownAtHome(const Story& note, const City& city, const City& home, const CityCatalog& catalog) {
+    const std::optional<std::string> kind = noteKind(note.id);
+    if (!kind)
+        return false;
+    if (*kind == "clock")
+        return city.countryCode == home.countryCode;
+    if (*kind == "daylight" || *kind == "noon" || *kind == "overhead")
+        return std::abs(city.lat - home.lat) < ownLatitudeBand;
+    if (*kind != "feast")
+        return false;
+    if (city.countryCode == home.countryCode)
+        return true;
+    const auto english = note.text.find("en");
+    if (english == note.text.end())
+        return false;
+    return std::any_of(catalog.festivals().festivals.begin(), catalog.festivals().festivals.end(),
+                       [&](const FestivalContent::Festival& festival) {
+                           const auto name = festival.names.find("en");
+                           const bool kept = festival.scope == FestivalContent::Festival::Scope::global ||
+                                             festival.celebrates(home);
+                           return kept && name != festival.names.end() && !name->second.empty() &&
+                                  english->second.find(name->second) != std::string::npos;
+                       });
+}
+
+// The city's notes a visit may not tell: those told in the city before (a note is told there once),
+// those of a kind told within the month, and those the reader knows from home.
+std::set<std::string> barredNotes(const StoryLibrary& library, const City& city, const City& home,
+                                  const ArrivalsTold& told, const std::set<std::string>& kindsLately,
+                                  const CityCatalog& catalog) {
+    std::set<std::string> barred;
+    for (const Story& story : library.forCity(city.id)) {
+        if (!isNotebookNote(story))
+            continue;
+        const std::optional<std::string> kind = noteKind(story.id);
+        if (told.notes.contains(story.id) || told.stories.contains(story.id) ||
+            (kind && kindsLately.contains(*kind)) || knownAtHome(story, city, home, catalog))
+            barred.insert(story.id);
+    }
+    return barred;
+}
+
 // A summary as it runs on after a notebook heading's dash: an article, a pronoun or a participle that opens
 // it ("A freshwater lake…", "Founded in 1753…") goes lower-case; a name ("Nairobi began…") stays.
 std::string runningOn(std::string summary) {
@@ -162,12 +234,19 @@ std::string runningOn(std::string summary) {
     return summary;
 }
 
+// A note jotted down beside a stop's story: the id the letter records, its texts and what a reader may
+// answer it.
+struct Jotted {
+    std::string id;
+    LocalizedText texts;
+    std::vector<StoryReply> replies;
+};
+
 // A visit that tells no story of the city's own, in a city that has some, still says something true of
-// the place: one of its facts, taken in turn as such visits come round.
-std::optional<LocalizedText> factNote(const City& city, const std::string& cityId,
-                                      const std::optional<Story>& story, const ArrivalsTold& told,
-                                      const StoryLibrary& library, const JourneyState& journey,
-                                      const Letter& letter) {
+// the place: one of its facts not noted there before, taken in turn as such visits come round.
+std::optional<Jotted> factNote(const City& city, const std::string& cityId, const std::optional<Story>& story,
+                               const ArrivalsTold& told, const StoryLibrary& library,
+                               const JourneyState& journey, const Letter& letter) {
     if (story && story->cityId)
         return std::nullopt;
     std::set<std::string> own;
@@ -192,9 +271,11 @@ std::optional<LocalizedText> factNote(const City& city, const std::string& cityI
     for (const std::string& id : own)
         if (const auto telling = told.stories.find(id); telling != told.stories.end())
             others -= telling->second.times;
-    // A fact noted in the last sixty days is not noted again; the next one in turn is, if any.
+    // A fact noted in the city before is not noted again; the next one in turn is, if any.
     for (std::size_t step = 0; step < facts.size(); ++step) {
         const City::Fact& fact = *facts[(others + step) % facts.size()];
+        if (told.notes.contains(fact.id))
+            continue;
         // A note in the pet's notebook, its heading and what it learned, as the city's notebook notes read:
         // never the heading and the definition pasted side by side as two sentences.
         const auto cityName = [&](const char* code) {
@@ -207,8 +288,9 @@ std::optional<LocalizedText> factNote(const City& city, const std::string& cityI
             {"en", "From my notebook in " + cityName("en") + ": " + *text(fact.names, "en") + " — " +
                        runningOn(*text(*fact.summary, "en"))},
         };
+        // Letters written before notes were recorded name no fact: their text still tells.
         if (!notedLately(journey, letter, note.at("en")))
-            return note;
+            return Jotted{fact.id, std::move(note), {}};
     }
     return std::nullopt;
 }
@@ -236,13 +318,14 @@ std::vector<const Story*> notebookNotes(const StoryLibrary& library, const std::
 }
 
 // A visit to a city without facts of its own whose slot went to a story of the road still jots down
-// one of the city's notebook notes: in turn as such visits come round, none told or noted in the last
-// sixty days. The note is rendered as its story would be, so it reads the same wherever it appears.
-std::optional<LocalizedText> notebookLine(const City& city, const std::string& cityId,
-                                          const std::optional<Story>& story, const ArrivalsTold& told,
-                                          const std::set<std::string>& toldLately,
-                                          const StoryLibrary& library, const JourneyState& journey,
-                                          const Letter& arrivalLetter, const SnapshotInput& snapshotInput) {
+// one of the city's notebook notes: in turn as such visits come round, none barred there and none told
+// or noted in the last sixty days. The note is rendered as its story would be, so it reads the same
+// wherever it appears.
+std::optional<Jotted> notebookLine(const City& city, const std::string& cityId,
+                                   const std::optional<Story>& story, const ArrivalsTold& told,
+                                   const std::set<std::string>& barred, const StoryLibrary& library,
+                                   const JourneyState& journey, const Letter& arrivalLetter,
+                                   const SnapshotInput& snapshotInput) {
     if (!story || story->cityId || !city.facts.empty())
         return std::nullopt;
     const std::vector<const Story*> notes = notebookNotes(library, cityId);
@@ -257,11 +340,14 @@ std::optional<LocalizedText> notebookLine(const City& city, const std::string& c
             others -= telling->second.times;
     for (std::size_t step = 0; step < notes.size(); ++step) {
         const Story& note = *notes[(others + step) % notes.size()];
-        if (toldLately.contains(note.id))
+        if (barred.contains(note.id))
             continue;
         std::optional<LocalizedText> texts = rendered(note, arrivalLetter, snapshotInput);
-        if (texts && !notedLately(journey, arrivalLetter, texts->at("en")))
-            return texts;
+        if (texts && !notedLately(journey, arrivalLetter, texts->at("en"))) {
+            Letter asked = arrivalLetter;
+            snapshot(note, asked, snapshotInput);
+            return Jotted{note.id, std::move(*texts), std::move(asked.replyOptions)};
+        }
     }
     return std::nullopt;
 }
@@ -305,6 +391,8 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
     // A letter of several stops notes one thing at most: two notes back to back read as a card index,
     // not a day. Set once a stop's story or line was one of its city's notes.
     bool noted = false;
+    const City home = input.catalog.city(input.journey.homeCityId);
+    std::set<std::string> kinds = kindsLately(input.journey, context, letter);
 
     for (std::size_t i = 0; i < arrivals.size(); ++i) {
         const std::string& arrival = arrivals[i];
@@ -330,10 +418,15 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
             if (const std::optional<LocalizedText> texts = rendered(*note, arrivalLetter, snapshotInput);
                 texts && notedLately(input.journey, letter, texts->at("en")))
                 avoided.insert(note->id);
-        if (noted)
+        const std::set<std::string> barred =
+            barredNotes(context.tripStories, city, home, told.stories, kinds, input.catalog);
+        // A note told as the first piece of a letter could stand as the whole of it: it comes as a line
+        // beside the stop's story instead. After a note, a letter tells no other.
+        std::set<std::string> notToTell = barred;
+        if (noted || (context.bodyPieces.empty() && !context.promiseDue))
             for (const Story& own : context.tripStories.forCity(arrival))
                 if (isNotebookNote(own))
-                    avoided.insert(own.id);
+                    notToTell.insert(own.id);
         const ChoiceInput choice{
             .letter = arrivalLetter,
             .care = context.localCare ? *context.localCare : input.care,
@@ -356,13 +449,21 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
             .toldLately = std::move(told.lately),
             .stay = stayHours(input.journey, letter, i, input.calendar),
             .toldInSixtyDays = context.toldLately,
-            .homeCountry = input.catalog.city(input.journey.homeCityId).countryCode,
+            .homeCountry = home.countryCode,
+            .barred = std::move(notToTell),
         };
         const std::optional<Story> story = choose(choice);
 
+        const auto note = [&](const std::string& id) {
+            noted = true;
+            letter.cityNote = Letter::CityNote{arrival, id};
+            if (const std::optional<std::string> kind = noteKind(id))
+                kinds.insert(*kind);
+        };
         if (story) {
             // Only a city's own story can be its note; a road story may carry "-note-" in its id.
-            noted = noted || (story->cityId && isNotebookNote(*story));
+            if (story->cityId && isNotebookNote(*story))
+                note(story->id);
             if (const std::optional<FestivalVisit> visit =
                     festivalVisit(*story, arrival, letter.date, input.catalog))
                 addFestivalVisit(letter, *visit);
@@ -390,16 +491,21 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
             }
         }
 
-        std::optional<LocalizedText> note;
-        if (!noted)
-            note = factNote(city, arrival, story, choice.toldOnArrivals, input.catalog.stories(),
-                            input.journey, letter);
-        if (!noted && !note)
-            note = notebookLine(city, arrival, story, choice.toldOnArrivals, choice.toldLately,
-                                context.tripStories, input.journey, arrivalLetter, snapshotInput);
-        if (note) {
-            noted = true;
-            context.bodyPieces.push_back(std::move(*note));
+        // A line jotted down beside something else, never as the letter's only piece.
+        std::optional<Jotted> jotted;
+        const bool besideSomething = !context.bodyPieces.empty() || context.promiseDue;
+        if (!noted && besideSomething)
+            jotted = factNote(city, arrival, story, choice.toldOnArrivals, input.catalog.stories(),
+                              input.journey, letter);
+        if (!noted && besideSomething && !jotted)
+            jotted = notebookLine(city, arrival, story, choice.toldOnArrivals, barred, context.tripStories,
+                                  input.journey, arrivalLetter, snapshotInput);
+        if (jotted) {
+            // The note asks its question in the letter when the letter's own story asks none.
+            if (last && !context.promiseDue && letter.replyOptions.empty())
+                letter.replyOptions = std::move(jotted->replies);
+            note(jotted->id);
+            context.bodyPieces.push_back(std::move(jotted->texts));
         }
 
         // A city detail speaks from where the letter is written ("This letter comes from …"), so only

@@ -167,6 +167,7 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
             .stay = std::nullopt,
             .toldInSixtyDays = context.toldLately,
             .homeCountry = catalog.city(journey.homeCityId).countryCode,
+            .barred = {},
         };
         context.mainStory = choose(choice);
     }

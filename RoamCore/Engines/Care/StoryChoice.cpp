@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
@@ -217,6 +218,14 @@ bool isNotebookNote(const Story& story) {
     return story.id.find("-note-") != std::string::npos;
 }
 
+std::optional<std::string> noteKind(const std::string& storyId) {
+    static constexpr std::string_view marker = "-note-atlas-";
+    const auto at = storyId.find(marker);
+    if (at == std::string::npos || at + marker.size() == storyId.size())
+        return std::nullopt;
+    return storyId.substr(at + marker.size());
+}
+
 void ArrivalsTold::add(const std::string& storyId, std::optional<std::int64_t> day) {
     Telling& telling = stories[storyId];
     ++telling.times;
@@ -317,7 +326,8 @@ Tier candidatesAt(const ChoicePlace& place) {
     }
     candidates = filtered(candidates, [&](const Story* story) {
         const auto& terrain = story->requirements.terrain;
-        return !terrain || *terrain == TransitTerrain::land || terrain == place.preferred;
+        return !input.barred.contains(story->id) &&
+               (!terrain || *terrain == TransitTerrain::land || terrain == place.preferred);
     });
     if (!letter.arrivals.empty() && !input.dueReply && !input.toldOnArrivals.empty())
         candidates = withoutRetold(std::move(candidates), input.toldOnArrivals, input.toldLately,

@@ -47,6 +47,7 @@ struct ArrivalsTold {
     std::size_t count = 0;                                // the arrivals, those that told nothing among them
     std::string last;                                     // what the latest arrival told; empty for nothing
     std::map<std::string, Telling, std::less<>> stories;  // an empty id for the arrivals that told nothing
+    std::set<std::string> notes;  // the city notes its letters recorded: notebook notes' and facts' ids
 
     // One more arrival, telling `storyId` (empty for nothing) in a letter of `day`.
     void add(const std::string& storyId, std::optional<std::int64_t> day);
@@ -85,6 +86,7 @@ struct ChoiceInput {
     std::set<std::string> toldInSixtyDays;  // the stories of the sixty days before the letter: avoided
                                             // when possible, before `recent`
     std::string homeCountry;                // of the pet's home: a phrasebook's story is told abroad only
+    std::set<std::string> barred;           // never told: notes told in the city before, or not news here
 };
 
 // The one story that best fits the letter: a kept promise, a festival, a revisit, the wish, the
@@ -118,6 +120,10 @@ struct ConditionInput {
 // A city's own notebook note ("From my notebook in Porto: …"), whose id carries "-note-": a fact of the
 // place rather than a story of the visit.
 bool isNotebookNote(const Story& story);
+
+// The kind of a note the atlas wrote ("clock", "daylight", "people"…), the last word of its id after
+// "-note-atlas-"; none for a note a writer wrote by hand.
+std::optional<std::string> noteKind(const std::string& storyId);
 
 // Whether every present requirement holds for the letter in that city and month.
 bool satisfies(const Story::Requirements& requirements, const ConditionInput& input);

@@ -269,10 +269,9 @@ TEST(DailyMailPipeline, AThingForAbroadSaysNothingInTheHomesOwnCountry) {
 }
 
 TEST(DailyMailPipeline, AVisitWhoseSlotGoesToTheRoadStillJotsDownTheCitysNotesInTurn) {
-    // Kyoto has two notebook notes and no facts; two January visits told the moss, then the river. In
-    // May the rotation wants something else after them, so a road story is told, and the moss, the
-    // note first in turn, comes as a line beside it. The next day the moss would be told again, the
-    // one told longest ago; having just been jotted down, it gives way to the river.
+    // Kyoto has two notebook notes and no facts; a January visit told the moss. A note never opens a
+    // letter alone, so in May a road story is told, and the river, the note not told there yet, comes as
+    // a line beside it. The next day both were told in Kyoto, and a note is told in its city once.
     Fixture f;
     Story moss = story("kyoto-note-moss", "kyoto");
     moss.text = {{"en", "From my notebook in {city}: Moss gardens."},
@@ -281,8 +280,8 @@ TEST(DailyMailPipeline, AVisitWhoseSlotGoesToTheRoadStillJotsDownTheCitysNotesIn
     river.text = {{"en", "From my notebook in {city}: The Kamo River."},
                   {"zh-Hans", "我在{city}的笔记本上记下：鸭川。"}};
     f.stories = StoryLibrary({story("road-a"), story("road-b"), story("road-c"), moss, river}, {});
-    const std::array<std::pair<const char*, const Story*>, 4> visits{
-        {{"2026-01-01", &moss}, {"2026-01-02", &river}, {"2026-05-04", nullptr}, {"2026-05-05", nullptr}}};
+    const std::array<std::pair<const char*, const Story*>, 3> visits{
+        {{"2026-01-01", &moss}, {"2026-05-04", nullptr}, {"2026-05-05", nullptr}}};
     for (std::size_t at = 0; at < visits.size(); ++at) {
         Letter& letter = f.add(Letter::Kind::daily, static_cast<std::int64_t>(at) + 1, visits[at].first);
         letter.arrivals = {"kyoto"};
@@ -304,12 +303,12 @@ TEST(DailyMailPipeline, AVisitWhoseSlotGoesToTheRoadStillJotsDownTheCitysNotesIn
         return found;
     };
     const std::vector<Letter>& letters = f.journey.letters;
-    for (std::size_t at = 2; at < 4; ++at) {
+    for (std::size_t at = 1; at < 3; ++at)
         EXPECT_EQ(letters[at].storyId->rfind("road-", 0), 0u) << *letters[at].storyId;
-        EXPECT_NE(letters[at].texts->at("zh-Hans").find("我在kyoto的笔记本上记下："), std::string::npos);
-    }
-    EXPECT_EQ(notes(letters[2]), std::vector<std::string>{"Moss gardens"}) << letters[2].texts->at("en");
-    EXPECT_EQ(notes(letters[3]), std::vector<std::string>{"The Kamo River"}) << letters[3].texts->at("en");
+    EXPECT_NE(letters[1].texts->at("zh-Hans").find("我在kyoto的笔记本上记下："), std::string::npos);
+    EXPECT_EQ(notes(letters[1]), std::vector<std::string>{"The Kamo River"}) << letters[1].texts->at("en");
+    EXPECT_EQ(letters[1].cityNote, (Letter::CityNote{"kyoto", "kyoto-note-river"}));
+    EXPECT_EQ(notes(letters[2]), std::vector<std::string>{}) << letters[2].texts->at("en");
 }
 
 // Two notes back to back read as a card index, not a day: a letter that reaches two cities with notes of
@@ -336,9 +335,11 @@ TEST(DailyMailPipeline, ALetterOfTwoStopsNotesOneThingAtMost) {
             notes += text.find(note) != std::string::npos ? 1 : 0;
         EXPECT_EQ(notes, 1) << text;
     }
+    // The moss, which would open the letter, comes as a line beside the first stop's road story.
     ASSERT_EQ(done.arrivalStories.size(), 2u);
-    EXPECT_EQ(done.arrivalStories[0].storyId, "kyoto-note-moss");
+    EXPECT_EQ(done.arrivalStories[0].storyId.rfind("road-", 0), 0u) << done.arrivalStories[0].storyId;
     EXPECT_EQ(done.arrivalStories[1].storyId.rfind("road-", 0), 0u) << done.arrivalStories[1].storyId;
+    EXPECT_EQ(done.cityNote, (Letter::CityNote{"kyoto", "kyoto-note-moss"}));
 
     // A road story told first does not stand in for a note: the city reached next still notes one.
     Fixture g;
@@ -349,6 +350,90 @@ TEST(DailyMailPipeline, ALetterOfTwoStopsNotesOneThingAtMost) {
     g.process();
     EXPECT_NE(g.journey.letters[0].texts->at("en").find("Moss gardens"), std::string::npos)
         << g.journey.letters[0].texts->at("en");
+}
+
+// A city's note is news once: told in its city once, a kind of note once a month, and never what the
+// reader's home already shows them (their own country's clock, a feast their home keeps, the days of
+// their own latitude). Kyoto holds one note and the road its stories; the reader lives in `home`.
+TEST(DailyMailPipeline, ACityNoteIsToldOnceThereOneKindAMonthAndOnlyAsNews) {
+    const auto place = [](std::string id, std::string country, double lat) {
+        City c = city(std::move(id));
+        c.countryCode = std::move(country);
+        c.lat = lat;
+        return c;
+    };
+    CityContent cities;
+    cities.cities = {place("kyoto", "JP", 35.0), place("osaka", "JP", 34.7), place("lyon", "FR", 45.8),
+                     place("quito", "EC", -0.2)};
+    CityCatalog::Modules modules;
+    FestivalContent::Festival easter;
+    easter.id = "easter";
+    easter.scope = FestivalContent::Festival::Scope::home;
+    easter.names = {{"en", "Easter"}, {"zh-Hans", "复活节"}};
+    easter.countries = std::vector<std::string>{"FR"};
+    modules.festivals.festivals = {easter};
+    const CityCatalog catalog = CityCatalog::build(std::move(cities), std::move(modules));
+
+    struct Case {
+        const char* name;
+        const char* home;
+        const char* note;  // Kyoto's one note
+        std::optional<Letter::CityNote> earlier;
+        const char* earlierDate;  // of the letter that recorded `earlier`
+        bool told;
+    };
+    const Letter::CityNote moss{"kyoto", "kyoto-note-moss"};
+    const Letter::CityNote osakaClock{"osaka", "arrival-osaka-note-atlas-clock"};
+    const std::array<Case, 10> cases{{
+        {"a note not told before", "lyon", "kyoto-note-moss", std::nullopt, "", true},
+        {"told in the city a year before", "lyon", "kyoto-note-moss", moss, "2025-05-04", false},
+        {"its kind told elsewhere 20 days before", "lyon", "arrival-kyoto-note-atlas-clock", osakaClock,
+         "2026-04-14", false},
+        {"its kind told elsewhere 31 days before", "lyon", "arrival-kyoto-note-atlas-clock", osakaClock,
+         "2026-04-03", true},
+        {"the clock of the home's own country", "osaka", "arrival-kyoto-note-atlas-clock", std::nullopt, "",
+         false},
+        {"a clock abroad", "quito", "arrival-kyoto-note-atlas-clock", std::nullopt, "", true},
+        {"the daylight of the home's latitude", "osaka", "arrival-kyoto-note-atlas-daylight", std::nullopt,
+         "", false},
+        {"daylight far from home", "quito", "arrival-kyoto-note-atlas-daylight", std::nullopt, "", true},
+        {"a feast the home keeps", "lyon", "arrival-kyoto-note-atlas-feast", std::nullopt, "", false},
+        {"a feast news at home", "quito", "arrival-kyoto-note-atlas-feast", std::nullopt, "", true},
+    }};
+    for (const Case& c : cases) {
+        Fixture f;
+        f.catalog = catalog;
+        f.journey.homeCityId = c.home;
+        Story note = story(c.note, "kyoto");
+        note.text = {{"en", "From my notebook in {city}: Easter and the clock."},
+                     {"zh-Hans", "在{city}，我在本子上记下：复活节和钟表。"}};
+        f.stories = StoryLibrary({story("road-a"), story("road-b"), story("road-c"), note}, {});
+        if (c.earlier) {
+            Letter& earlier = f.add(Letter::Kind::daily, 1, c.earlierDate);
+            earlier.cityId = c.earlier->cityId;
+            earlier.arrivals = {c.earlier->cityId};
+            earlier.storyId = "road-a";
+            earlier.texts = LocalizedText{{"en", "Earlier."}, {"zh-Hans", "早些时候。"}};
+            earlier.arrivalStories = {
+                Letter::ArrivalStory{c.earlier->cityId, "road-a", 1, false, *earlier.texts, std::nullopt}};
+            earlier.cityNote = c.earlier;
+            f.care.processedLetterIds.push_back(1);
+        }
+        f.add(Letter::Kind::daily, 2, "2026-05-04").arrivals = {"kyoto"};
+        f.process();
+        const Letter& done = f.journey.letters.back();
+        const std::string& english = done.texts->at("en");
+        EXPECT_EQ(english.find("Easter and the clock") != std::string::npos, c.told)
+            << c.name << ": " << english;
+        EXPECT_EQ(done.cityNote.has_value(), c.told) << c.name;
+        // Told, the note stands beside the stop's story of the road, never as the whole letter.
+        ASSERT_EQ(done.arrivalStories.size(), 1u) << c.name;
+        EXPECT_EQ(done.arrivalStories[0].storyId.rfind("road-", 0), 0u) << c.name;
+        if (c.told) {
+            EXPECT_EQ(done.cityNote, (Letter::CityNote{"kyoto", c.note})) << c.name;
+            EXPECT_NE(english.find("\n\n"), std::string::npos) << c.name << ": " << english;
+        }
+    }
 }
 
 TEST(DailyMailPipeline, ALetterWithItsTextsKeepsThemYetLandsItsBookkeeping) {
