@@ -68,6 +68,8 @@ struct Figures {
     int notesRetold = 0;                          // of those, noted before in the same run
     int twoNotes = 0;                             // letters noting two or more
     int onlyNote = 0;                             // letters that are one note and nothing else
+    int kindInMonth = 0;  // atlas notes of a kind told within 30 days of one of the same kind
+    int homeClock = 0;    // clock notes of a city in the home's own country
 
     void add(const Figures& other) {
         tokensPerDay += other.tokensPerDay;
@@ -102,6 +104,8 @@ struct Figures {
         notesRetold += other.notesRetold;
         twoNotes += other.twoNotes;
         onlyNote += other.onlyNote;
+        kindInMonth += other.kindInMonth;
+        homeClock += other.homeClock;
     }
 };
 
@@ -189,16 +193,23 @@ std::vector<const Story*> ownStories(const CityCatalog& catalog, const std::stri
     return own;
 }
 
-// The city's facts and notebook notes the body notes, each by its English text.
-std::vector<std::string> notesIn(const CityCatalog& catalog, const std::string& cityId,
-                                 const std::string& voice) {
-    std::vector<std::string> found;
+// A city's fact or notebook note found in a letter: its English text, and the note's story id (empty for a
+// fact).
+struct FoundNote {
+    std::string text;
+    std::string storyId;
+};
+
+// The city's facts and notebook notes the body notes.
+std::vector<FoundNote> notesIn(const CityCatalog& catalog, const std::string& cityId,
+                               const std::string& voice) {
+    std::vector<FoundNote> found;
     const City city = catalog.city(cityId);
     // A fact's summary runs on after its heading, its first letter perhaps lowered.
     for (const City::Fact& fact : city.facts)
         if (fact.summary && fact.summary->contains("en") && fact.summary->at("en").size() > 1 &&
             voice.find(fact.summary->at("en").substr(1)) != std::string::npos)
-            found.push_back(fact.summary->at("en"));
+            found.push_back({fact.summary->at("en"), ""});
     const auto name = city.names.find("en");
     if (name == city.names.end())
         return found;
@@ -209,7 +220,7 @@ std::vector<std::string> notesIn(const CityCatalog& catalog, const std::string& 
         for (std::size_t at = note.find("{city}"); at != std::string::npos; at = note.find("{city}", at))
             note.replace(at, 6, name->second);
         if (voice.find(note) != std::string::npos)
-            found.push_back(note);
+            found.push_back({note, story->id});
     }
     return found;
 }
@@ -293,6 +304,8 @@ Figures measure(const CityCatalog& catalog, const Home& home, const Usage& usage
     std::map<std::string, std::int64_t> lastParagraph;  // paragraph → day ordinal
     std::set<std::string> everTold;                     // story ids told in earlier letters
     std::set<std::string> notesNoted;                   // city id and note, noted in earlier letters
+    std::map<std::string, std::int64_t> kindLastTold;   // atlas note kind → day ordinal
+    const std::string homeCountry = catalog.city(home.cityId).countryCode;
 
     for (const Letter& letter : journey.letters) {
         const LetterText en = LetterComposer::text(letter, {.l10n = english,
@@ -352,12 +365,20 @@ Figures measure(const CityCatalog& catalog, const Home& home, const Usage& usage
                 detailed = true;
         std::size_t notes = 0;
         for (const std::string& cityId : letter.arrivals)
-            for (const std::string& note : notesIn(catalog, cityId, en.voice)) {
+            for (const auto& [note, storyId] : notesIn(catalog, cityId, en.voice)) {
                 detailed = true;
                 ++notes;
                 ++figures.notesTold;
                 if (!notesNoted.insert(cityId + "\n" + note).second)
                     ++figures.notesRetold;
+                if (const std::optional<std::string> kind = CareEngine::noteKind(storyId)) {
+                    if (const auto last = kindLastTold.find(*kind);
+                        last != kindLastTold.end() && day - last->second <= 30)
+                        ++figures.kindInMonth;
+                    kindLastTold[*kind] = day;
+                    if (*kind == "clock" && catalog.city(cityId).countryCode == homeCountry)
+                        ++figures.homeClock;
+                }
                 if (body.size() == 1 && body.front().find(note.substr(1)) != std::string::npos &&
                     words(body.front()) < words(note) + 12)
                     ++figures.onlyNote;
@@ -493,6 +514,10 @@ void run(const CityCatalog& catalog, const Options& options, std::ostream& out) 
     row("  noted again in the same city", [](const Figures& f) { return share(f.notesRetold, f.notesTold); });
     row("letters with two notes or more", [](const Figures& f) { return std::to_string(f.twoNotes); });
     row("letters that are one note", [](const Figures& f) { return std::to_string(f.onlyNote); });
+    row("atlas notes of a kind told within 30 days",
+        [](const Figures& f) { return std::to_string(f.kindInMonth); });
+    row("clock notes of the home's own country",
+        [](const Figures& f) { return std::to_string(f.homeClock); });
     row("arrival letters with a city detail",
         [](const Figures& f) { return share(f.arrivalDetailed, f.arrivalLetters); });
     std::set<std::string> causes;
@@ -532,6 +557,10 @@ void run(const CityCatalog& catalog, const Options& options, std::ostream& out) 
          }},
         {"notes", 8, [](const Figures& f) { return std::to_string(f.notesTold); }},
         {"again", 8, [](const Figures& f) { return std::to_string(f.notesRetold); }},
+        {"alone", 8, [](const Figures& f) { return std::to_string(f.onlyNote); }},
+        {"two", 6, [](const Figures& f) { return std::to_string(f.twoNotes); }},
+        {"kind<30d", 10, [](const Figures& f) { return std::to_string(f.kindInMonth); }},
+        {"homeclock", 11, [](const Figures& f) { return std::to_string(f.homeClock); }},
         {"findings", 0,
          [](const Figures& f) {
              int found = 0;
