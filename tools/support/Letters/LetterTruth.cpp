@@ -9,8 +9,10 @@
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Records/Letters/LetterText.hpp"
+#include "RoamCore/Records/Rides/RideRules.hpp"
 #include "RoamCore/Records/Usage/TokenRates.hpp"
 #include "RoamCore/Records/World/CityContent.hpp"
+#include "RoamCore/Records/World/Railways.hpp"
 #include "RoamCore/Rules/Rides/RideBook.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Support/StorySlots.hpp"
@@ -258,20 +260,23 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
               writing->transitAir ? &*writing->transitAir : nullptr})
             if (transit != nullptr)
                 for (const auto* pool : {&transit->scenery, &transit->incidents, &transit->stations})
-                    for (const TravelWritingContent::Entry& entry : *pool)
+                    for (const TravelWritingContent::Entry& entry : *pool) {
                         if (entry.light)
                             roadLights_.emplace_back(entry.texts, *entry.light);
+                        if (entry.railway)
+                            railwayLines_.push_back(entry.texts);
+                    }
 }
 
 const std::vector<std::string>& LetterTruth::rules() {
     static const std::vector<std::string> all{
-        "title",       "bodyCity",       "earlierStops", "distance",   "rideDistance",  "rideMode",
-        "landRide",    "placeTag",       "home",         "weeklySpan", "festivalDay",   "slot",
-        "person",      "figures",        "quotes",       "hour",       "first",         "abroad",
-        "landscape",   "climate",        "coast",        "homeAway",   "festivalPlace", "flightKm",
-        "percent",     "mainland",       "pronoun",      "pasted",     "slips",         "light",
-        "closingEcho", "comparisonEcho", "shortEcho",    "inland",     "ownCountry",    "size",
-        "festivalKept"};
+        "title",        "bodyCity",       "earlierStops", "distance",   "rideDistance",  "rideMode",
+        "landRide",     "placeTag",       "home",         "weeklySpan", "festivalDay",   "slot",
+        "person",       "figures",        "quotes",       "hour",       "first",         "abroad",
+        "landscape",    "climate",        "coast",        "homeAway",   "festivalPlace", "flightKm",
+        "percent",      "mainland",       "pronoun",      "pasted",     "slips",         "light",
+        "closingEcho",  "comparisonEcho", "shortEcho",    "inland",     "ownCountry",    "size",
+        "festivalKept", "railway"};
     return all;
 }
 
@@ -721,6 +726,7 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                   add);
         checkLight(letter, day, add);
         checkRoadLight(letter, day, add);
+        checkRailway(letter, add);
         checkPlace(letter, en, journey, namesLongestFirst, add);
         checkFestivalKept(letter, journey, add);
         if (letter.kind == Letter::Kind::daily) {
@@ -904,6 +910,20 @@ void LetterTruth::checkRoadLight(const Letter& letter, const Day* day, const Add
                         (day == nullptr || day->moves.empty() ? ", on a day no scan saw the pet move"
                                                               : ", under no sky of the day's moves"));
         }
+}
+
+void LetterTruth::checkRailway(const Letter& letter, const Add& add) const {
+    if (!letter.transitNotes || !letter.transitTargetId)
+        return;
+    const City target = catalog_.city(*letter.transitTargetId);
+    if (Railways::runsAt(target))
+        return;
+    const TransitLetterNotes& notes = *letter.transitNotes;
+    for (const LocalizedText* told : {&notes.scenery, &notes.incident, &notes.station})
+        if (std::find(railwayLines_.begin(), railwayLines_.end(), *told) != railwayLines_.end())
+            add("railway", letter,
+                "\"" + told->at("en").substr(0, 40) + "\" on the way to " + target.id +
+                    ", where no railway runs");
 }
 
 }  // namespace roam::test

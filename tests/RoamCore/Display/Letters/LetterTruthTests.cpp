@@ -186,6 +186,15 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
         return nullptr;
     };
 
+    // The texts of a land road line of the shipped content.
+    const auto roadLine = [](std::vector<TravelWritingContent::Entry> TravelWritingContent::Transit::*pool,
+                             std::string_view id) {
+        const std::vector<TravelWritingContent::Entry>& entries =
+            test::bundledCatalog().travelWriting()->transit.*pool;
+        return std::find_if(entries.begin(), entries.end(), [&](const auto& entry) { return entry.id == id; })
+            ->texts;
+    };
+
     struct Plant {
         const char* rule;
         std::function<Letter*(JourneyState&)> plant;  // the letter planted in, or none
@@ -544,12 +553,8 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
         {"light",
          [&](JourneyState& journey) {
              // A road line of the night told of a day on which the pet moved only in broad daylight.
-             const std::vector<TravelWritingContent::Entry>& scenery =
-                 test::bundledCatalog().travelWriting()->transit.scenery;
              const LocalizedText nightTowns =
-                 std::find_if(scenery.begin(), scenery.end(), [](const auto& entry) {
-                     return entry.id == "land-scenery-night-towns";
-                 })->texts;
+                 roadLine(&TravelWritingContent::Transit::scenery, "land-scenery-night-towns");
              const auto broadDay = [](const SkyPlace& move) {
                  for (double hours = -1; hours <= 1; hours += 0.5)
                      if (!Sky::gives(Sky::Need::day, move.place.lat, move.place.lon,
@@ -564,6 +569,19 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
              });
              if (letter != nullptr)
                  letter->transitNotes->scenery = nightTowns;
+             return letter;
+         }},
+        {"railway",
+         [&](JourneyState& journey) {
+             // A night platform told on the road to Reykjavík: Iceland has no railway.
+             const LocalizedText platform =
+                 roadLine(&TravelWritingContent::Transit::stations, "land-station-night-platform");
+             Letter* letter =
+                 firstLetter(journey, [](const Letter& l) { return l.transitNotes && l.transitTargetId; });
+             if (letter != nullptr) {
+                 letter->transitTargetId = "q1764";
+                 letter->transitNotes->station = platform;
+             }
              return letter;
          }},
     };
