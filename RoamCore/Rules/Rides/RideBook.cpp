@@ -67,6 +67,7 @@ std::optional<CurrentRide> chooseRide(const JourneyState& journey, const Journey
     rideDay.guarantee = guarantee;
     RideRules::RouteLand land;
     land.latitude = position.lat;
+    land.remainingKm = remainingKm;
     for (const std::string& id : {journey.currentCityId, journey.targetCityId})
         if (!id.empty())
             for (const std::string& tag : catalog.city(id).tags)
