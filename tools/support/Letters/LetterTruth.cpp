@@ -661,19 +661,33 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
 
             if (record != nullptr && record->rideVehicleId && record->rideTripNumber == letter.tripNumber) {
                 const auto ticket = journey.rideBook.find(*record->rideVehicleId);
-                const bool shown =
-                    std::any_of(en.itinerary.begin(), en.itinerary.end(), [](const std::string& l) {
-                        return l.rfind("Ride", 0) == 0 || l.rfind("Direct ride", 0) == 0;
-                    });
+                const auto rideLine = [](const std::string& l) {
+                    return l.rfind("Ride", 0) == 0 || l.rfind("Direct ride", 0) == 0;
+                };
+                const bool shown = std::any_of(en.itinerary.begin(), en.itinerary.end(), rideLine);
                 if (shown && ticket != journey.rideBook.end()) {
                     const RideVehicle& vehicle = ticket->second.vehicle;
                     const bool flew = record->hadFlight.value_or(false);
+                    // The ride the letter names: a road ride to the airport is not told of a flight day.
+                    const auto name = vehicle.names.find("en");
+                    const bool named =
+                        name != vehicle.names.end() &&
+                        std::any_of(en.itinerary.begin(), en.itinerary.end(), [&](const std::string& l) {
+                            return rideLine(l) && l.find(name->second) != std::string::npos;
+                        });
                     if (vehicle.mode && *vehicle.mode == JourneySegment::Mode::flight && !flew)
                         add("rideMode", letter, "a flight's vehicle on a day without a flight");
                     if (!vehicle.mode && (!record->rideKm || *record->rideKm <= 0))
                         add("rideMode", letter, "a road vehicle that carried the pet no distance");
-                    if (!vehicle.mode && flew && en.voice.find("flew") != std::string::npos)
+                    if (!vehicle.mode && flew && named && en.voice.find("flew") != std::string::npos)
                         add("rideMode", letter, "a road vehicle beside a flight");
+                    // A town's own vehicle or a small boat never carries the pet beyond a day of its work.
+                    if (const std::optional<double> range = RideRules::dayRangeKm(vehicle);
+                        range && record->rideKm && *record->rideKm > *range + 1)
+                        add("rideMode", letter,
+                            vehicle.id + " carried the pet " +
+                                std::to_string(static_cast<int>(*record->rideKm)) +
+                                " km, beyond its day of " + std::to_string(static_cast<int>(*range)) + " km");
                     if (vehicle.terrain == TransitTerrain::land && day->waterRides.contains(vehicle.id))
                         add("landRide", letter, vehicle.id + " boarded on a walk across the sea");
                 }

@@ -452,5 +452,22 @@ TEST(DayRide, FromTheDayRecord) {
     EXPECT_EQ(DayRide::of(day), (DayRide{"sky-1", false}));
 }
 
+// A letter tells a day of a flight or a crossing by that vehicle, even when a direct road ride took the
+// pet to the airport or the port; a day of road rides only as the record's ride.
+TEST(DayRide, ADayAboardIsToldByItsFlightOrCrossing) {
+    DayRecord day;
+    day.rideVehicleId = "bus";
+    day.rideDirect = true;
+    EXPECT_EQ(DayRide::told(day), (DayRide{"bus", true}));
+    day.scheduledRideVehicleId = "sky-1";
+    day.hadFlight = true;
+    EXPECT_EQ(DayRide::told(day), (DayRide{"sky-1", false}));
+    EXPECT_EQ(DayRide::of(day), (DayRide{"bus", true}));  // the day's ride itself is unchanged
+    day.rideDirect = false;
+    EXPECT_EQ(DayRide::told(day), (DayRide{"sky-1", false}));
+    day.scheduledRideVehicleId.reset();
+    EXPECT_EQ(DayRide::told(day), (DayRide{"bus", false}));
+}
+
 }  // namespace
 }  // namespace roam
