@@ -298,8 +298,8 @@ std::optional<std::string> rideLine(const Letter& letter, const JourneyState& jo
     if (record.rideTripNumber != letter.tripNumber)
         return std::nullopt;
     // The line names the vehicle the day's ride lines speak of, so footer and body agree: a flight
-    // outranks a road ride beside it unless that ride went all the way.
-    const std::optional<DayRide> ride = DayRide::of(record);
+    // or a crossing outranks a road ride beside it, even one that went all the way to the airport.
+    const std::optional<DayRide> ride = DayRide::told(record);
     if (!ride)
         return std::nullopt;
     const auto ticket = journey.rideBook.find(ride->vehicleId);

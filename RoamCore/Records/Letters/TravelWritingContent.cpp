@@ -106,6 +106,7 @@ TravelWritingContent::Entry TravelWritingContent::Entry::fromJson(const Json& js
             throwCorrupted(path.key("light"),
                            "A light is \"day\", \"lit\", \"dark\", \"dawn\", \"dusk\" or \"sunrise-ahead\"");
     }
+    entry.railway = r.optional<bool>("railway").value_or(false);
     return entry;
 }
 
@@ -146,7 +147,7 @@ std::optional<std::string> TravelWritingContent::firstBrokenRule(const std::set<
         const std::vector<Entry>& entries = *pool.entries;
         // Told under any sky, so that a pool always has a line to give.
         const bool hasUnconditional = std::any_of(entries.begin(), entries.end(), [](const Entry& e) {
-            return e.conditionCount() == 0 && !e.light;
+            return e.conditionCount() == 0 && !e.light && !e.railway;
         });
         if (entries.size() < pool.minimum || !hasUnconditional)
             return pool.name + " needs at least " + std::to_string(pool.minimum) +
@@ -172,6 +173,8 @@ std::optional<std::string> TravelWritingContent::firstBrokenRule(const std::set<
             // Details and hints are told of a city, not of a road under a sky.
             if (entry.light && !pool.name.starts_with("transit"))
                 return "Only road lines can need a light: " + entry.id;
+            if (entry.railway && !pool.name.starts_with("transit"))
+                return "Only road lines can need a railway: " + entry.id;
         }
     }
     return std::nullopt;
@@ -194,7 +197,7 @@ const TravelWritingContent::Entry* TravelWritingContent::pick(
     std::vector<const Entry*> matching;
     for (const Entry& entry : entries)
         if ((!entry.conditions || context.matches(*entry.conditions)) &&
-            (!entry.light || context.gives(*entry.light)))
+            (!entry.light || context.gives(*entry.light)) && (!entry.railway || context.railway))
             matching.push_back(&entry);
     // The last use of each matching entry, as a position in `avoid`; once every entry was used, the
     // ones whose last use is oldest are the fresh ones, so a small pool goes round in turn.

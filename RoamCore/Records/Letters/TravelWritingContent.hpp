@@ -35,6 +35,8 @@ struct TravelWritingContent {
         std::optional<LocalizedText> echo;                             // departure hints only
         // The light the line shows (the dark, a sunrise, the sun up): told only under a sky that gives it.
         std::optional<Sky::Need> light;
+        // The line tells of a railway (a platform, a halt, a night train): told only where one runs.
+        bool railway = false;
 
         std::size_t conditionCount() const { return conditions ? conditions->size() : 0; }
 
@@ -87,8 +89,8 @@ struct TravelWritingContent {
     DepartureHint departureHint(const City& city, std::string_view date, std::uint32_t seed,
                                 std::int64_t trip) const;
 
-    // The most specific matching entry whose light the context's sky gives (a light does not make an
-    // entry more specific), fresh against `avoid` (the texts used before, oldest first)
+    // The most specific matching entry whose light the context's sky gives and whose railway it has
+    // (neither makes an entry more specific), fresh against `avoid` (the texts used before, oldest first)
     // while one is left, else among those used longest ago; ties by a draw over id order. Null only
     // for a pool without an unconditional entry, which the loader refuses.
     static const Entry* pick(const std::vector<Entry>& entries, const TravelWritingContext& context,

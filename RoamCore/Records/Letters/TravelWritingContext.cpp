@@ -4,6 +4,7 @@
 
 #include "RoamCore/Records/Care/ChemistryCondition.hpp"
 #include "RoamCore/Records/World/CityContent.hpp"
+#include "RoamCore/Records/World/Railways.hpp"
 
 namespace roam {
 
@@ -35,6 +36,7 @@ TravelWritingContext::TravelWritingContext(const City& city, std::string_view da
     facts["season"] = holding(city, date, ChemistryCondition::seasons, &ChemistryCondition::season);
     facts["tag"] = {city.tags.begin(), city.tags.end()};
     facts["continent"] = {city.continent};
+    railway = Railways::runsAt(city);
 }
 
 const std::map<std::string, std::set<std::string>>& TravelWritingContext::allowed() {

@@ -19,6 +19,8 @@ struct TravelWritingContext {
     // Where and when the pet was on its road: a line that needs a light is told when one of these skies
     // gives it, and never without one.
     std::vector<SkyPlace> skies;
+    // A railway carries passengers at the city: lines of platforms and trains need it.
+    bool railway = false;
 
     TravelWritingContext() = default;
     TravelWritingContext(const City& city, std::string_view date);

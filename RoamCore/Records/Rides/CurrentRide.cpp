@@ -37,6 +37,12 @@ std::optional<DayRide> DayRide::of(const DayRecord& day) {
     return std::nullopt;
 }
 
+std::optional<DayRide> DayRide::told(const DayRecord& day) {
+    if (day.scheduledRideVehicleId)
+        return DayRide{*day.scheduledRideVehicleId, false};
+    return of(day);
+}
+
 void to_json(Json& json, const CurrentRide& ride) {
     JsonObjectWriter w(json);
     w.put("vehicle", ride.vehicle);

@@ -37,6 +37,10 @@ struct DayRide {
 
     // The day's direct ride; else its scheduled vehicle; else the ride it had; absent when neither.
     static std::optional<DayRide> of(const DayRecord& day);
+    // The ride a letter tells of the day: the flight, crossing or train it boarded, whatever road ride
+    // took it to the airport, port or station, as the day's ride lines then speak of it; else the
+    // day's ride as `of` gives it.
+    static std::optional<DayRide> told(const DayRecord& day);
 
     bool operator==(const DayRide&) const = default;
 };

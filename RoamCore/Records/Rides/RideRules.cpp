@@ -153,7 +153,29 @@ Travel travel(std::int64_t amount, std::int64_t remaining, std::int64_t spentBef
     return Travel{lo, static_cast<double>(remaining)};
 }
 
+std::optional<double> dayRangeKm(const RideVehicle& vehicle) {
+    // A day of the type's own work, generous: the longest city bus and tram lines run a few dozen km,
+    // a long taxi fare or a strong day on a bicycle about a hundred; a rowboat or a water taxi keeps
+    // to a harbour, a canal or a narrow strait.
+    struct Range {
+        std::string_view type;
+        double km;
+    };
+    static constexpr Range ranges[] = {
+        {"bus", 60},     {"double-decker", 60}, {"colectivo", 60},  {"tram", 30},    {"cable-car", 5},
+        {"monorail", 5}, {"taxi", 150},         {"tuk-tuk", 50},    {"scooter", 80}, {"bicycle", 100},
+        {"rowboat", 10}, {"water-taxi", 20},    {"canal-boat", 20},
+    };
+    for (const Range& range : ranges)
+        if (vehicle.type == range.type)
+            return range.km;
+    return std::nullopt;
+}
+
 bool landscapeOf(const RideVehicle& vehicle, const RouteLand& land) {
+    if (const std::optional<double> range = dayRangeKm(vehicle);
+        range && land.remainingKm && *land.remainingKm > *range)
+        return false;
     if (vehicle.type == "desert-bus" || vehicle.type == "camel-caravan")
         return land.tags.contains("desert");
     // Boats of the sea tell of salt water and gulls: a crossing between two inland cities is a lake's.

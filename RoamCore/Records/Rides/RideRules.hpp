@@ -56,17 +56,25 @@ std::optional<std::int64_t> scaledTokens(std::int64_t total, double by);
 // is not finite. Throws JourneyError (overflow) when spentBefore + amount leaves the 64-bit range.
 Travel travel(std::int64_t amount, std::int64_t remaining, std::int64_t spentBefore, double multiplier);
 
-// What the catalog tells of the land a segment crosses: the tags of the cities at its two ends and
-// the latitude of the pet's position.
+// What the catalog tells of the land a segment crosses: the tags of the cities at its two ends, the
+// latitude of the pet's position and the km left of the segment (the most a ride can carry the pet).
 struct RouteLand {
     std::set<std::string> tags;
     double latitude = 0;
+    std::optional<double> remainingKm;  // absent: not known, no range is asked
 };
 
-// Whether the route has the land the vehicle's ride is made of: a desert bus or a camel caravan
-// crosses a desert (a city of the route has the "desert" tag), the snow road's vehicles run on snow
-// (far from the equator, 45° or more, or a mountain city on the route), a boat of the sea sails from or
-// to a city on the coast or an island; every other vehicle runs anywhere.
+// The most a vehicle of one town's streets or of sheltered water carries the pet in a day, by its
+// type: a city bus, tram, taxi, tuk-tuk or bicycle, a cable car, a rowboat or a water taxi. Absent for
+// a vehicle made for the open road or sea, whose day has no such bound.
+std::optional<double> dayRangeKm(const RideVehicle& vehicle);
+
+// Whether the vehicle fits the route: a desert bus or a camel caravan crosses a desert (a city of the
+// route has the "desert" tag), the snow road's vehicles run on snow (far from the equator, 45° or more,
+// or a mountain city on the route), a boat of the sea sails from or to a city on the coast or an
+// island, and a vehicle with a day's range runs only where the km left are within it (a city's own
+// tram only at its city's edge, a rowboat only across a short water); every other vehicle runs
+// anywhere.
 bool landscapeOf(const RideVehicle& vehicle, const RouteLand& land);
 
 // The roster's active vehicles that may run on a segment of that terrain today, in roster order:

@@ -67,6 +67,7 @@ std::optional<CurrentRide> chooseRide(const JourneyState& journey, const Journey
     rideDay.guarantee = guarantee;
     RideRules::RouteLand land;
     land.latitude = position.lat;
+    land.remainingKm = remainingKm;
     for (const std::string& id : {journey.currentCityId, journey.targetCityId})
         if (!id.empty())
             for (const std::string& tag : catalog.city(id).tags)
@@ -142,7 +143,9 @@ void recordVehicle(JourneyState& journey, const RideVehicle& vehicle, bool direc
             roadRide ? std::nullopt : std::optional<std::int64_t>(trip);
         const std::optional<LocalizedText> crewLine = ticket.board(day, serviceTrip, journey.seed, calendar);
         journey.rideBook[vehicle.id] = std::move(ticket);
-        record.crewNotes = VehicleMail::join(record.crewNotes, crewLine);
+        // A day is told by one ride: a crossing or a flight boarded after a road ride takes the day's
+        // words, so no letter has a bus driver, a captain and a pilot speak in turn.
+        record.crewNotes = roadRide ? VehicleMail::join(record.crewNotes, crewLine) : crewLine;
     }
 
     const auto rideLines = [&] {

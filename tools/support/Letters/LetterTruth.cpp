@@ -9,8 +9,10 @@
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Records/Letters/LetterText.hpp"
+#include "RoamCore/Records/Rides/RideRules.hpp"
 #include "RoamCore/Records/Usage/TokenRates.hpp"
 #include "RoamCore/Records/World/CityContent.hpp"
+#include "RoamCore/Records/World/Railways.hpp"
 #include "RoamCore/Rules/Rides/RideBook.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Support/StorySlots.hpp"
@@ -258,20 +260,23 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
               writing->transitAir ? &*writing->transitAir : nullptr})
             if (transit != nullptr)
                 for (const auto* pool : {&transit->scenery, &transit->incidents, &transit->stations})
-                    for (const TravelWritingContent::Entry& entry : *pool)
+                    for (const TravelWritingContent::Entry& entry : *pool) {
                         if (entry.light)
                             roadLights_.emplace_back(entry.texts, *entry.light);
+                        if (entry.railway)
+                            railwayLines_.push_back(entry.texts);
+                    }
 }
 
 const std::vector<std::string>& LetterTruth::rules() {
     static const std::vector<std::string> all{
-        "title",       "bodyCity",       "earlierStops", "distance",   "rideDistance",  "rideMode",
-        "landRide",    "placeTag",       "home",         "weeklySpan", "festivalDay",   "slot",
-        "person",      "figures",        "quotes",       "hour",       "first",         "abroad",
-        "landscape",   "climate",        "coast",        "homeAway",   "festivalPlace", "flightKm",
-        "percent",     "mainland",       "pronoun",      "pasted",     "slips",         "light",
-        "closingEcho", "comparisonEcho", "shortEcho",    "inland",     "ownCountry",    "size",
-        "festivalKept"};
+        "title",        "bodyCity",       "earlierStops", "distance",   "rideDistance",  "rideMode",
+        "landRide",     "placeTag",       "home",         "weeklySpan", "festivalDay",   "slot",
+        "person",       "figures",        "quotes",       "hour",       "first",         "abroad",
+        "landscape",    "climate",        "coast",        "homeAway",   "festivalPlace", "flightKm",
+        "percent",      "mainland",       "pronoun",      "pasted",     "slips",         "light",
+        "closingEcho",  "comparisonEcho", "shortEcho",    "inland",     "ownCountry",    "size",
+        "festivalKept", "railway"};
     return all;
 }
 
@@ -656,19 +661,33 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
 
             if (record != nullptr && record->rideVehicleId && record->rideTripNumber == letter.tripNumber) {
                 const auto ticket = journey.rideBook.find(*record->rideVehicleId);
-                const bool shown =
-                    std::any_of(en.itinerary.begin(), en.itinerary.end(), [](const std::string& l) {
-                        return l.rfind("Ride", 0) == 0 || l.rfind("Direct ride", 0) == 0;
-                    });
+                const auto rideLine = [](const std::string& l) {
+                    return l.rfind("Ride", 0) == 0 || l.rfind("Direct ride", 0) == 0;
+                };
+                const bool shown = std::any_of(en.itinerary.begin(), en.itinerary.end(), rideLine);
                 if (shown && ticket != journey.rideBook.end()) {
                     const RideVehicle& vehicle = ticket->second.vehicle;
                     const bool flew = record->hadFlight.value_or(false);
+                    // The ride the letter names: a road ride to the airport is not told of a flight day.
+                    const auto name = vehicle.names.find("en");
+                    const bool named =
+                        name != vehicle.names.end() &&
+                        std::any_of(en.itinerary.begin(), en.itinerary.end(), [&](const std::string& l) {
+                            return rideLine(l) && l.find(name->second) != std::string::npos;
+                        });
                     if (vehicle.mode && *vehicle.mode == JourneySegment::Mode::flight && !flew)
                         add("rideMode", letter, "a flight's vehicle on a day without a flight");
                     if (!vehicle.mode && (!record->rideKm || *record->rideKm <= 0))
                         add("rideMode", letter, "a road vehicle that carried the pet no distance");
-                    if (!vehicle.mode && flew && en.voice.find("flew") != std::string::npos)
+                    if (!vehicle.mode && flew && named && en.voice.find("flew") != std::string::npos)
                         add("rideMode", letter, "a road vehicle beside a flight");
+                    // A town's own vehicle or a small boat never carries the pet beyond a day of its work.
+                    if (const std::optional<double> range = RideRules::dayRangeKm(vehicle);
+                        range && record->rideKm && *record->rideKm > *range + 1)
+                        add("rideMode", letter,
+                            vehicle.id + " carried the pet " +
+                                std::to_string(static_cast<int>(*record->rideKm)) +
+                                " km, beyond its day of " + std::to_string(static_cast<int>(*range)) + " km");
                     if (vehicle.terrain == TransitTerrain::land && day->waterRides.contains(vehicle.id))
                         add("landRide", letter, vehicle.id + " boarded on a walk across the sea");
                 }
@@ -721,6 +740,7 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                   add);
         checkLight(letter, day, add);
         checkRoadLight(letter, day, add);
+        checkRailway(letter, add);
         checkPlace(letter, en, journey, namesLongestFirst, add);
         checkFestivalKept(letter, journey, add);
         if (letter.kind == Letter::Kind::daily) {
@@ -904,6 +924,20 @@ void LetterTruth::checkRoadLight(const Letter& letter, const Day* day, const Add
                         (day == nullptr || day->moves.empty() ? ", on a day no scan saw the pet move"
                                                               : ", under no sky of the day's moves"));
         }
+}
+
+void LetterTruth::checkRailway(const Letter& letter, const Add& add) const {
+    if (!letter.transitNotes || !letter.transitTargetId)
+        return;
+    const City target = catalog_.city(*letter.transitTargetId);
+    if (Railways::runsAt(target))
+        return;
+    const TransitLetterNotes& notes = *letter.transitNotes;
+    for (const LocalizedText* told : {&notes.scenery, &notes.incident, &notes.station})
+        if (std::find(railwayLines_.begin(), railwayLines_.end(), *told) != railwayLines_.end())
+            add("railway", letter,
+                "\"" + told->at("en").substr(0, 40) + "\" on the way to " + target.id +
+                    ", where no railway runs");
 }
 
 }  // namespace roam::test

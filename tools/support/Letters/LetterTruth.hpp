@@ -173,6 +173,9 @@ class LetterTruth {
     void checkLight(const Letter& letter, const Day* day, const Add& add) const;
     // The rule on the light a road line of a letter on the move needs (its scenery, incident, station).
     void checkRoadLight(const Letter& letter, const Day* day, const Add& add) const;
+    // The rule on railways: a road line of platforms and trains told on the way to a city no railway
+    // reaches.
+    void checkRailway(const Letter& letter, const Add& add) const;
     using NamesLongestFirst = std::vector<std::pair<const std::string*, const std::vector<std::string>*>>;
     // The rules on place words: the sea told of an inland city, a line for abroad told inside the home's
     // own country, and a size word the city's population does not fit.
@@ -197,6 +200,7 @@ class LetterTruth {
     std::map<std::string, Day> days_;
     std::map<std::string, Sky::Need> storyLights_;                 // the stories that need a light, by id
     std::vector<std::pair<LocalizedText, Sky::Need>> roadLights_;  // the road lines that need a light
+    std::vector<LocalizedText> railwayLines_;                      // the road lines that need a railway
     std::optional<Instant> lastScan_;
 };
 

@@ -701,13 +701,12 @@ TEST(LetterComposerDaily, TheRideLineNeedsTheDaysTripAndATicket) {
              "letter.directRide · " + name + " · 9241 · conductor Margot · letter.rideDistance(< 1 km)"},
         Case{"no distance", 0.0, std::nullopt, "Cenis", 1, "letter.ride · " + name + " · conductor Margot"},
         Case{"another trip's ride", 10.0, std::nullopt, "9241", 2, std::nullopt},
-        // Footer and body tell of the same vehicle: the flight's lines win over a partial ride, and
-        // the road ride's distance is not the flight's.
+        // Footer and body tell of the same vehicle: the flight's lines win over a ride beside it, even
+        // one that went all the way to the airport, and the road ride's distance is not the flight's.
         Case{"a flight beside a ride", 212.6, false, "9241", 1,
              "letter.ride · Alpine Line · AL 12 · Captain Rossi", true},
         Case{"a direct ride beside a flight", 212.6, true, "9241", 1,
-             "letter.directRide · " + name + " · 9241 · conductor Margot · letter.rideDistance(213 km)",
-             true},
+             "letter.ride · Alpine Line · AL 12 · Captain Rossi", true},
     };
     for (const Case& c : cases) {
         Letter daily = letter(2, Kind::daily);

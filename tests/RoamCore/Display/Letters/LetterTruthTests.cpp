@@ -186,6 +186,15 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
         return nullptr;
     };
 
+    // The texts of a land road line of the shipped content.
+    const auto roadLine = [](std::vector<TravelWritingContent::Entry> TravelWritingContent::Transit::*pool,
+                             std::string_view id) {
+        const std::vector<TravelWritingContent::Entry>& entries =
+            test::bundledCatalog().travelWriting()->transit.*pool;
+        return std::find_if(entries.begin(), entries.end(), [&](const auto& entry) { return entry.id == id; })
+            ->texts;
+    };
+
     struct Plant {
         const char* rule;
         std::function<Letter*(JourneyState&)> plant;  // the letter planted in, or none
@@ -544,12 +553,8 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
         {"light",
          [&](JourneyState& journey) {
              // A road line of the night told of a day on which the pet moved only in broad daylight.
-             const std::vector<TravelWritingContent::Entry>& scenery =
-                 test::bundledCatalog().travelWriting()->transit.scenery;
              const LocalizedText nightTowns =
-                 std::find_if(scenery.begin(), scenery.end(), [](const auto& entry) {
-                     return entry.id == "land-scenery-night-towns";
-                 })->texts;
+                 roadLine(&TravelWritingContent::Transit::scenery, "land-scenery-night-towns");
              const auto broadDay = [](const SkyPlace& move) {
                  for (double hours = -1; hours <= 1; hours += 0.5)
                      if (!Sky::gives(Sky::Need::day, move.place.lat, move.place.lon,
@@ -564,6 +569,19 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
              });
              if (letter != nullptr)
                  letter->transitNotes->scenery = nightTowns;
+             return letter;
+         }},
+        {"railway",
+         [&](JourneyState& journey) {
+             // A night platform told on the road to Reykjavík: Iceland has no railway.
+             const LocalizedText platform =
+                 roadLine(&TravelWritingContent::Transit::stations, "land-station-night-platform");
+             Letter* letter =
+                 firstLetter(journey, [](const Letter& l) { return l.transitNotes && l.transitTargetId; });
+             if (letter != nullptr) {
+                 letter->transitTargetId = "q1764";
+                 letter->transitNotes->station = platform;
+             }
              return letter;
          }},
     };
@@ -706,21 +724,75 @@ TEST(LetterTruth, AReplyArcsFinaleMayNameItsHooksCityFromAnywhere) {
     }
 }
 
+// The first arrival letter of a short run.
+const Letter& firstArrival(const fixtures::MailSimulation& simulation) {
+    const auto arrival = std::find_if(simulation.journey().letters.begin(),
+                                      simulation.journey().letters.end(), [](const Letter& letter) {
+                                          return letter.kind == Letter::Kind::daily &&
+                                                 !letter.transitTargetId && letter.arrivals.size() == 1;
+                                      });
+    EXPECT_NE(arrival, simulation.journey().letters.end());
+    return *arrival;
+}
+
+// The findings of the run once the arrival letter's day rode `vehicleId` `rideKm` km on a walk from
+// one city to the other, as the scans saw it, with `alsoChange` made to the journey.
+std::vector<LetterTruth::Finding> findingsWithRide(
+    const fixtures::MailSimulation& simulation, const Letter& arrival, const char* vehicleId,
+    const char* fromId, const char* toId, double rideKm,
+    const std::function<void(JourneyState&)>& alsoChange = {}) {
+    const CityCatalog& catalog = test::bundledCatalog();
+    const Calendar& calendar = simulation.calendar();
+    const City from = catalog.city(fromId);
+    const City to = catalog.city(toId);
+    const RideVehicle* vehicle = catalog.vehicles().vehicle(vehicleId);
+    EXPECT_NE(vehicle, nullptr) << vehicleId;
+    if (vehicle == nullptr)
+        return {};
+    JourneyState before;
+    before.phase = JourneyPhase::outbound;
+    before.currentCityId = from.id;
+    before.targetCityId = to.id;
+    before.restoreLeg({from.lat, from.lon}, {to.lat, to.lon});
+    before.legFuel = before.legCost / 4;
+    before.openDate = arrival.date;
+    JourneyState after = before;
+    DayRecord& ridden = after.days[arrival.date];
+    ridden.rideVehicleId = vehicle->id;
+    ridden.rideTripNumber = arrival.tripNumber;
+    LetterTruth truth(catalog, simulation.care().petName);
+    truth.syncHook(calendar)(before, after,
+                             calendar.atTime(*DayKey::date(arrival.date, calendar), 10, 0, 0).value());
+
+    JourneyState journey = simulation.journey();
+    DayRecord& record = journey.days[arrival.date];
+    record.rideVehicleId = vehicle->id;
+    record.rideTripNumber = arrival.tripNumber;
+    record.rideKm = rideKm;
+    RideTicket ticket;
+    ticket.vehicle = *vehicle;
+    ticket.firstDate = arrival.date;
+    ticket.rideCount = 1;
+    journey.rideBook[vehicle->id] = ticket;
+    journey.letterWithId(arrival.id)->travelledKm = std::max(500.0, rideKm);
+    if (alsoChange)
+        alsoChange(journey);
+    return truth.check(journey, calendar);
+}
+
+bool foundIn(const std::vector<LetterTruth::Finding>& findings, const char* rule, std::int64_t letterId) {
+    return std::any_of(findings.begin(), findings.end(), [&](const LetterTruth::Finding& finding) {
+        return finding.rule == rule && finding.letterId == letterId;
+    });
+}
+
 // A road vehicle that boarded on a walk across the sea is found; a boat on that walk, or the road vehicle
 // on a walk over land, is not.
 TEST(LetterTruth, ARoadVehicleBoardedOnAWalkAcrossTheSeaIsFound) {
     fixtures::MailSimulation simulation(test::bundledCatalog(),
                                         fixtures::MailSimulationOptions::inMemory(40));
     simulation.run();
-    const CityCatalog& catalog = test::bundledCatalog();
-    const Calendar& calendar = simulation.calendar();
-    const auto arrival = std::find_if(simulation.journey().letters.begin(),
-                                      simulation.journey().letters.end(), [](const Letter& letter) {
-                                          return letter.kind == Letter::Kind::daily &&
-                                                 !letter.transitTargetId && letter.arrivals.size() == 1;
-                                      });
-    ASSERT_NE(arrival, simulation.journey().letters.end());
-
+    const Letter& arrival = firstArrival(simulation);
     struct Case {
         const char* vehicle;
         const char* from;
@@ -733,44 +805,62 @@ TEST(LetterTruth, ARoadVehicleBoardedOnAWalkAcrossTheSeaIsFound) {
         {"little-rowboat", "Q334", "q7786", false},  // a boat across the strait
         {"corner-bus", "q3870", "q239421", false},   // Nairobi to Nakuru, over land
     };
-    for (const Case& c : cases) {
-        const City from = catalog.city(c.from);
-        const City to = catalog.city(c.to);
-        const RideVehicle* vehicle = catalog.vehicles().vehicle(c.vehicle);
-        ASSERT_NE(vehicle, nullptr) << c.vehicle;
-        JourneyState before;
-        before.phase = JourneyPhase::outbound;
-        before.currentCityId = from.id;
-        before.targetCityId = to.id;
-        before.restoreLeg({from.lat, from.lon}, {to.lat, to.lon});
-        before.legFuel = before.legCost / 4;
-        before.openDate = arrival->date;
-        JourneyState after = before;
-        DayRecord& ridden = after.days[arrival->date];
-        ridden.rideVehicleId = vehicle->id;
-        ridden.rideTripNumber = arrival->tripNumber;
-        LetterTruth truth(catalog, simulation.care().petName);
-        truth.syncHook(calendar)(before, after,
-                                 calendar.atTime(*DayKey::date(arrival->date, calendar), 10, 0, 0).value());
-
-        JourneyState journey = simulation.journey();
-        DayRecord& record = journey.days[arrival->date];
-        record.rideVehicleId = vehicle->id;
-        record.rideTripNumber = arrival->tripNumber;
-        record.rideKm = 5;
-        RideTicket ticket;
-        ticket.vehicle = *vehicle;
-        ticket.firstDate = arrival->date;
-        ticket.rideCount = 1;
-        journey.rideBook[vehicle->id] = ticket;
-        journey.letterWithId(arrival->id)->travelledKm = 500;
-        const auto findings = truth.check(journey, calendar);
-        EXPECT_EQ(std::any_of(findings.begin(), findings.end(),
-                              [&](const LetterTruth::Finding& finding) {
-                                  return finding.rule == "landRide" && finding.letterId == arrival->id;
-                              }),
+    for (const Case& c : cases)
+        EXPECT_EQ(foundIn(findingsWithRide(simulation, arrival, c.vehicle, c.from, c.to, 5), "landRide",
+                          arrival.id),
                   c.found)
             << c.vehicle << " from " << c.from << " to " << c.to;
+}
+
+// A town's own vehicle or a small boat that carried the pet beyond a day of its work is found; within
+// it, or a vehicle of the open road, is not.
+TEST(LetterTruth, ACityVehicleOrSmallBoatBeyondItsDayIsFound) {
+    fixtures::MailSimulation simulation(test::bundledCatalog(),
+                                        fixtures::MailSimulationOptions::inMemory(40));
+    simulation.run();
+    const Letter& arrival = firstArrival(simulation);
+    struct Case {
+        const char* vehicle;
+        double km;
+        bool found;
+    };
+    const Case cases[] = {
+        {"yellow-tram-28", 12, false}, {"yellow-tram-28", 150, true}, {"tuk-tuk", 40, false},
+        {"tuk-tuk", 380, true},        {"amber-taxi", 230, true},     {"farm-pickup", 380, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(foundIn(findingsWithRide(simulation, arrival, c.vehicle, "q3870", "q239421", c.km),
+                          "rideMode", arrival.id),
+                  c.found)
+            << c.vehicle << " for " << c.km << " km";
+}
+
+// A flight day whose letter names the road ride that took the pet to the airport is found; told as its
+// flight, it is not.
+TEST(LetterTruth, AFlightDayToldWithARoadRideIsFound) {
+    fixtures::MailSimulation simulation(test::bundledCatalog(),
+                                        fixtures::MailSimulationOptions::inMemory(40));
+    simulation.run();
+    const Letter& arrival = firstArrival(simulation);
+    const RideVehicle* flight = test::bundledCatalog().vehicles().vehicle("morning-light-flight");
+    ASSERT_NE(flight, nullptr);
+    for (const bool toldAsFlight : {false, true}) {
+        const auto findings = findingsWithRide(
+            simulation, arrival, "corner-bus", "q3870", "q239421", 20, [&](JourneyState& journey) {
+                DayRecord& record = journey.days[arrival.date];
+                record.rideDirect = true;
+                record.hadFlight = true;
+                (*journey.letterWithId(arrival.id)->texts)["en"] = "I flew the last stretch.";
+                if (toldAsFlight) {
+                    record.scheduledRideVehicleId = flight->id;
+                    RideTicket ticket;
+                    ticket.vehicle = *flight;
+                    ticket.firstDate = arrival.date;
+                    ticket.rideCount = 1;
+                    journey.rideBook[flight->id] = ticket;
+                }
+            });
+        EXPECT_EQ(foundIn(findings, "rideMode", arrival.id), !toldAsFlight) << toldAsFlight;
     }
 }
 

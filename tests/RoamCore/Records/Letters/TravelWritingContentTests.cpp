@@ -333,6 +333,51 @@ TEST(TravelWritingContent, PickTellsALightOnlyUnderASkyThatGivesIt) {
     EXPECT_EQ(TravelWritingContent::pick(entries, day, random, {&plainUsed})->id, "plain");
 }
 
+// A line of platforms and trains is drawn only where a railway carries passengers, and needing one does
+// not make it more specific: not in a country without railways, nor on an island without one in a
+// country that has them.
+TEST(TravelWritingContent, PickTellsARailwayLineOnlyWhereOneRuns) {
+    TravelWritingContent::Entry platform = made("platform");
+    platform.railway = true;
+    const std::vector<TravelWritingContent::Entry> entries{made("plain"), platform};
+    const LocalizedText plainUsed = entries[0].texts;
+    const auto cityOf = [](std::string id, std::string country, std::vector<std::string> tags) {
+        City city = cityAt(35, std::move(tags));
+        city.id = std::move(id);
+        city.countryCode = std::move(country);
+        return city;
+    };
+    struct Case {
+        City city;
+        bool railway;
+    };
+    const Case cases[] = {
+        {cityOf("q1490", "JP", {"coast", "capital"}), true},             // Tokyo
+        {cityOf("q1524", "GR", {"coast", "capital"}), true},             // Athens
+        {cityOf("q160544", "GR", {"coast", "island"}), false},           // Heraklion: Crete has no railway
+        {cityOf("q1764", "IS", {"coast", "island", "capital"}), false},  // Reykjavík
+        {cityOf("q34126", "TV", {"island", "capital"}), false},          // Funafuti
+        {City::placeholder("x"), false},
+    };
+    for (const Case& c : cases) {
+        const TravelWritingContext context(c.city, "2026-07-10");
+        EXPECT_EQ(context.railway, c.railway) << c.city.id;
+        SplitMix64 random(7);
+        EXPECT_EQ(TravelWritingContent::pick(entries, context, random, {&plainUsed})->id,
+                  c.railway ? "platform" : "plain")
+            << c.city.id;
+    }
+    // A pool whose only unconditional line needs a railway has nothing to tell where none runs.
+    Json file = validFile();
+    for (Json& station : file["transit"]["stations"])
+        station["railway"] = true;
+    EXPECT_NE(brokenRule(file), "");
+    Json detail = validFile();
+    detail["basic"]["details"].push_back(entry("b-rail"));
+    detail["basic"]["details"].back()["railway"] = true;
+    EXPECT_EQ(brokenRule(detail), "Only road lines can need a railway: b-rail");
+}
+
 std::filesystem::path shippedContent() {
     return std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
 }

@@ -19,7 +19,8 @@ using test::validVehicle;
 using Tier = RideVehicle::Tier;
 using Season = RideVehicle::Season;
 
-// A vehicle whose ride is a landscape runs only on a route that has it.
+// A vehicle whose ride is a landscape runs only on a route that has it; a town's own vehicle and a small
+// boat only as far as a day of their work, where a vehicle of the open road has no such bound.
 TEST(RideRules, ALandscapeVehicleNeedsItsLandOnTheRoute) {
     RideVehicle bus = validVehicle("camel-bell-bus");
     bus.type = "desert-bus";
@@ -30,27 +31,48 @@ TEST(RideRules, ALandscapeVehicleNeedsItsLandOnTheRoute) {
     const RideVehicle taxi = validVehicle("amber-taxi");
     RideVehicle boat = validVehicle("dawn-fishing-boat");
     boat.terrain = TransitTerrain::sea;
+    RideVehicle rowboat = validVehicle("little-rowboat");
+    rowboat.type = "rowboat";
+    rowboat.terrain = TransitTerrain::sea;
+    RideVehicle tram = validVehicle("yellow-tram-28");
+    tram.type = "tram";
+    RideVehicle tukTuk = validVehicle("tuk-tuk");
+    tukTuk.type = "tuk-tuk";
+    RideVehicle pickup = validVehicle("farm-pickup");
+    pickup.type = "pickup";
     struct Case {
         const RideVehicle* vehicle;
         RideRules::RouteLand land;
         bool runs;
     };
     const Case cases[] = {
-        {&bus, {{"coast"}, 31.2}, false},  // Shanghai to Jiaxing: no dunes
-        {&bus, {{"desert"}, 40.1}, true},  // a desert city at one end
-        {&caravan, {{}, 24.5}, false},
-        {&caravan, {{"desert", "capital"}, 24.5}, true},
-        {&sled, {{"coast"}, 38.7}, false},  // Lisbon in winter has no snow road
-        {&sled, {{}, 61.5}, true},          // far north
-        {&sled, {{"mountain"}, 30.6}, true},
-        {&taxi, {{}, 0}, true},
-        {&boat, {{"coast"}, 1.3}, true},  // Singapore to Pekanbaru
-        {&boat, {{"island"}, 35.2}, true},
-        {&boat, {{"lake"}, 0.3}, false},  // across Lake Victoria: no salt water, no sea gulls
+        {&bus, {{"coast"}, 31.2, std::nullopt}, false},  // Shanghai to Jiaxing: no dunes
+        {&bus, {{"desert"}, 40.1, std::nullopt}, true},  // a desert city at one end
+        {&caravan, {{}, 24.5, std::nullopt}, false},
+        {&caravan, {{"desert", "capital"}, 24.5, std::nullopt}, true},
+        {&sled, {{"coast"}, 38.7, std::nullopt}, false},  // Lisbon in winter has no snow road
+        {&sled, {{}, 61.5, std::nullopt}, true},          // far north
+        {&sled, {{"mountain"}, 30.6, std::nullopt}, true},
+        {&taxi, {{}, 0, std::nullopt}, true},
+        {&boat, {{"coast"}, 1.3, std::nullopt}, true},  // Singapore to Pekanbaru
+        {&boat, {{"island"}, 35.2, std::nullopt}, true},
+        {&boat, {{"lake"}, 0.3, std::nullopt}, false},  // across Lake Victoria: no salt water, no sea gulls
+        {&boat, {{"coast"}, 38.7, 360}, true},
+        {&rowboat, {{"coast"}, 38.7, 6}, true},          // across a harbour
+        {&rowboat, {{"coast"}, 38.7, 360}, false},       // an open strait
+        {&tram, {{"coast"}, 38.7, 12}, true},            // the last stops into its city
+        {&tram, {{"coast"}, 38.7, 480}, false},          // Lisbon's tram from Madrid
+        {&tram, {{"coast"}, 38.7, std::nullopt}, true},  // no km known
+        {&tukTuk, {{}, 13.7, 50}, true},
+        {&tukTuk, {{"desert"}, 27.0, 380}, false},  // across a desert
+        {&pickup, {{"desert"}, 27.0, 380}, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RideRules::landscapeOf(*c.vehicle, c.land), c.runs)
-            << c.vehicle->id << " at " << c.land.latitude;
+            << c.vehicle->id << " at " << c.land.latitude << " with " << c.land.remainingKm.value_or(-1)
+            << " km left";
+    EXPECT_FALSE(RideRules::dayRangeKm(pickup));
+    EXPECT_EQ(RideRules::dayRangeKm(rowboat), 10);
 }
 
 TEST(RideRules, ScaledIsExactDecimalArithmetic) {
@@ -428,6 +450,23 @@ TEST(DayRide, FromTheDayRecord) {
     EXPECT_EQ(DayRide::of(day), (DayRide{"bus", true}));
     day.rideVehicleId.reset();
     EXPECT_EQ(DayRide::of(day), (DayRide{"sky-1", false}));
+}
+
+// A letter tells a day of a flight or a crossing by that vehicle, even when a direct road ride took the
+// pet to the airport or the port; a day of road rides only as the record's ride.
+TEST(DayRide, ADayAboardIsToldByItsFlightOrCrossing) {
+    DayRecord day;
+    day.rideVehicleId = "bus";
+    day.rideDirect = true;
+    EXPECT_EQ(DayRide::told(day), (DayRide{"bus", true}));
+    day.scheduledRideVehicleId = "sky-1";
+    day.hadFlight = true;
+    EXPECT_EQ(DayRide::told(day), (DayRide{"sky-1", false}));
+    EXPECT_EQ(DayRide::of(day), (DayRide{"bus", true}));  // the day's ride itself is unchanged
+    day.rideDirect = false;
+    EXPECT_EQ(DayRide::told(day), (DayRide{"sky-1", false}));
+    day.scheduledRideVehicleId.reset();
+    EXPECT_EQ(DayRide::told(day), (DayRide{"bus", false}));
 }
 
 }  // namespace

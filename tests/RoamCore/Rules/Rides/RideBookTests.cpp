@@ -118,6 +118,20 @@ TEST(RideBook, OnlyADirectRoadRideReplacesTheScheduledVehiclesLines) {
     EXPECT_EQ(journey.days.at(kDay).rideDirect, std::optional<bool>(true));
 }
 
+// A day is told by one ride: the flight boarded after a road ride takes the day's crew notes, so the
+// bus driver who knew the pet does not speak in the flight's letter.
+TEST(RideBook, AFlightBoardedAfterARoadRideTakesTheDaysCrewNotes) {
+    const RideWorld world;
+    JourneyState journey = world.walking();
+    world.record(journey, world.bus, false, "2025-03-03");
+    world.record(journey, world.bus, false);
+    ASSERT_TRUE(journey.days.at(kDay).crewNotes) << "the driver recognises the pet";
+    journey.selectOutboundSegment(1);
+    journey.outboundUsefulDays = 1;
+    world.record(journey, world.jet, false);
+    EXPECT_FALSE(journey.days.at(kDay).crewNotes);
+}
+
 TEST(RideBook, TheFirstVehicleOfANewTripClearsTheDaysRideFieldsButNotItsCrewNotes) {
     const RideWorld world;
     JourneyState journey = world.walking();
