@@ -114,6 +114,19 @@ struct Mail {
     }
 };
 
+// The whole main window over the fixture's model, shown at its smallest.
+struct MainWindow {
+    explicit MainWindow(Mail& mail)
+        : view(new MainWindowView(mail.model.get())), root(mail.model.get(), view) {
+        root.setAttribute(Qt::WA_DontShowOnScreen);
+        root.resize(MainWindowView::minimumWindowSize);
+        root.show();
+        Mail::settle();
+    }
+    MainWindowView* view;
+    LocalizedRoot root;
+};
+
 // A letter of the mailbox fixture's own, delivered between 101 and 102.
 Letter ownLetter(const JourneyState& journey, std::int64_t id, Letter::Kind kind) {
     Letter letter = fullLetter(journey, id);
@@ -367,12 +380,8 @@ TEST(MailTab, APageHandedTheSameLetterKeepsItsWidgets) {
 TEST(MailTab, ALinkOrANotificationOpensTheLetterInTheReadingPane) {
     const auto shownAfter = [](const std::function<void(AppModel&)>& open, std::int64_t id) {
         Mail mail;
-        auto* window = new MainWindowView(mail.model.get());
-        LocalizedRoot root(mail.model.get(), window);
-        root.setAttribute(Qt::WA_DontShowOnScreen);
-        root.resize(MainWindowView::minimumWindowSize);
-        root.show();
-        Mail::settle();
+        MainWindow shown(mail);
+        MainWindowView* window = shown.view;
         open(*mail.model);
         Mail::settle();
         ASSERT_EQ(window->page(), MainWindowView::Page::mail);
@@ -380,7 +389,7 @@ TEST(MailTab, ALinkOrANotificationOpensTheLetterInTheReadingPane) {
         EXPECT_EQ(window->mailTab()->shownLetterID(), id);
         LetterView* page = window->mailTab()->letterView();
         EXPECT_EQ(page->letterID(), id);
-        EXPECT_TRUE(page->isVisibleTo(&root));
+        EXPECT_TRUE(page->isVisibleTo(&shown.root));
         ASSERT_TRUE(page->page());
         EXPECT_TRUE(letterfixture::shows(*page, page->page()->voice));
         EXPECT_TRUE(mail.readOnDisk(id));
@@ -405,12 +414,8 @@ TEST(MailTab, AWindowShowingUnreadMailKeepsACopyOfTheJourneyForItsFirstReading) 
         letter.read = letter.read && letter.id != 103;
     mail.model->setState(std::move(journey));
     mail.model->navigate(MainTab::home);
-    auto* window = new MainWindowView(mail.model.get());
-    LocalizedRoot root(mail.model.get(), window);
-    root.setAttribute(Qt::WA_DontShowOnScreen);
-    root.resize(MainWindowView::minimumWindowSize);
-    root.show();
-    Mail::settle();
+    MainWindow shown(mail);
+    MainWindowView* window = shown.view;
     QThreadPool::globalInstance()->waitForDone();
     ASSERT_NE(window->page(), MainWindowView::Page::mail);
     EXPECT_TRUE(window->readingCopy()->isReadyFor(*mail.model->state()));
@@ -425,7 +430,7 @@ TEST(MailTab, AWindowShowingUnreadMailKeepsACopyOfTheJourneyForItsFirstReading) 
     QThreadPool::globalInstance()->waitForDone();
     EXPECT_TRUE(window->readingCopy()->isReadyFor(*mail.model->state()));
 
-    root.hide();
+    shown.root.hide();
     QThreadPool::globalInstance()->waitForDone();
     EXPECT_FALSE(window->readingCopy()->isReadyFor(*mail.model->state()));
 }
