@@ -29,6 +29,18 @@
 //
 // The journeys are the ones bench_mail_tab measures in its own process (tools/support/Letters/AgedJourney),
 // made once and kept.
+//
+// Figures at ten years (4,265 letters, journey.json 11.7 MB; min / median / max of 3 rounds, a machine
+// at load 35–46 shared with other builds), before and after the main window began to keep the journey
+// copied on a worker for the mail tab's first reading (`--application` each build's copy):
+//                                   before                    after
+//   mail tab, first open            31.2 / 31.6 / 32.9 ms     16.0 / 16.7 / 19.4 ms
+//   read a letter by click          10.7 / 14.3 / 17.1 ms     11.1 / 13.5 / 17.5 ms
+//   same-day scan, longest run       4.3 /  6.0 /  6.6 ms      4.9 /  6.0 /  7.1 ms
+// bench_mail_tab over the same journey, in its own process: first open 17.5 / 18.8 / 26.2 ms before,
+// 9.9 / 11.1 / 16.6 ms after; read 8.3 / 14.5 / 30.4 ms before, 5.5 / 8.9 / 13.1 ms after; scan
+// 1.8 / 2.6 / 7.2 ms before, 1.4 / 1.6 / 6.7 ms after. It still runs some 5 ms under the running
+// application and varies more with the machine's load.
 
 #include <fcntl.h>
 #include <signal.h>

@@ -22,6 +22,12 @@
 //
 // The journeys are made once and kept (tools/support/Letters/AgedJourney.hpp); a ten-year one takes
 // some minutes the first time.
+//
+// At ten years (3 rounds, a machine at load 35–46): first open 9.9 / 11.1 / 16.6 ms, later open
+// 3.8 / 5.7 / 34.5 ms, read 5.5 / 8.9 / 13.1 ms, scan stall 1.4 / 1.6 / 6.7 ms; the running application
+// (bench_app_mail_tab, its header) measured 16.7 and 13.5 ms medians for the first open and the read at
+// the same time. This process has no notch, no floating card and no real window, and its figures swing
+// with the machine's load far more than the application's do.
 
 #include <unistd.h>
 

@@ -1,7 +1,6 @@
 #include "TallyRoam/Flows/Letters/LetterFlows.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <utility>
 
@@ -10,9 +9,8 @@
 #include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "TallyRoam/Flows/Letters/PreparedJourney.hpp"
 #include "TallyRoam/Model/FriendGiftDays.hpp"
-
-#include <QThreadPool>
 
 namespace roam::app {
 
@@ -136,49 +134,12 @@ FlowOutcome LetterFlows::processLetters(ProcessOptions options) {
     return FlowOutcome::done;
 }
 
-struct LetterFlows::PreparedCopy {
-    std::shared_ptr<const JourneyState> source;
-    std::optional<JourneyState> copy;  // written by the worker before `ready` is set
-    std::atomic<bool> ready = false;
-};
-
-namespace {
-
-// A copy nobody took is let go on a worker: freeing thousands of letters costs the main thread too.
-void letGo(std::shared_ptr<void> gone) {
-    if (gone == nullptr)
-        return;
-    if (QThreadPool* pool = QThreadPool::globalInstance(); pool != nullptr && gone.use_count() == 1)
-        pool->start([gone = std::move(gone)]() mutable { gone.reset(); });
-}
-
-}  // namespace
-
 void LetterFlows::prepareReading(bool wanted) {
-    std::shared_ptr<const JourneyState> current =
-        wanted && !model_.savesInMemory() ? model_.sharedState() : nullptr;
-    if (prepared_ && current && prepared_->source == current)
+    if (!prepared_ && !wanted)
         return;
-    letGo(std::exchange(prepared_, nullptr));
-    QThreadPool* pool = QThreadPool::globalInstance();
-    if (!current || pool == nullptr)
-        return;
-    prepared_ = std::make_shared<PreparedCopy>();
-    prepared_->source = std::move(current);
-    // The model never changes a journey in place: the worker reads a value that stays as it is.
-    pool->start([prepared = prepared_] {
-        prepared->copy.emplace(*prepared->source);
-        prepared->ready.store(true, std::memory_order_release);
-    });
-}
-
-std::optional<JourneyState> LetterFlows::takePreparedCopy(const JourneyState& current) {
-    if (!prepared_ || prepared_->source.get() != &current ||
-        !prepared_->ready.load(std::memory_order_acquire))
-        return std::nullopt;
-    std::optional<JourneyState> copy = std::move(prepared_->copy);
-    letGo(std::exchange(prepared_, nullptr));
-    return copy;
+    if (!prepared_)
+        prepared_ = std::make_shared<PreparedJourney>(model_);
+    prepared_->prepare(wanted);
 }
 
 FlowOutcome LetterFlows::markRead(std::int64_t letterId, bool opened,
@@ -192,7 +153,7 @@ FlowOutcome LetterFlows::markRead(std::int64_t letterId, bool opened,
     if (!takesChanges(model_) || !model_.state())
         return tell(FlowOutcome::refused);
     FlowSnapshot before = FlowSnapshot::of(model_);
-    std::optional<JourneyState> prepared = takePreparedCopy(*before.state);
+    std::optional<JourneyState> prepared = prepared_ ? prepared_->take(*before.state) : std::nullopt;
     JourneyState journey = prepared ? std::move(*prepared) : *before.state;
     std::optional<CareState> care = before.care;
     const Calendar calendar = Calendar::current();

@@ -29,6 +29,8 @@
 
 namespace roam::app {
 
+class PreparedJourney;
+
 // Whether the mail tab lists `letter` under `filter`; only the letter's kind counts.
 bool includes(MailFilter filter, const Letter& letter);
 
@@ -88,6 +90,9 @@ class LetterFlows {
     // thousands of letters take milliseconds to copy). `wanted` false lets the copy go. A copy of a
     // journey the model has replaced since, or one the worker has not finished, is not used.
     void prepareReading(bool wanted = true);
+    // Reads from `copy`, which another holder keeps ready too (the main window, before its mail tab
+    // exists), instead of from one of its own.
+    void shareReadingCopy(std::shared_ptr<PreparedJourney> copy) { prepared_ = std::move(copy); }
     // Answers the letter's question. `notFound` for a letter not delivered, `unchanged` when the answer
     // is not taken (say, the letter was answered already).
     FlowOutcome reply(std::int64_t letterId, const std::string& optionId);
@@ -114,16 +119,11 @@ class LetterFlows {
     template <class Change>
     FlowOutcome answer(std::int64_t letterId, bool needsCare, Change change);
 
-    // The journey a reading will start from, when a worker copied it already.
-    std::optional<JourneyState> takePreparedCopy(const JourneyState& current);
-
-    struct PreparedCopy;
-
     AppModel& model_;
     AppModel::Clock clock_;
     BondFlows* bond_;
     DepartureContent* departure_;
-    std::shared_ptr<PreparedCopy> prepared_;
+    std::shared_ptr<PreparedJourney> prepared_;
 };
 
 }  // namespace roam::app

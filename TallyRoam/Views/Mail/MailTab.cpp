@@ -7,6 +7,7 @@
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 #include "TallyRoam/Flows/Letters/LetterFlows.hpp"
+#include "TallyRoam/Flows/Letters/PreparedJourney.hpp"
 #include "TallyRoam/Views/Letters/LetterView.hpp"
 #include "TallyRoam/Views/Mail/MailDisplay.hpp"
 #include "TallyRoam/Views/Pixel/PixelControls.hpp"
@@ -56,6 +57,8 @@ MailTab::MailTab(AppModel* model, Options options, QWidget* parent)
 
     if (model_) {
         flows_ = std::make_unique<LetterFlows>(*model_, model_->clock());
+        if (options_.readingCopy)
+            flows_->shareReadingCopy(options_.readingCopy);
         for (auto signal :
              {&AppModel::stateChanged, &AppModel::catalogChanged, &AppModel::selectedLetterIDChanged})
             connect(model_, signal, this, &MailTab::follow);
@@ -106,7 +109,7 @@ void MailTab::followTime() {
 void MailTab::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     askedFor_.reset();
-    if (flows_)
+    if (flows_ && !options_.readingCopy)
         flows_->prepareReading(false);
 }
 
@@ -245,8 +248,11 @@ void MailTab::refreshOnce() {
         rows_->setWords(words(l10n));
     }
     if (relist()) {
-        // While unread letters are listed, a worker keeps a copy of the journey for reading one of them.
-        flows_->prepareReading(std::ranges::any_of(listing_, &MailListEntry::unread));
+        // While unread letters are listed, a worker keeps a copy of the journey for reading one of them
+        // (one the window keeps is the window's to let go).
+        const bool unreadListed = std::ranges::any_of(listing_, &MailListEntry::unread);
+        if (unreadListed || !options_.readingCopy)
+            flows_->prepareReading(unreadListed);
         rows_->list(listing_, std::make_shared<const std::pair<std::shared_ptr<const JourneyState>,
                                                                std::shared_ptr<const Mailbox::Additions>>>(
                                   listedJourney_, mailboxAdditions_));

@@ -35,6 +35,7 @@ class L10n;
 class LetterFlows;
 class LetterView;
 class PixelScrollArea;
+class PreparedJourney;
 
 class MailTab final : public QWidget {
     Q_OBJECT
@@ -44,6 +45,10 @@ class MailTab final : public QWidget {
         // Asks for the shown letter's place in the current language; called while the tab shows, when
         // it shows a letter and again when the letter or the language changes.
         std::function<void(std::int64_t)> enrichPlace = {};
+        // The copy of the journey that reading a letter starts from, kept ready by the main window
+        // while it shows unread mail (it holds the copy and lets it go); none: the tab keeps one of its
+        // own while it lists unread letters.
+        std::shared_ptr<PreparedJourney> readingCopy = {};
     };
     explicit MailTab(AppModel* model, QWidget* parent = nullptr);
     MailTab(AppModel* model, Options options, QWidget* parent = nullptr);

@@ -3,6 +3,7 @@
 
 #include "RoamCore/Support/DayKey.hpp"
 #include "TallyRoam/Flows/Identity/PetIdentity.hpp"
+#include "TallyRoam/Flows/Letters/PreparedJourney.hpp"
 #include "TallyRoam/Localization/SetupRequest.hpp"
 #include "TallyRoam/Services/Encounters/CourierCollection.hpp"
 #include "TallyRoam/Views/Accounts/AccountsView.hpp"
@@ -189,6 +190,7 @@ class UpdateButton final : public QAbstractButton {
 MainWindowView::MainWindowView(AppModel* model, MainWindowServices services, QWidget* parent)
     : QWidget(parent), model_(model), services_(services) {
     if (model_) {
+        readingCopy_ = std::make_shared<PreparedJourney>(*model_);
         if (!services_.quota) {
             ownQuota_ = std::make_unique<QuotaLink>(*model_);
             services_.quota = ownQuota_.get();
@@ -348,7 +350,8 @@ QWidget* MainWindowView::makePage(Page page) {
             return model_ ? new DashboardPage(model_, services_.dashboard, services_.dashboardSelection)
                           : placeholder("nav.dashboard");
         case Page::mail: {
-            mail_ = new MailTab(model_, MailTab::Options{.enrichPlace = services_.enrichPlace});
+            mail_ = new MailTab(
+                model_, MailTab::Options{.enrichPlace = services_.enrichPlace, .readingCopy = readingCopy_});
             auto* mailFrame = new QWidget;
             auto* mailLayout = new QVBoxLayout(mailFrame);
             mailLayout->setContentsMargins(12, 0, 12, 0);
@@ -461,6 +464,12 @@ void MainWindowView::showEvent(QShowEvent* event) {
     refresh();
 }
 
+void MainWindowView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (readingCopy_)
+        readingCopy_->prepare(false);
+}
+
 bool MainWindowView::mailMarked() const {
     return model_->digest().unreadCount > 0;
 }
@@ -494,6 +503,7 @@ void MainWindowView::refresh() {
 
     const bool settings = model_->showingSettings();
     const bool mailMark = mailMarked();
+    readingCopy_->prepare(mailMark && isVisible());
     for (const auto& [tab, button] : tabs_) {
         button->setSelected(!settings && model_->tab() == tab);
         button->setMarked(tab == MainTab::mail && mailMark);

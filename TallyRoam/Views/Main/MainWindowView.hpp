@@ -41,6 +41,7 @@ class JourneyTab;
 class MailTab;
 class NavButton;
 class PassportTab;
+class PreparedJourney;
 class TripFootprints;
 
 // What the data and accounts pages read besides the model; each outlives the view.
@@ -93,10 +94,13 @@ class MainWindowView final : public QWidget {
     JourneyTab* journeyTab() const { return journey_; }
     MailTab* mailTab() const { return mail_; }
     PassportTab* passportTab() const { return passport_; }
+    // The copy of the journey the mail tab's reading starts from.
+    PreparedJourney* readingCopy() const { return readingCopy_.get(); }
 
   protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     void refresh();
@@ -119,6 +123,9 @@ class MainWindowView final : public QWidget {
     std::unique_ptr<DashboardSelectionBinding> ownSelection_;
     std::unique_ptr<SettingsRuntime> ownSettingsRuntime_;
     MainWindowServices services_;
+    // The journey copied on a worker while the window shows unread mail: the mail tab's first opening
+    // reads its newest letter at once, and would otherwise copy the whole journey to do so.
+    std::shared_ptr<PreparedJourney> readingCopy_;
     std::map<MainTab, NavButton*> tabs_;
     NavButton* settings_ = nullptr;
     QLabel* status_ = nullptr;

@@ -11,6 +11,7 @@
 #include "RoamCore/Engines/Save/SaveStore.hpp"
 #include "RoamCore/Rules/Correspondence/Mailbox.hpp"
 #include "TallyRoam/Flows/Letters/LetterFlows.hpp"
+#include "TallyRoam/Flows/Letters/PreparedJourney.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "TallyRoam/Shell/Application.hpp"
 #include "TallyRoam/Shell/RootContent.hpp"
@@ -30,6 +31,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace roam::app {
@@ -110,6 +112,19 @@ struct Mail {
                 return letter.read;
         return false;
     }
+};
+
+// The whole main window over the fixture's model, shown at its smallest.
+struct MainWindow {
+    explicit MainWindow(Mail& mail)
+        : view(new MainWindowView(mail.model.get())), root(mail.model.get(), view) {
+        root.setAttribute(Qt::WA_DontShowOnScreen);
+        root.resize(MainWindowView::minimumWindowSize);
+        root.show();
+        Mail::settle();
+    }
+    MainWindowView* view;
+    LocalizedRoot root;
 };
 
 // A letter of the mailbox fixture's own, delivered between 101 and 102.
@@ -365,12 +380,8 @@ TEST(MailTab, APageHandedTheSameLetterKeepsItsWidgets) {
 TEST(MailTab, ALinkOrANotificationOpensTheLetterInTheReadingPane) {
     const auto shownAfter = [](const std::function<void(AppModel&)>& open, std::int64_t id) {
         Mail mail;
-        auto* window = new MainWindowView(mail.model.get());
-        LocalizedRoot root(mail.model.get(), window);
-        root.setAttribute(Qt::WA_DontShowOnScreen);
-        root.resize(MainWindowView::minimumWindowSize);
-        root.show();
-        Mail::settle();
+        MainWindow shown(mail);
+        MainWindowView* window = shown.view;
         open(*mail.model);
         Mail::settle();
         ASSERT_EQ(window->page(), MainWindowView::Page::mail);
@@ -378,7 +389,7 @@ TEST(MailTab, ALinkOrANotificationOpensTheLetterInTheReadingPane) {
         EXPECT_EQ(window->mailTab()->shownLetterID(), id);
         LetterView* page = window->mailTab()->letterView();
         EXPECT_EQ(page->letterID(), id);
-        EXPECT_TRUE(page->isVisibleTo(&root));
+        EXPECT_TRUE(page->isVisibleTo(&shown.root));
         ASSERT_TRUE(page->page());
         EXPECT_TRUE(letterfixture::shows(*page, page->page()->voice));
         EXPECT_TRUE(mail.readOnDisk(id));
@@ -389,6 +400,39 @@ TEST(MailTab, ALinkOrANotificationOpensTheLetterInTheReadingPane) {
         },
         101);
     shownAfter([](AppModel& model) { model.openNotificationLetter(102); }, 102);
+}
+
+// The mail tab's first opening reads the newest letter at once: a window that shows unread mail has a
+// worker copy the journey beforehand, so the reading need not copy it on the main thread, and lets the
+// copy go when it hides.
+TEST(MailTab, AWindowShowingUnreadMailKeepsACopyOfTheJourneyForItsFirstReading) {
+    Mail mail;
+    // The fixture's own tab read the newest letter: it leaves, and the letter is unread again.
+    mail.root->hide();
+    JourneyState journey = *mail.model->state();
+    for (Letter& letter : journey.letters)
+        letter.read = letter.read && letter.id != 103;
+    mail.model->setState(std::move(journey));
+    mail.model->navigate(MainTab::home);
+    MainWindow shown(mail);
+    MainWindowView* window = shown.view;
+    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_NE(window->page(), MainWindowView::Page::mail);
+    EXPECT_TRUE(window->readingCopy()->isReadyFor(*mail.model->state()));
+
+    mail.model->navigate(MainTab::mail);
+    Mail::settle();
+    ASSERT_NE(window->mailTab(), nullptr);
+    EXPECT_EQ(window->mailTab()->shownLetterID(), 103);
+    EXPECT_TRUE(mail.readInModel(103));
+    EXPECT_TRUE(mail.readOnDisk(103));
+    // 101 and 102 still unread: a copy of the journey as read now, for the next reading.
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_TRUE(window->readingCopy()->isReadyFor(*mail.model->state()));
+
+    shown.root.hide();
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_FALSE(window->readingCopy()->isReadyFor(*mail.model->state()));
 }
 
 TEST(MailTab, AStrayLetterShowsItsPostmarkInItsHeader) {
