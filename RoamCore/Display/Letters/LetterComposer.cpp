@@ -79,8 +79,9 @@ std::string newStampLine(const std::string& code, const TextInput& input) {
         input.journey ? input.catalog.city(input.journey->homeCityId).countryCode : std::string();
     if (!takesRegionStamp(code, home))
         return input.l10n("letter.newStamp", countryNameOf(code, input.catalog, input.l10n));
-    return input.l10n("letter.newRegionStamp", code == "CN" ? input.l10n("country.mainland")
-                                                            : countryNameOf(code, input.catalog, input.l10n));
+    const std::optional<LocalizedText> mainland = code == "CN" ? mainlandNames(home) : std::nullopt;
+    return input.l10n("letter.newRegionStamp", mainland ? input.l10n.countryName(*mainland)
+                                                        : countryNameOf(code, input.catalog, input.l10n));
 }
 
 // Names of the given arrivals joined by the localised separator.

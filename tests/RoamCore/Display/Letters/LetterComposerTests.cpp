@@ -508,7 +508,7 @@ TEST(LetterComposerDaily, TheComparisonWithAUsualDayReadsAsAFigureAMultipleOrWor
 }
 
 // Taiwan, Hong Kong and Macao are regions of China, and so is the mainland seen from any of them: the
-// crossing takes a region's stamp and names the mainland as such; a country abroad keeps its own.
+// crossing takes a region's stamp and names the mainland by the home's word; a country abroad keeps its own.
 TEST(LetterComposerDaily, ACrossingBetweenTheMainlandAndARegionIsStampedAsARegionsCrossing) {
     struct Case {
         const char* home;
@@ -520,6 +520,9 @@ TEST(LetterComposerDaily, ACrossingBetweenTheMainlandAndARegionIsStampedAsARegio
     const Case cases[] = {
         {"q8646", "q15174", "CN", "A new regional stamp in the passport: the Chinese mainland.",
          "护照上多了一枚地区邮戳：中国内地。"},
+        // In Taiwan the mainland is 大陆; 中国内地 is Hong Kong's and Macao's word.
+        {"q1867", "q8686", "CN", "A new regional stamp in the passport: the Chinese mainland.",
+         "护照上多了一枚地区邮戳：大陆。"},
         {"q8686", "q8646", "HK", "A new regional stamp in the passport: Hong Kong, China.",
          "护照上多了一枚地区邮戳：中国香港。"},
         {"q1490", "q8686", "CN", "A new stamp in the passport: China.", "护照上多了一枚新邮戳：中国。"},
