@@ -474,6 +474,13 @@ void run(const CityCatalog& catalog, const Options& options, std::ostream& out) 
             const auto found = f.findings.find(rule);
             return std::to_string(found == f.findings.end() ? 0 : found->second);
         });
+    // Two rules again under plain names: the figures a reader of the table looks for first.
+    for (const auto& [name, rule] : {std::pair{"figures that contradict their days", "dayFigures"},
+                                     std::pair{"serials that contradict their home", "serialHome"}})
+        row(name, [rule = std::string(rule)](const Figures& f) {
+            const auto found = f.findings.find(rule);
+            return std::to_string(found == f.findings.end() ? 0 : found->second);
+        });
     row("road letters opening \"On my way to\"",
         [](const Figures& f) { return share(f.roadOnMyWay, f.roadLetters); });
     row("weekly letters", [](const Figures& f) { return std::to_string(f.weeklyLetters); });
