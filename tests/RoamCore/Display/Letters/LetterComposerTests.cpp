@@ -492,7 +492,8 @@ TEST(LetterComposerDaily, TheComparisonWithAUsualDayReadsAsAFigureAMultipleOrWor
         Case{249, "3 times a usual day", "是平常的 3 倍"},
         Case{250, "4 times a usual day", "是平常的 4 倍"},
         Case{849, "9 times a usual day", "是平常的 9 倍"},
-        Case{899, "10 times a usual day", "是平常的 10 倍"},
+        Case{850, "Far more than a usual day", "比平常多出一大截"},  // it would round to ten
+        Case{899, "Far more than a usual day", "比平常多出一大截"},
         Case{900, "Far more than a usual day", "比平常多出一大截"},
         Case{2337, "Far more than a usual day", "比平常多出一大截"},
         Case{std::numeric_limits<std::int64_t>::max(), "Far more than a usual day", "比平常多出一大截"},
