@@ -914,7 +914,7 @@ void LetterTruth::checkDayFigures(const Letter& letter, const LetterText& en, co
                 wrong = std::abs((match[2] == "more" ? 1 : -1) * std::stod(match[1]) - (ratio - 1) * 100) >
                         0.5 + 1e-6;
             else if (line == "Far more than a usual day")
-                wrong = ratio < 9.995;
+                wrong = ratio < 9.495;  // from 850%, a day that rounds to ten usual days
             else if (line == "Only a sliver of a usual day")
                 wrong = ratio > 0.055;
             else if (line == "About a usual day")
