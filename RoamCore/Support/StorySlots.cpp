@@ -159,7 +159,10 @@ std::string renderQuoting(std::string_view text, const std::map<std::string, std
             if (rest.starts_with(candidate))
                 mark = candidate;
         if (stopped) {
-            rest.remove_prefix(mark.size());
+            // A quotation that ends its own sentence takes the place of the text's stop; in Chinese a
+            // clause that goes on after it keeps its comma ("“……！”，我琢磨"), as Chinese typesetting does.
+            if (!chinese || mark == "。")
+                rest.remove_prefix(mark.size());
             result += "“" + words + "”";
         } else if (!chinese && (mark == "." || mark == ",")) {
             rest.remove_prefix(mark.size());

@@ -490,11 +490,17 @@ void run(const CityCatalog& catalog, const Options& options, std::ostream& out) 
         s << std::fixed << std::setprecision(1) << f.tokensPerDay / std::max(1, f.runs) / 1e6;
         return s.str();
     });
-    for (const std::string& rule : test::LetterTruth::rules())
-        row("findings: " + rule, [&](const Figures& f) {
+    const auto findingsOf = [](std::string rule) {
+        return [rule = std::move(rule)](const Figures& f) {
             const auto found = f.findings.find(rule);
             return std::to_string(found == f.findings.end() ? 0 : found->second);
-        });
+        };
+    };
+    for (const std::string& rule : test::LetterTruth::rules())
+        row("findings: " + rule, findingsOf(rule));
+    // Two rules again under plain names: the figures a reader of the table looks for first.
+    row("figures that contradict their days", findingsOf("dayFigures"));
+    row("serials that contradict their home", findingsOf("serialHome"));
     row("road letters opening \"On my way to\"",
         [](const Figures& f) { return share(f.roadOnMyWay, f.roadLetters); });
     row("weekly letters", [](const Figures& f) { return std::to_string(f.weeklyLetters); });

@@ -79,8 +79,9 @@ std::string newStampLine(const std::string& code, const TextInput& input) {
         input.journey ? input.catalog.city(input.journey->homeCityId).countryCode : std::string();
     if (!takesRegionStamp(code, home))
         return input.l10n("letter.newStamp", countryNameOf(code, input.catalog, input.l10n));
-    return input.l10n("letter.newRegionStamp", code == "CN" ? input.l10n("country.mainland")
-                                                            : countryNameOf(code, input.catalog, input.l10n));
+    const std::optional<LocalizedText> mainland = code == "CN" ? mainlandNames(home) : std::nullopt;
+    return input.l10n("letter.newRegionStamp", mainland ? input.l10n.countryName(*mainland)
+                                                        : countryNameOf(code, input.catalog, input.l10n));
 }
 
 // Names of the given arrivals joined by the localised separator.
@@ -329,8 +330,9 @@ std::optional<std::string> rideLine(const Letter& letter, const JourneyState& jo
 // the letter says how many usual days the day was worth instead.
 constexpr std::int64_t timesUsualFromPercent = 200;
 // A day ten times a usual one or more, or next to nothing of one, is told in words: a ratio like that
-// reads as made up, and "100% less" of a day that moved is not true.
-constexpr std::int64_t farAboveUsualFromPercent = 900;
+// reads as made up, and "100% less" of a day that moved is not true. From 850% the day rounds to ten
+// usual days.
+constexpr std::int64_t farAboveUsualFromPercent = 850;
 constexpr std::int64_t farBelowUsualFromPercent = -95;
 
 // The day as a whole multiple of a usual day, rounded to the nearest; `percent` is the day's excess

@@ -16,6 +16,7 @@
 #include "RoamCore/Engines/Care/StoryChoice.hpp"
 #include "RoamCore/Records/Letters/TravelWritingContent.hpp"
 #include "RoamCore/Records/Usage/TokenRates.hpp"
+#include "RoamCore/Records/World/ChineseRegion.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 
 namespace roam::CareEngine {
@@ -512,9 +513,13 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
         // the letter's own city gets one; an earlier stop of the day is told by its story alone.
         if (last && travelWriting && city.level == "basic" && !city.isPlaceholder() &&
             (!story || isGeneric(*story, context.wishTarget))) {
+            // From a home in Taiwan, Hong Kong or Macao the mainland goes by the home's own word.
+            const std::string homeCountry = input.catalog.city(input.journey.homeCityId).countryCode;
+            const std::optional<LocalizedText> mainland =
+                city.countryCode == "CN" ? mainlandNames(homeCountry) : std::nullopt;
             context.bodyPieces.push_back(travelWriting->basicDetail(
-                city, letter.date, input.catalog.countryNames(city.countryCode), context.detailRandom,
-                input.catalog.city(input.journey.homeCityId).countryCode));
+                city, letter.date, mainland ? mainland : input.catalog.countryNames(city.countryCode),
+                context.detailRandom, homeCountry));
             letter.basicArrivalCityNames = city.names;
         }
     }

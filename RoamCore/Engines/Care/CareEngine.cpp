@@ -495,7 +495,13 @@ void settleMailRoute(JourneyState& journey, CareState& care, const DayInput& inp
     if (!MailRouteRules::isDue(companionDays, delivered))
         return;
     const MailRouteContent& content = input.catalog.mailRoutes();
-    const std::optional<MailRouteRules::NextChapter> next = MailRouteRules::next(content.routes, delivered);
+    // A home the catalog does not know has no names: {home} then reads as nothing.
+    const City home = input.catalog.find(journey.homeCityId).value_or(City{});
+    // A harbour line told to a landlocked home, or a desert caravan to every home, is a story the
+    // reader knows to be false of their own town.
+    const std::vector<MailRouteContent::Route> routes =
+        MailRouteRules::routesForHome(content.routes, home, input.catalog, delivered);
+    const std::optional<MailRouteRules::NextChapter> next = MailRouteRules::next(routes, delivered);
     if (!next)
         return;
 
@@ -506,8 +512,6 @@ void settleMailRoute(JourneyState& journey, CareState& care, const DayInput& inp
     const MailRouteContent::Route& route = *next->route;
     const MailRouteContent::Route::Chapter& chapter =
         route.chapters[static_cast<std::size_t>(next->chapter - 1)];
-    // A home the catalog does not know has no names: {home} then reads as nothing.
-    const City home = input.catalog.find(journey.homeCityId).value_or(City{});
     LocalizedText texts;
     for (const auto& [language, text] : chapter.text)
         texts[language] =

@@ -147,7 +147,8 @@ Highlight chooseHighlight(const std::vector<const Letter*>& weekLetters, const s
             longestDistance = distance;
         }
     }
-    if (longest)
+    // A longest day that rounds to "0 km" is no day to name.
+    if (longest && longestDistance >= 0.5)
         return {"longest", {}, WeeklyMailSummary::Highlight{"longest", *longest, std::nullopt}};
     return {};
 }

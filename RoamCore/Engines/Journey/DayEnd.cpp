@@ -232,8 +232,15 @@ void settle(JourneyState& journey, CalendarDay settled, const std::optional<Home
     if (hasThreeEarlierDays(journey, day)) {
         const double medianKm = recentDailyKm(journey, day, fundHistoryDays);
         const double km = static_cast<double>(tokens) / distanceTokensPerKm;
-        if (medianKm > 0) {
-            letter.compareToMedianPercent = static_cast<std::int64_t>(std::round((km / medianKm - 1) * 100));
+        // The comparison stands beside the day's figure, so a letter that states km weighs them against
+        // the km recent letters stated (weighed by fuel, a day of 959 km aboard a flight on little fuel
+        // read as "a sliver of a usual day"); a day that states its fuel alone weighs its fuel.
+        const bool statesKm = !letter.travelledKm || *letter.travelledKm > 0;
+        const double dayFigure = statesKm ? record.distanceKm() : km;
+        const double usualFigure = statesKm ? recentDailyDistanceKm(journey, day, fundHistoryDays) : medianKm;
+        if (usualFigure > 0) {
+            letter.compareToMedianPercent =
+                static_cast<std::int64_t>(std::round((dayFigure / usualFigure - 1) * 100));
         }
         letter.isDeepVisit = 2 * km < medianKm;
     }

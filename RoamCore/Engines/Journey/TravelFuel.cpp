@@ -281,24 +281,41 @@ std::int64_t recentDailyTokens(const std::vector<std::pair<std::string, std::int
     return tokens[tokens.size() / 2];
 }
 
-std::int64_t recentDailyTokens(const JourneyState& journey, const std::optional<std::string>& before,
-                               std::size_t limit) {
+namespace {
+
+// The upper median of what `measure` gives of the latest `limit` day records with tokens before
+// `before` (all days without it); a value-initialised T when there is none.
+template <typename T, typename Measure>
+T recentDailyMedian(const JourneyState& journey, const std::optional<std::string>& before, std::size_t limit,
+                    Measure measure) {
     // The day records are keyed by day and so already in date order: walk back from `before` and
     // stop at the limit instead of sorting every day of the journey.
     auto end = before ? journey.days.lower_bound(*before) : journey.days.end();
-    std::vector<std::int64_t> tokens;
-    for (auto it = end; it != journey.days.begin() && tokens.size() < limit;) {
+    std::vector<T> values;
+    for (auto it = end; it != journey.days.begin() && values.size() < limit;) {
         --it;
-        const std::int64_t dayTokens = it->second.tokens.value_or(0);
-        if (dayTokens > 0) {
-            tokens.push_back(dayTokens);
+        if (it->second.tokens.value_or(0) > 0) {
+            values.push_back(measure(it->second));
         }
     }
-    if (tokens.empty()) {
-        return 0;
+    if (values.empty()) {
+        return T{};
     }
-    std::sort(tokens.begin(), tokens.end());
-    return tokens[tokens.size() / 2];
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+std::int64_t recentDailyTokens(const JourneyState& journey, const std::optional<std::string>& before,
+                               std::size_t limit) {
+    return recentDailyMedian<std::int64_t>(journey, before, limit,
+                                           [](const DayRecord& day) { return *day.tokens; });
+}
+
+double recentDailyDistanceKm(const JourneyState& journey, const std::string& before, std::size_t limit) {
+    return recentDailyMedian<double>(journey, before, limit,
+                                     [](const DayRecord& day) { return day.distanceKm(); });
 }
 
 double recentDailyKm(const JourneyState& journey, const std::optional<std::string>& before,

@@ -79,6 +79,9 @@ std::int64_t recentDailyTokens(const std::vector<std::pair<std::string, std::int
 // The same over the journey's day records (their tokens, 0 when unknown).
 std::int64_t recentDailyTokens(const JourneyState& journey, const std::optional<std::string>& before,
                                std::size_t limit);
+// The upper median of the km the same days covered as their letters tell them (rides, flights and the
+// cheaper way home included); 0 when there is none.
+double recentDailyDistanceKm(const JourneyState& journey, const std::string& before, std::size_t limit);
 // That median in km.
 double recentDailyKm(const JourneyState& journey, const std::optional<std::string>& before,
                      std::size_t limit);

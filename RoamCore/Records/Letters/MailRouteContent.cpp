@@ -4,6 +4,7 @@
 #include <set>
 
 #include "RoamCore/Records/Letters/MailRouteMapLine.hpp"
+#include "RoamCore/Records/World/CityContent.hpp"
 #include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Support/TransitMailContent.hpp"
@@ -20,7 +21,19 @@ constexpr std::string_view kSceneMessage =
     "palette symbols, a sequence of 1 to 96 frame indices, an interval of 0.1 to 2 seconds, and a pet "
     "anchor inside the picture";
 
+// Half the Earth's circumference: no home is farther than that from any city.
+constexpr double kHomeNearMaxKm = 20'000;
+
+bool isValidHomeNear(const MailRouteContent::Route::HomeNear& near) {
+    return !near.tags.empty() &&
+           std::all_of(near.tags.begin(), near.tags.end(),
+                       [](const std::string& tag) { return CityContent::geographicTags().contains(tag); }) &&
+           near.withinKm >= 0 && near.withinKm <= kHomeNearMaxKm;
+}
+
 bool isValidRoute(const MailRouteContent::Route& route) {
+    if (route.homeNear && !isValidHomeNear(*route.homeNear))
+        return false;
     if (!MailRouteContent::idPattern().search(route.id) ||
         !TransitMailContent::isPlainText(route.title, {}) || route.chapters.empty())
         return false;
@@ -78,6 +91,15 @@ MailRouteContent::Route::Chapter MailRouteContent::Route::Chapter::fromJson(cons
     return chapter;
 }
 
+MailRouteContent::Route::HomeNear MailRouteContent::Route::HomeNear::fromJson(const Json& json,
+                                                                              const JsonPath& path) {
+    JsonObjectReader r(json, path);
+    HomeNear near;
+    near.tags = r.required<std::vector<std::string>>("tags");
+    near.withinKm = r.defaulted<double>("withinKm", 0);
+    return near;
+}
+
 MailRouteContent::Route MailRouteContent::Route::fromJson(const Json& json, const JsonPath& path) {
     JsonObjectReader r(json, path);
     Route route;
@@ -85,6 +107,7 @@ MailRouteContent::Route MailRouteContent::Route::fromJson(const Json& json, cons
     route.title = r.required<LocalizedText>("title");
     route.chapters = r.required<std::vector<Chapter>>("chapters");
     route.continent = r.optional<std::string>("continent");
+    route.homeNear = r.optional<HomeNear>("homeNear");
     return route;
 }
 

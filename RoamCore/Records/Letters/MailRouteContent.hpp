@@ -29,10 +29,21 @@ struct MailRouteContent {
             bool operator==(const Chapter&) const = default;
         };
 
+        // What a home needs for the route to be told there ("homeNear"): a city with one of the
+        // geographic tags within `withinKm` of it, the home itself included (0: the home itself).
+        struct HomeNear {
+            std::vector<std::string> tags;
+            double withinKm = 0;
+
+            static HomeNear fromJson(const Json& json, const JsonPath& path);
+            bool operator==(const HomeNear&) const = default;
+        };
+
         std::string id;
         LocalizedText title;
         std::vector<Chapter> chapters;         // chapter numbers are 1-based positions here
         std::optional<std::string> continent;  // the wall-map line the route prefers, by raw value
+        std::optional<HomeNear> homeNear;      // none: every home
 
         static Route fromJson(const Json& json, const JsonPath& path);
         bool operator==(const Route&) const = default;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
+
+#include "RoamCore/Support/LocalizedText.hpp"
 
 namespace roam {
 
@@ -14,6 +17,17 @@ inline bool isChineseRegion(std::string_view countryCode) {
 // China from anywhere, and the mainland from a home in one of the regions.
 inline bool takesRegionStamp(std::string_view countryCode, std::string_view homeCountryCode) {
     return isChineseRegion(countryCode) || (countryCode == "CN" && isChineseRegion(homeCountryCode));
+}
+
+// The mainland as a reader at home in one of the regions calls it: 大陆 in Taiwan, 中国内地 in Hong Kong
+// and Macao (the Hong Kong term reads as a stranger's word in Taiwan); none for any other home, to which
+// the mainland is China.
+inline std::optional<LocalizedText> mainlandNames(std::string_view homeCountryCode) {
+    if (homeCountryCode == "TW")
+        return LocalizedText{{"zh-Hans", "大陆"}, {"en", "the Chinese mainland"}};
+    if (isChineseRegion(homeCountryCode))
+        return LocalizedText{{"zh-Hans", "中国内地"}, {"en", "the Chinese mainland"}};
+    return std::nullopt;
 }
 
 }  // namespace roam

@@ -15,6 +15,37 @@ bool isDue(std::int64_t companionDays, std::span<const CareState::MailRouteChapt
     return companionDays >= last + companionDaysPerChapter;
 }
 
+bool fitsHome(const MailRouteContent::Route& route, const City& home, const CityCatalog& catalog) {
+    if (!route.homeNear)
+        return true;
+    const MailRouteContent::Route::HomeNear& near = *route.homeNear;
+    const auto tagged = [&](const City& city) {
+        return std::any_of(near.tags.begin(), near.tags.end(), [&](const std::string& tag) {
+            return std::find(city.tags.begin(), city.tags.end(), tag) != city.tags.end();
+        });
+    };
+    if (tagged(home))
+        return true;
+    if (near.withinKm <= 0)
+        return false;
+    return std::any_of(catalog.all().begin(), catalog.all().end(), [&](const City& city) {
+        return tagged(city) && home.coordinate().distanceKm(city.coordinate()) <= near.withinKm;
+    });
+}
+
+std::vector<MailRouteContent::Route> routesForHome(std::span<const MailRouteContent::Route> routes,
+                                                   const City& home, const CityCatalog& catalog,
+                                                   std::span<const CareState::MailRouteChapter> delivered) {
+    std::vector<MailRouteContent::Route> told;
+    for (const MailRouteContent::Route& route : routes) {
+        const bool begun = std::any_of(delivered.begin(), delivered.end(),
+                                       [&](const auto& chapter) { return chapter.routeId == route.id; });
+        if (begun || fitsHome(route, home, catalog))
+            told.push_back(route);
+    }
+    return told;
+}
+
 std::optional<NextChapter> next(std::span<const MailRouteContent::Route> routes,
                                 std::span<const CareState::MailRouteChapter> delivered) {
     for (const MailRouteContent::Route& route : routes) {

@@ -12,6 +12,7 @@
 #include "RoamCore/Aggregates/Care/CareState.hpp"
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Letters/MailRouteContent.hpp"
 #include "RoamCore/Records/Letters/MailRouteSettlement.hpp"
 #include "RoamCore/Support/Instant.hpp"
@@ -29,6 +30,15 @@ struct NextChapter {
     const MailRouteContent::Route* route = nullptr;  // points into the routes asked
     std::int64_t chapter = 0;                        // from 1
 };
+
+// Whether the route may be told to a reader at `home`: its home condition holds (a city of the catalog
+// with one of its tags near enough, the home itself included), or it has none.
+bool fitsHome(const MailRouteContent::Route& route, const City& home, const CityCatalog& catalog);
+// The routes told to a reader at `home`, in content order: those that fit it, and those already begun
+// (a reader who has a route's first chapters is told its end).
+std::vector<MailRouteContent::Route> routesForHome(std::span<const MailRouteContent::Route> routes,
+                                                   const City& home, const CityCatalog& catalog,
+                                                   std::span<const CareState::MailRouteChapter> delivered);
 
 // The lowest chapter not yet delivered of the first route that has one; none when all are complete.
 std::optional<NextChapter> next(std::span<const MailRouteContent::Route> routes,

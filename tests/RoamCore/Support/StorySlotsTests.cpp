@@ -57,7 +57,7 @@ TEST(StorySlots, AQuotedAnswerIsPunctuatedAsAQuotation) {
         std::string answer;
         std::string_view rendered;
     };
-    const std::array<Case, 18> cases{{
+    const std::array<Case, 20> cases{{
         {"en", "I thought of {memory}.", "You went jam first, didn't you?",
          "I thought of “You went jam first, didn't you?”"},
         {"en", "I remembered “{memory}”.", "What a view!", "I remembered “What a view!”"},
@@ -76,7 +76,11 @@ TEST(StorySlots, AQuotedAnswerIsPunctuatedAsAQuotation) {
         {"zh-Hans", "我想起了“{memory}”。", "先抹果酱。", "我想起了“先抹果酱”。"},
         {"zh-Hans", "我想起了“{memory}”。", "下次吧……", "我想起了“下次吧……”"},
         {"zh-Hans", "我想起了“{memory}”。", "先抹果酱", "我想起了“先抹果酱”。"},
-        {"zh-Hans", "你问“{memory}”，我一直记着。", "塔有多高？", "你问“塔有多高？”我一直记着。"},
+        // A Chinese clause that goes on after a quotation ending in ？ or ！ keeps its comma.
+        {"zh-Hans", "你问“{memory}”，我一直记着。", "塔有多高？", "你问“塔有多高？”，我一直记着。"},
+        {"zh-Hans", "关于“{memory}”，我琢磨了好几天。", "那么长的白天，正合我意！",
+         "关于“那么长的白天，正合我意！”，我琢磨了好几天。"},
+        {"zh-Hans", "你问“{memory}”。我一直记着。", "塔有多高？", "你问“塔有多高？”我一直记着。"},
         {"zh-Hans", "你说“{memory}”，我一直记着。", "先抹果酱。", "你说“先抹果酱”，我一直记着。"},
         {"zh-Hans", "你说“{memory}”，我一直记着。", "他说“好”", "你说“他说‘好’”，我一直记着。"},
     }};

@@ -276,7 +276,7 @@ const std::vector<std::string>& LetterTruth::rules() {
         "landscape",    "climate",        "coast",        "homeAway",   "festivalPlace", "flightKm",
         "percent",      "mainland",       "pronoun",      "pasted",     "slips",         "light",
         "closingEcho",  "comparisonEcho", "shortEcho",    "inland",     "ownCountry",    "size",
-        "festivalKept", "railway"};
+        "festivalKept", "railway",        "dayFigures",   "serialHome"};
     return all;
 }
 
@@ -743,6 +743,8 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
         checkRailway(letter, add);
         checkPlace(letter, en, journey, namesLongestFirst, add);
         checkFestivalKept(letter, journey, add);
+        checkDayFigures(letter, en, journey, calendar, add);
+        checkSerialHome(letter, en, journey, add);
         if (letter.kind == Letter::Kind::daily) {
             if (!firstLetterCity && !letter.arrivals.empty())
                 firstLetterCity = letter.cityId;
@@ -834,6 +836,192 @@ void LetterTruth::checkEchoes(const JourneyState& journey, const Calendar& calen
         } else if (letter.shortNote) {
             said(letter, *day, "shortEcho", en);
         }
+    }
+}
+
+namespace {
+
+// The number a figure's text gives ("3,292" → 3292); none when the text holds no digit.
+std::optional<double> statedNumber(const std::string& text) {
+    std::string digits;
+    for (const char c : text)
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            digits += c;
+    if (digits.empty())
+        return std::nullopt;
+    return std::stod(digits);
+}
+
+// The km a text states in its first "N km", none when it states none.
+std::optional<double> statedKm(const std::string& text, const std::regex& pattern) {
+    std::smatch match;
+    if (!std::regex_search(text, match, pattern))
+        return std::nullopt;
+    return statedNumber(match[1]);
+}
+
+// The km of the days from `first` to `last`, both included, as the day records hold them.
+double recordedKm(const JourneyState& journey, const std::string& first, const std::string& last) {
+    double km = 0;
+    for (auto day = journey.days.lower_bound(first); day != journey.days.end() && day->first <= last; ++day)
+        km += day->second.distanceKm();
+    return km;
+}
+
+// What the reader knows as a usual day: the median of `measure` over the last fourteen days with
+// usage before `day`, as their letters told them; none before three such days.
+template <typename Measure>
+std::optional<double> usualDay(const JourneyState& journey, const std::string& day, Measure measure) {
+    std::vector<double> figures;
+    for (auto it = journey.days.lower_bound(day); it != journey.days.begin() && figures.size() < 14;) {
+        --it;
+        if (it->second.tokens.value_or(0) > 0)
+            figures.push_back(measure(it->second));
+    }
+    if (figures.size() < 3)
+        return std::nullopt;
+    std::sort(figures.begin(), figures.end());
+    return figures[figures.size() / 2];
+}
+
+}  // namespace
+
+void LetterTruth::checkDayFigures(const Letter& letter, const LetterText& en, const JourneyState& journey,
+                                  const Calendar& calendar, const Add& add) {
+    // Format::km rounds to whole km; a figure within half a km of its days agrees with them.
+    const auto disagrees = [](double stated, double days) { return std::abs(stated - days) > 0.5 + 1e-6; };
+    const auto km = [](double value) {
+        return std::to_string(static_cast<std::int64_t>(std::llround(value)));
+    };
+
+    if (letter.kind == Letter::Kind::daily) {
+        const auto record = journey.days.find(letter.date);
+        if (record == journey.days.end())
+            return;
+        const double dayKm = record->second.distanceKm();
+        static const std::regex fuelKm("^Fuel .* · ([0-9,]+) km$");
+        bool statesKm = false;
+        for (const std::string& line : en.itinerary)
+            if (const std::optional<double> stated = statedKm(line, fuelKm)) {
+                statesKm = true;
+                if (disagrees(*stated, dayKm))
+                    add("dayFigures", letter, line + " on a day of " + km(dayKm) + " km");
+            }
+
+        // A letter that states km is weighed in km, one that states its fuel alone in fuel.
+        const auto fuel = [](const DayRecord& day) { return static_cast<double>(day.tokens.value_or(0)); };
+        const double dayFigure = statesKm ? dayKm : fuel(record->second);
+        const std::optional<double> usual =
+            statesKm ? usualDay(journey, letter.date, [](const DayRecord& day) { return day.distanceKm(); })
+                     : usualDay(journey, letter.date, fuel);
+        const std::string unit = statesKm ? " km" : " tokens";
+        for (const std::string& line : en.itinerary) {
+            if (!line.ends_with("a usual day"))
+                continue;
+            if (!usual || *usual <= 0) {
+                add("dayFigures", letter, line + " with no usual day to compare");
+                continue;
+            }
+            const double ratio = dayFigure / *usual;
+            std::smatch match;
+            static const std::regex times("^([0-9]+) times a usual day$");
+            static const std::regex percent("^([0-9]+)% (more|less) than a usual day$");
+            bool wrong = false;
+            // The letter rounds the day to whole per cent, and that to whole usual days.
+            if (std::regex_match(line, match, times))
+                wrong = std::abs(ratio - std::stod(match[1])) > 0.505 + 1e-6;
+            else if (std::regex_match(line, match, percent))
+                wrong = std::abs((match[2] == "more" ? 1 : -1) * std::stod(match[1]) - (ratio - 1) * 100) >
+                        0.5 + 1e-6;
+            else if (line == "Far more than a usual day")
+                wrong = ratio < 9.495;  // from 850%, a day that rounds to ten usual days
+            else if (line == "Only a sliver of a usual day")
+                wrong = ratio > 0.055;
+            else if (line == "About a usual day")
+                wrong = std::abs(ratio - 1) > 0.005;
+            if (wrong)
+                add("dayFigures", letter,
+                    line + " on a day of " + km(dayFigure) + unit + ", a usual day " + km(*usual) + unit);
+        }
+        return;
+    }
+
+    if (letter.kind != Letter::Kind::weekly || !letter.weeklySummary)
+        return;
+    const WeeklyMailSummary& week = *letter.weeklySummary;
+    const double weekKm = recordedKm(journey, week.weekStart, week.weekEnd);
+    static const std::regex covered("we covered ([0-9,]+) km in all");
+    if (const std::optional<double> stated = statedKm(en.voice, covered);
+        stated && disagrees(*stated, weekKm))
+        add("dayFigures", letter, km(*stated) + " km in a week whose days add up to " + km(weekKm) + " km");
+
+    const std::optional<std::int64_t> start = DayKey::ordinal(week.weekStart, calendar);
+    std::smatch match;
+    static const std::regex trend("([0-9]+)% (further|less) than the week before");
+    if (start && std::regex_search(en.voice, match, trend)) {
+        const std::string before = DayKey::string(*start - 7, calendar);
+        const std::string lastDay = DayKey::string(*start - 1, calendar);
+        const double previousKm = recordedKm(journey, before, lastDay);
+        const double change = previousKm > 0 ? (weekKm / previousKm - 1) * 100 : 0;
+        if (previousKm <= 0 ||
+            std::abs((match[2] == "further" ? 1 : -1) * std::stod(match[1]) - change) > 0.5 + 1e-6)
+            add("dayFigures", letter,
+                match.str() + " on " + km(weekKm) + " km after a week of " + km(previousKm) + " km");
+    }
+
+    static const std::regex longest("The longest day was [^,\n]*, when we went ([0-9,]+) km");
+    for (auto told = std::sregex_iterator(en.voice.begin(), en.voice.end(), longest);
+         told != std::sregex_iterator(); ++told) {
+        const double stated = statedNumber((*told)[1]).value_or(0);
+        const bool named = week.highlight && week.highlight->kind == "longest";
+        const auto day = named ? journey.days.find(week.highlight->date) : journey.days.end();
+        double most = 0;
+        for (auto it = journey.days.lower_bound(week.weekStart);
+             it != journey.days.end() && it->first <= week.weekEnd; ++it)
+            most = std::max(most, it->second.distanceKm());
+        if (day == journey.days.end() || disagrees(stated, day->second.distanceKm()) ||
+            day->second.distanceKm() < most || stated < 1)
+            add("dayFigures", letter,
+                "a longest day of " + km(stated) + " km in a week whose longest went " + km(most) + " km");
+    }
+}
+
+void LetterTruth::checkSerialHome(const Letter& letter, const LetterText& en, const JourneyState& journey,
+                                  const Add& add) const {
+    if (letter.kind != Letter::Kind::serial)
+        return;
+    // What a serial's words ask of the reader's town: a harbour on its own shore, a desert or mountains
+    // within a day or two's road of it.
+    struct Need {
+        const char* words;
+        std::vector<std::string> tags;
+        double withinKm;
+    };
+    static const std::vector<Need> needs{
+        {"\\b(harbour|pier|lighthouse|fishing boat|along the coast)\\b", {"coast", "island"}, 0},
+        {"\\b(desert|camels?|caravan|oasis)\\b", {"desert"}, 500},
+        {"\\b(mountains?|the pass)\\b", {"mountain"}, 500},
+    };
+    const City home = catalog_.city(journey.homeCityId);
+    const auto tagged = [](const City& city, const std::vector<std::string>& tags) {
+        return std::any_of(tags.begin(), tags.end(), [&](const std::string& tag) {
+            return std::find(city.tags.begin(), city.tags.end(), tag) != city.tags.end();
+        });
+    };
+    for (const Need& need : needs) {
+        std::smatch match;
+        const std::regex words(need.words, std::regex::icase);
+        if (!std::regex_search(en.voice, match, words))
+            continue;
+        const bool near = tagged(home, need.tags) ||
+                          std::any_of(catalog_.all().begin(), catalog_.all().end(), [&](const City& city) {
+                              return tagged(city, need.tags) &&
+                                     home.coordinate().distanceKm(city.coordinate()) <= need.withinKm;
+                          });
+        if (!near)
+            add("serialHome", letter,
+                "\"" + match.str() + "\" told to a home with no " + need.tags.front() + " within " +
+                    std::to_string(static_cast<int>(need.withinKm)) + " km");
     }
 }
 
@@ -1519,6 +1707,21 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
             (enWhole.find("A new stamp in the passport: China") != std::string::npos ||
              zhWhole.find("新邮戳：中国。") != std::string::npos))
             add("mainland", letter, "the mainland stamped as another country from a home in a region");
+        // To a reader in a region the mainland goes by the region's own word (大陆 in Taiwan, 中国内地 in
+        // Hong Kong and Macao, never plain 中国 as a place the letter comes from), and the reader's own
+        // region is never named to them as somewhere else.
+        if (regionHome) {
+            static const std::regex zhMainlandAsChina("(从|在|来到)中国的");
+            if (home.countryCode == "TW" && zhWhole.find("中国内地") != std::string::npos)
+                add("mainland", letter, "中国内地 told to a reader in Taiwan");
+            if (matches(zhWhole, match, zhMainlandAsChina))
+                add("mainland", letter,
+                    "the mainland as 中国 to a reader in a region: " + around(zhWhole, match));
+            if (const std::optional<LocalizedText> own = catalog_.countryNames(home.countryCode))
+                if (const auto zhOwn = own->find("zh-Hans");
+                    zhOwn != own->end() && zhWhole.find(zhOwn->second + "的") != std::string::npos)
+                    add("mainland", letter, zhOwn->second + " named to a reader who lives there");
+        }
         // A weekly letter tells a first visit to a region, or to the mainland from one, without a passport
         // crossing a border.
         if (letter.kind == K::weekly) {

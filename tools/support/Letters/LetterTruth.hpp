@@ -62,6 +62,12 @@
 //   closingEcho    a weekly closing told again within 60 days
 //   comparisonEcho a weekly comparison told again within 60 days, its figures aside
 //   shortEcho      a whole short letter told again within 60 days
+//   dayFigures     a figure that disagrees with the days it sums: a day's km other than its record's, a
+//                  comparison with a usual day (the median km of the last fourteen days with usage) that
+//                  the day's km does not bear out, a week's km, its change on the week before or its
+//                  longest day other than its days give
+//   serialHome     a serial chapter of a harbour told to a home off the coast, or of a desert or mountains
+//                  told to a home more than 500 km from any city the catalog tags so
 
 #include <cstdint>
 #include <functional>
@@ -192,6 +198,12 @@ class LetterTruth {
                    const std::optional<std::string>& firstLetterCity, const NamesLongestFirst& names,
                    const Add& add) const;
 
+    // The rule on figures that disagree with the days they sum.
+    static void checkDayFigures(const Letter& letter, const LetterText& en, const JourneyState& journey,
+                                const Calendar& calendar, const Add& add);
+    // The rule on serial chapters whose land the reader's home does not have.
+    void checkSerialHome(const Letter& letter, const LetterText& en, const JourneyState& journey,
+                         const Add& add) const;
     // The rule on words told again too soon.
     static void checkEchoes(const JourneyState& journey, const Calendar& calendar, const Add& add);
 

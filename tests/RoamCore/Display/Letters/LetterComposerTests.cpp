@@ -492,7 +492,8 @@ TEST(LetterComposerDaily, TheComparisonWithAUsualDayReadsAsAFigureAMultipleOrWor
         Case{249, "3 times a usual day", "是平常的 3 倍"},
         Case{250, "4 times a usual day", "是平常的 4 倍"},
         Case{849, "9 times a usual day", "是平常的 9 倍"},
-        Case{899, "10 times a usual day", "是平常的 10 倍"},
+        Case{850, "Far more than a usual day", "比平常多出一大截"},  // it would round to ten
+        Case{899, "Far more than a usual day", "比平常多出一大截"},
         Case{900, "Far more than a usual day", "比平常多出一大截"},
         Case{2337, "Far more than a usual day", "比平常多出一大截"},
         Case{std::numeric_limits<std::int64_t>::max(), "Far more than a usual day", "比平常多出一大截"},
@@ -508,7 +509,7 @@ TEST(LetterComposerDaily, TheComparisonWithAUsualDayReadsAsAFigureAMultipleOrWor
 }
 
 // Taiwan, Hong Kong and Macao are regions of China, and so is the mainland seen from any of them: the
-// crossing takes a region's stamp and names the mainland as such; a country abroad keeps its own.
+// crossing takes a region's stamp and names the mainland by the home's word; a country abroad keeps its own.
 TEST(LetterComposerDaily, ACrossingBetweenTheMainlandAndARegionIsStampedAsARegionsCrossing) {
     struct Case {
         const char* home;
@@ -520,6 +521,9 @@ TEST(LetterComposerDaily, ACrossingBetweenTheMainlandAndARegionIsStampedAsARegio
     const Case cases[] = {
         {"q8646", "q15174", "CN", "A new regional stamp in the passport: the Chinese mainland.",
          "护照上多了一枚地区邮戳：中国内地。"},
+        // In Taiwan the mainland is 大陆; 中国内地 is Hong Kong's and Macao's word.
+        {"q1867", "q8686", "CN", "A new regional stamp in the passport: the Chinese mainland.",
+         "护照上多了一枚地区邮戳：大陆。"},
         {"q8686", "q8646", "HK", "A new regional stamp in the passport: Hong Kong, China.",
          "护照上多了一枚地区邮戳：中国香港。"},
         {"q1490", "q8686", "CN", "A new stamp in the passport: China.", "护照上多了一枚新邮戳：中国。"},

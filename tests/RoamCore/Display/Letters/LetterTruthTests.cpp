@@ -195,6 +195,17 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
             ->texts;
     };
 
+    // The first arrival letter told in Chinese as `text` to a reader at home in Taipei.
+    const auto toldInTaiwan = [&](const char* text) {
+        return [&, text](JourneyState& journey) {
+            journey.homeCityId = "q1867";
+            Letter* letter = firstLetter(journey, arrival);
+            if (letter != nullptr)
+                (*letter->texts)["zh-Hans"] = text;
+            return letter;
+        };
+    };
+
     struct Plant {
         const char* rule;
         std::function<Letter*(JourneyState&)> plant;  // the letter planted in, or none
@@ -378,6 +389,10 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
              }
              return letter;
          }},
+        // From a home in Taiwan the mainland is 大陆, not Hong Kong's 中国内地, and the reader's own island
+        // is not told as the place a letter comes from.
+        {"mainland", toldInTaiwan("护照上多了一枚地区邮戳：中国内地。")},
+        {"mainland", toldInTaiwan("这封信从中国台湾的台中寄出。")},
         {"person",
          [&](JourneyState& journey) {
              // The Chinese of one letter naming the pet and then saying 我.
@@ -549,6 +564,59 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
                  letter.texts = LocalizedText{{"zh-Hans", "遇到一只猫。它是橘色的。"},
                                               {"en", "I met a cat. It was ginger."}};
              });
+         }},
+        // Figures their days do not bear out: a day below the usual told as three usual days, a day's
+        // km other than its record's, a week longer than its days and a longest day of 0 km.
+        {"dayFigures",
+         [&](JourneyState& journey) {
+             Letter* letter = firstLetter(journey, [](const Letter& l) {
+                 return l.kind == Letter::Kind::daily && l.compareToMedianPercent &&
+                        *l.compareToMedianPercent < -10 && (!l.travelledKm || *l.travelledKm > 0);
+             });
+             if (letter != nullptr)
+                 letter->compareToMedianPercent = 200;
+             return letter;
+         }},
+        {"dayFigures",
+         [&](JourneyState& journey) {
+             Letter* letter = firstLetter(journey, [](const Letter& l) {
+                 return l.kind == Letter::Kind::daily && l.travelledKm && *l.travelledKm > 10;
+             });
+             if (letter != nullptr)
+                 *letter->travelledKm += 300;
+             return letter;
+         }},
+        {"dayFigures",
+         [&](JourneyState& journey) {
+             Letter* letter = firstLetter(journey, [](const Letter& l) {
+                 return l.kind == Letter::Kind::weekly && l.texts &&
+                        l.texts->at("en").find(" km in all") != std::string::npos;
+             });
+             if (letter != nullptr) {
+                 std::string& en = (*letter->texts)["en"];
+                 const std::size_t at = en.find(" km in all");
+                 en.replace(en.rfind(' ', at - 1) + 1, at - en.rfind(' ', at - 1) - 1, "41,649");
+             }
+             return letter;
+         }},
+        {"dayFigures",
+         [&](JourneyState& journey) {
+             Letter* letter = firstLetter(
+                 journey, [](const Letter& l) { return l.kind == Letter::Kind::weekly && l.texts; });
+             if (letter != nullptr)
+                 (*letter->texts)["en"] += "\n\nThe longest day was Nov 23, when we went 0 km in one go.";
+             return letter;
+         }},
+        {"serialHome",
+         [&](JourneyState& journey) {
+             // A harbour's chapter told to a reader in Madrid, hundreds of km from any sea.
+             journey.homeCityId = "q2807";
+             Letter* letter = firstLetter(
+                 journey, [](const Letter& l) { return l.kind == Letter::Kind::serial && l.texts; });
+             if (letter != nullptr)
+                 (*letter->texts)["en"] =
+                     "In the bottom drawer I found a mailbag covered in harbour postmarks.";
+             return letter;
          }},
         {"light",
          [&](JourneyState& journey) {

@@ -408,6 +408,23 @@ TEST(WeeklyMail, HighlightTakesTheFirstRuleThatHolds) {
     }
 }
 
+// A longest day that rounds to "0 km" is no day to name; one that rounds to 1 km is.
+TEST(WeeklyMail, ALongestDayIsNamedOnlyWhenItWentAtLeastAKm) {
+    struct Case {
+        std::int64_t tokens;
+        std::string line;
+    };
+    for (const Case& c : {Case{400'000, "quiet"}, Case{500'000, "longest Dec 14 1 km"}}) {
+        JourneyState journey = journeyOpenOn("2026-12-20");
+        journey.days[week[1]] = day(c.tokens);
+        CareEngine::writeWeeklyMail(journey, catalog(), paris, DeliveryTime{9, 0});
+        const Letter* letter = weeklyLetter(journey);
+        ASSERT_NE(letter, nullptr) << c.tokens;
+        EXPECT_EQ(paragraphs(*letter, "en")[3], c.line) << c.tokens;
+        EXPECT_EQ(letter->weeklySummary->highlight.has_value(), c.line != "quiet") << c.tokens;
+    }
+}
+
 TEST(WeeklyMail, QuietWeekWithOnlyTheWindowOpened) {
     JourneyState journey = journeyOpenOn("2026-12-20");
     DayRecord opened;

@@ -126,6 +126,42 @@ TEST(DayEnd, TheComparisonNeedsThreeEarlierDaysWithTokens) {
     }
 }
 
+// The comparison stands beside the km the letter states, so it weighs those against the km earlier
+// days covered, rides and flights included; a day of flight that states its fuel alone weighs fuel.
+TEST(DayEnd, TheComparisonWeighsTheFigureTheLetterStates) {
+    struct Case {
+        const char* name;
+        std::optional<double> historyKm;  // each earlier day's km, fuel alone when absent
+        std::int64_t tokens;
+        std::optional<double> travelledKm;
+        bool flight;
+        std::optional<std::int64_t> percent;
+    };
+    const std::array cases{
+        // 959 km aboard a flight on a fifth of a usual day's fuel is three and a half usual days.
+        Case{"a long flight on little fuel", 274.0, 9'200'000, 959.0, true, 250},
+        Case{"a short day on much fuel", 2'000.0, 300'000'000, 500.0, false, -75},
+        Case{"a day without km of its own", std::nullopt, 2'000'000, std::nullopt, false, -50},
+        Case{"a day of flight without km", 1'000.0, 8'000'000, 0.0, true, 100},
+        Case{"earlier days that went nowhere", 0.0, 4'000'000, 10.0, false, std::nullopt},
+    };
+    const CityCatalog catalog = test::equatorCatalog();
+    for (const Case& c : cases) {
+        JourneyState journey = test::homeJourney(catalog);
+        test::addHistory(journey, {4'000'000, 4'000'000, 4'000'000}, kDay);
+        if (c.historyKm)
+            for (auto& [key, day] : journey.days)
+                day.travelledKm = *c.historyKm;
+        DayRecord& record = journey.days[kDay];
+        record.tokens = c.tokens;
+        record.travelledKm = c.travelledKm;
+        record.hadFlight = c.flight;
+        settleDay(journey, catalog);
+        ASSERT_EQ(journey.letters.size(), 1u) << c.name;
+        EXPECT_EQ(journey.letters.front().compareToMedianPercent, c.percent) << c.name;
+    }
+}
+
 TEST(DayEnd, AnArrivalDayIsWrittenFromTheCityReached) {
     const CityCatalog catalog = test::equatorCatalog();
     JourneyState journey = test::homeJourney(catalog, "mid");

@@ -36,6 +36,12 @@ std::string routeJson(const std::string& id, const std::string& chapters = chapt
            "]}";
 }
 
+// A route that asks its home to be near what `homeNear` says.
+std::string homeNearRoute(std::string_view homeNear, const std::string& id = "a") {
+    std::string json = routeJson(id);
+    return json.insert(json.size() - 1, R"(, "homeNear": )" + std::string(homeNear));
+}
+
 std::string routesJson(const std::vector<std::string>& routes, int version = 1) {
     std::string joined;
     for (const std::string& route : routes)
@@ -113,6 +119,16 @@ TEST(MailRouteContent, EveryRouteRuleGivesTheOneRoutesIssue) {
         Case{"a title of spaces",
              routesJson({routeJson("a", chapterJson(R"({"zh-Hans": "一", "en": "   "})"))}), false},
         Case{"no English", routesJson({routeJson("a", chapterJson(kTitle, R"({"zh-Hans": "一"})"))}), false},
+        Case{"a home near the coast or a desert",
+             routesJson({homeNearRoute(R"({"tags": ["coast", "island"]})"),
+                         homeNearRoute(R"({"tags": ["desert"], "withinKm": 500})", "b")}),
+             true},
+        Case{"a home near no tag", routesJson({homeNearRoute(R"({"tags": []})")}), false},
+        Case{"a home near a tag of no place", routesJson({homeNearRoute(R"({"tags": ["food"]})")}), false},
+        Case{"a home near at a negative distance",
+             routesJson({homeNearRoute(R"({"tags": ["coast"], "withinKm": -1})")}), false},
+        Case{"a home near beyond the other side of the Earth",
+             routesJson({homeNearRoute(R"({"tags": ["coast"], "withinKm": 20001})")}), false},
     };
     for (const Case& c : cases) {
         test::ContentDirectory dir;  // no palette: with no scene named it is never read
@@ -310,6 +326,48 @@ City city(std::string id, LocalizedText names) {
     return c;
 }
 
+City placed(std::string id, double lat, std::vector<std::string> tags = {}) {
+    City c = city(id, {{"en", id}, {"zh-Hans", id}});
+    c.lat = lat;
+    c.lon = -3;
+    c.tags = std::move(tags);
+    return c;
+}
+
+// A route is told where its land is: a harbour on the home's own shore, a desert within the route's
+// distance of it (one degree of latitude is 111 km); a route without a condition everywhere; and a
+// route already begun is told to its end wherever the home is.
+TEST(MailRouteRules, ARouteIsToldOnlyToAHomeItFits) {
+    CityContent cities;
+    cities.cities = {placed("port", 40, {"coast"}), placed("inland", 40), placed("dunes", 44, {"desert"}),
+                     placed("far", 36.5)};
+    const CityCatalog catalog = CityCatalog::build(std::move(cities), {});
+    MailRouteContent::Route harbour = route("harbour", 2);
+    harbour.homeNear = MailRouteContent::Route::HomeNear{{"coast", "island"}, 0};
+    MailRouteContent::Route desert = route("desert", 2);
+    desert.homeNear = MailRouteContent::Route::HomeNear{{"desert"}, 500};
+    const std::vector<MailRouteContent::Route> routes{harbour, desert, route("night", 2)};
+    struct Case {
+        const char* home;
+        std::vector<CareState::MailRouteChapter> delivered;
+        std::vector<std::string> told;
+    };
+    const std::array cases{
+        Case{"port", {}, {"harbour", "desert", "night"}},               // 445 km from the dunes
+        Case{"inland", {}, {"desert", "night"}},                        // no shore of its own
+        Case{"far", {}, {"night"}},                                     // 834 km from the dunes
+        Case{"dunes", {}, {"desert", "night"}},                         // the desert itself
+        Case{"far", {chapter("harbour", 1, 7)}, {"harbour", "night"}},  // begun elsewhere, told to its end
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> told;
+        for (const MailRouteContent::Route& fitting :
+             MailRouteRules::routesForHome(routes, catalog.city(c.home), catalog, c.delivered))
+            told.push_back(fitting.id);
+        EXPECT_EQ(told, c.told) << c.home;
+    }
+}
+
 struct SettlementFixture {
     Calendar calendar = Calendar::gregorian("Europe/Lisbon");
     CityCatalog catalog = makeCatalog();
@@ -418,6 +476,23 @@ TEST(MailRouteSettlement, ALetterTheCareRecordLacksIsAddedBackBeforeTheDueTest) 
     f.days(26);
     f.settle("2026-02-28");
     EXPECT_EQ(f.journey.letters.back().texts->at("en"), "Momo writes from .");
+}
+
+TEST(MailRouteSettlement, AHomeTheFirstRouteDoesNotFitGetsTheNextThatDoes) {
+    SettlementFixture f;
+    CityContent cities;
+    cities.cities = {placed("lisbon", 38.7)};  // no coast in this catalog
+    CityCatalog::Modules modules;
+    modules.mailRoutes.routes = {route("harbour", 2), route("hills", 1)};
+    modules.mailRoutes.routes[0].homeNear = MailRouteContent::Route::HomeNear{{"coast"}, 0};
+    f.catalog = CityCatalog::build(std::move(cities), std::move(modules));
+    f.days(7);
+    f.settle("2026-03-28");
+    ASSERT_EQ(f.journey.letters.size(), 1u);
+    EXPECT_EQ(f.journey.letters[0].mailRouteSettlement->routeId, "hills");
+    f.days(14);
+    f.settle("2026-04-04");
+    EXPECT_EQ(f.journey.letters.size(), 1u);  // the harbour is never told here
 }
 
 TEST(MailRouteRepairs, AFinalChapterRepairsItsRouteOnceDeliveredAndOnlyOnce) {
