@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "RoamCore/Engines/Care/StoryChoice.hpp"
+#include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "tools/support/Letters/MailFixture.hpp"
-#include "RoamCore/Engines/Simulation/JourneySimulation.hpp"
 #include "tools/support/SourceDir.hpp"
 
 namespace roam {
@@ -89,6 +89,7 @@ TEST(StoryChoiceSimulation, AYearOfLettersAlwaysFindsAStoryForEveryCityReached) 
                                                               told,
                                                               {},
                                                               journey.toldFestivalVisits(letter.id),
+                                                              {},
                                                               {},
                                                               {},
                                                               {},
@@ -171,7 +172,7 @@ TEST(StoryChoiceSimulation, NoRoadArrivalStoryOutranksTheCitysOwnStories) {
 // is back in that city, or a road story told outside the last ten letters that the choice avoids.
 TEST(StoryChoiceSimulation, AYearOfDailyMailGivesEveryCityItsStoryAndRepeatsOnlyWhatItMust) {
     fixtures::MailSimulation simulation(test::bundledCatalog(),
-                                    {.journey = {}, .replies = true, .saves = false, .saveFolder = {}});
+                                        {.journey = {}, .replies = true, .saves = false, .saveFolder = {}});
     simulation.run();
     const CityCatalog& catalog = test::bundledCatalog();
     std::vector<Letter> letters = simulation.journey().letters;

@@ -78,8 +78,9 @@ struct Fixture {
     }
 
     CareEngine::ChoiceInput input(const StoryLibrary& library) const {
-        return CareEngine::ChoiceInput{letter, care,  library, catalog, {}, false, {}, {}, false, {}, 0,
-                                       false,  false, false,   {},      {}, {},    {}, {}, {},    {}, {}};
+        return CareEngine::ChoiceInput{letter, care, library, catalog, {},    false, {}, {},
+                                       false,  {},   0,       false,   false, false, {}, {},
+                                       {},     {},   {},      {},      {},    {},    {}};
     }
 
     std::optional<std::string> choose(
