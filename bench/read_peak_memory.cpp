@@ -27,12 +27,14 @@
 //                                              settled:      694,912 /   694,976 /   698,424
 //     the same, streamed into the file:                     917,032 /   917,712 /   917,904
 //                                              settled:      696,972 /   698,024 /   717,276
+//     the same, the decoders' freed pools trimmed at once:  906,280 /   906,436 /   906,788
+//                                              settled:      696,408 /   696,412 /   696,896
 //     a start over files a run left (no write), before:     890,920 /   891,236 /   891,908
 //                                              settled:      578,672 /   599,560 /   599,596
 //     the same, streaming built:                            890,564 /   891,628 /   891,748
 //                                              settled:      599,464 /   599,984 /   600,152
 //
-// Three times the file is 879,058 KiB: the first start went from 4.82 to 3.13 times the file, the start
+// Three times the file is 879,058 KiB: the first start went from 4.82 to 3.09 times the file, the start
 // over files a run left stays at 3.04. Streamed, the first start's peak is the letters' settling, which
 // copies the whole journey (about 280 MB), a little above the read's own (the file's bytes beside the
 // journey decoded from them, about 870 MB), which a start over files a run left peaks at.
