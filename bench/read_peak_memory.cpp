@@ -19,10 +19,25 @@
 //     TALLY_ROAM_DATA_DIR=/tmp/start QT_QPA_PLATFORM=offscreen /usr/bin/time -v timeout 45 tallyroam
 //
 // with /tmp/start a private folder holding a copy of the journey (and of "care.json" for a start as a
-// run leaves the files). Over the 300 MB journey ("journey-file 300"), "Maximum resident set size" was
-// 1.41 GB for a first start over the journey alone (its letters settled, copied and written once) and
-// 0.89 GB for a start over files a run left, where the read itself (the file's bytes beside the journey
-// decoded from them) is the peak; 20 s later the two hold 0.72 and 0.61 GB.
+// run leaves the files), made afresh for each run; the settled figure is the last VmRSS read from
+// /proc/PID/status (every 0.25 s) before the quit. Over the 300,051,794-byte journey ("journey-file
+// 300"), "Maximum resident set size" in KiB (the "kbytes" of time), min / median / max of three runs:
+//
+//     first start over the journey alone, encoded whole:  1,383,244 / 1,413,200 / 1,413,244
+//                                              settled:      694,912 /   694,976 /   698,424
+//     the same, streamed into the file:                     917,032 /   917,712 /   917,904
+//                                              settled:      696,972 /   698,024 /   717,276
+//     the same, the decoders' freed pools trimmed at once:  906,280 /   906,436 /   906,788
+//                                              settled:      696,408 /   696,412 /   696,896
+//     a start over files a run left (no write), before:     890,920 /   891,236 /   891,908
+//                                              settled:      578,672 /   599,560 /   599,596
+//     the same, streaming built:                            890,564 /   891,628 /   891,748
+//                                              settled:      599,464 /   599,984 /   600,152
+//
+// Three times the file is 879,058 KiB: the first start went from 4.82 to 3.09 times the file, the start
+// over files a run left stays at 3.04. Streamed, the first start's peak is the letters' settling, which
+// copies the whole journey (about 280 MB), a little above the read's own (the file's bytes beside the
+// journey decoded from them, about 870 MB), which a start over files a run left peaks at.
 // Each reading run prints what it read; "journey" prints the save store's state of the journey file.
 // Run with no mode (or as the test script runs every benchmark, with --benchmark_min_time), it writes a
 // small report and journey into a temporary folder and reads both in one process: a brief check that

@@ -1,5 +1,6 @@
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/JsonArrayStream.hpp"
+#include "RoamCore/Support/JsonTextStream.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -441,6 +442,24 @@ namespace {
 
 thread_local json_detail::JsonTextSink* activeSink = nullptr;
 
+// The sink of the thread that hands its text out in pieces, and to whom; one at a time per thread, and
+// only that sink spills (not one a record's own encoding might open inside it).
+struct Spill {
+    const json_detail::JsonTextSink* sink = nullptr;
+    const std::function<void(std::string_view)>* take = nullptr;
+};
+thread_local Spill activeSpill;
+
+// Checked where keys and strings are written, so a piece overshoots this by one value at most.
+constexpr std::size_t spillBytes = 1 << 20;
+
+void spillWhenFull(const json_detail::JsonTextSink* sink, std::string& out) {
+    if (activeSpill.sink != sink || out.size() < spillBytes)
+        return;
+    (*activeSpill.take)(out);
+    out.clear();
+}
+
 // Raised inside the sink and turned into dumpJson's own error at the top, so that no writer on
 // the way adds its key to the place (dumpJson reports it at the root).
 struct InvalidUtf8 {};
@@ -553,6 +572,7 @@ bool JsonTextSink::claim(const Json* target) {
 }
 
 void JsonTextSink::key(std::string_view name, bool first) {
+    spillWhenFull(this, out_);
     if (!first)
         out_ += ',';
     appendQuoted(out_, name);
@@ -561,6 +581,7 @@ void JsonTextSink::key(std::string_view name, bool first) {
 
 void JsonTextSink::string(std::string_view text) {
     appendQuoted(out_, text);
+    spillWhenFull(this, out_);
 }
 
 void JsonTextSink::signedInteger(std::int64_t value) {
@@ -614,6 +635,23 @@ std::string streamText(const std::function<void(JsonTextSink&)>& write) {
         throw EncodingError("", "A string is not valid UTF-8.");
     }
     return out;
+}
+
+void streamText(const std::function<void(JsonTextSink&)>& write,
+                const std::function<void(std::string_view)>& take) {
+    std::string out;
+    try {
+        JsonTextSink sink(out);
+        struct Restore {
+            Spill outer;
+            ~Restore() { activeSpill = outer; }
+        } restore{std::exchange(activeSpill, Spill{&sink, &take})};
+        write(sink);
+    } catch (const InvalidUtf8&) {
+        throw EncodingError("", "A string is not valid UTF-8.");
+    }
+    if (!out.empty())
+        take(out);
 }
 
 }  // namespace json_detail

@@ -43,6 +43,14 @@ namespace {
 // How long the heap must stay quiet before what was freed goes back to the system.
 constexpr int freedMemoryQuiet = 1500;  // ms
 
+// Gives the system back the free pages of every thread's heap, on a worker: what threads free stays in
+// their own pools, out of reach of the main thread's allocations, until it is trimmed.
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+    QThreadPool::globalInstance()->start([] { ::malloc_trim(0); });
+#endif
+}
+
 constexpr std::string_view startCity = "shanghai";
 template <class Record>
 std::optional<SaveRecoveryIssue> issueFor(SaveFile file, const SaveLoadResult<Record>& result) {
@@ -96,11 +104,7 @@ AppModel::AppModel(Options options)
     freedMemory_.setObjectName(QStringLiteral("freedMemoryReturn"));
     freedMemory_.setSingleShot(true);
     freedMemory_.setInterval(freedMemoryQuiet);
-    connect(&freedMemory_, &QTimer::timeout, this, [] {
-#if defined(__GLIBC__)
-        QThreadPool::globalInstance()->start([] { ::malloc_trim(0); });
-#endif
-    });
+    connect(&freedMemory_, &QTimer::timeout, this, &returnFreedMemory);
     dataDirectory_ = options.directory ? *options.directory : defaultDataDirectory(processEnvironment());
     // The journey is the largest file a start reads: it decodes on a worker while the content loads.
     std::optional<JourneyReadAhead> journeyAhead;
@@ -218,6 +222,9 @@ AppModel::AppModel(Options options)
         return;
     }
     openSaves();
+    // The journey's text and the trees its letters were decoded from were freed in the decoding threads'
+    // pools: given back before the letters are settled, the settling's new values do not come on top.
+    returnFreedMemory();
     giveJourneyRemoteContentMap();
     refreshSaveStatus();
     if (!isLocked_ && !onboarding_)

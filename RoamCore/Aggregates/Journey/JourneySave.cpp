@@ -17,6 +17,7 @@
 #include "RoamCore/Records/Rides/RideVehicle.hpp"
 #include "RoamCore/Support/JsonArraySlices.hpp"
 #include "RoamCore/Support/JsonArrayStream.hpp"
+#include "RoamCore/Support/JsonTextStream.hpp"
 
 namespace roam {
 
@@ -208,6 +209,10 @@ void JourneySave::write(Json& json, const JourneyState& j) {
 
 std::string JourneySave::encodeText(const JourneyState& journey) {
     return encodeJsonText(journey);
+}
+
+void JourneySave::streamText(const JourneyState& journey, const std::function<void(std::string_view)>& take) {
+    streamJsonText(journey, take);
 }
 
 namespace {

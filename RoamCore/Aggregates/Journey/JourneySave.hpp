@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,8 @@ Json encode(const JourneyState& journey);
 void write(Json& json, const JourneyState& journey);
 // The object as one line of JSON, the bytes of the file.
 std::string encodeText(const JourneyState& journey);
+// The same bytes handed to `take` in pieces as they are made (see streamJsonText).
+void streamText(const JourneyState& journey, const std::function<void(std::string_view)>& take);
 
 // Reads the whole record, checking each group of fields as soon as it is read, so the first
 // broken rule is the one reported. Throws DecodingError; the version is not checked here.

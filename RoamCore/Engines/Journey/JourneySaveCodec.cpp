@@ -8,6 +8,10 @@ JourneyCodec JourneySave::codec() {
     return JourneyCodec{
         [](std::string_view bytes) { return decodeText(bytes); },
         [](const JourneyState& journey) { return encodeText(journey); },
+        {},
+        [](const JourneyState& journey, const std::function<void(std::string_view)>& write) {
+            streamText(journey, write);
+        },
     };
 }
 

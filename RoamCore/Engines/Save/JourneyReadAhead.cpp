@@ -113,6 +113,7 @@ JourneyCodec JourneyReadAhead::codec() const {
         },
         codec_.encode,
         [shared = shared_](const std::filesystem::path& file) { return shared->read(file); },
+        codec_.stream,
     };
 }
 

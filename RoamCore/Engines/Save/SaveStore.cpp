@@ -173,7 +173,7 @@ void SaveStore::save(std::shared_ptr<const JourneyState> journey) {
     if (journey->version != journeyMigrations_.currentVersion) {
         throw SaveStoreError::invalidVersion();
     }
-    atomicWrite(SaveFile::journey, journeyCodec_.encode(*journey));
+    writeJourney(*journey);
     journey_ = SaveLoadResult<JourneyState>::loaded(std::move(journey));
 }
 
@@ -204,7 +204,7 @@ void SaveStore::save(std::shared_ptr<const JourneyState> journey, const CareStat
     // The record is encoded before the journey is written, so a record that cannot be encoded writes
     // neither file.
     const std::string careBytes = encodeCare(care);
-    atomicWrite(SaveFile::journey, journeyCodec_.encode(*journey));
+    writeJourney(*journey);
     SaveLoadResult<JourneyState> before =
         std::exchange(journey_, SaveLoadResult<JourneyState>::loaded(std::move(journey)));
     try {
@@ -212,7 +212,7 @@ void SaveStore::save(std::shared_ptr<const JourneyState> journey, const CareStat
     } catch (...) {
         if (const JourneyState* loaded = before.record()) {
             try {
-                atomicWrite(SaveFile::journey, journeyCodec_.encode(*loaded));
+                writeJourney(*loaded);
                 journey_ = std::move(before);
             } catch (...) {
                 // The journey is unwritable now as well, and the store locked: nothing more is written.
@@ -223,9 +223,23 @@ void SaveStore::save(std::shared_ptr<const JourneyState> journey, const CareStat
     care_ = SaveLoadResult<CareState>::loaded(care);
 }
 
+void SaveStore::writeJourney(const JourneyState& journey) {
+    if (!journeyCodec_.stream) {
+        atomicWrite(SaveFile::journey, journeyCodec_.encode(journey));
+        return;
+    }
+    atomicWrite(SaveFile::journey, [&](const auto& write) { journeyCodec_.stream(journey, write); });
+}
+
 void SaveStore::atomicWrite(SaveFile file, std::string_view bytes) {
+    atomicWrite(file, [bytes](const auto& write) { write(bytes); });
+}
+
+void SaveStore::atomicWrite(SaveFile file, const PrivateStorage::Producer& produce) {
     try {
-        folder_.write(file, bytes);
+        folder_.write(file, produce);
+    } catch (const EncodingError&) {
+        throw;  // a record that cannot be written out, not a file that cannot be written
     } catch (...) {
         std::string reason = describe(std::current_exception());
         if (file == SaveFile::journey) {

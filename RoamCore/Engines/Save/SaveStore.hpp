@@ -16,6 +16,7 @@
 #include "RoamCore/Content/Care/ItemLibrary.hpp"
 #include "RoamCore/Content/Pets/PetCatalog.hpp"
 #include "RoamCore/Records/Pets/PetID.hpp"
+#include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "RoamCore/Records/Save/SaveErrors.hpp"
 #include "RoamCore/Records/Save/SaveFile.hpp"
 #include "RoamCore/Records/Save/SaveLoadResult.hpp"
@@ -37,6 +38,10 @@ struct JourneyCodec {
     // Reads the journey file for a load, failing as the store's own read fails when it cannot; empty,
     // the store reads the file itself.
     std::function<std::string(const std::filesystem::path& file)> read = {};
+    // The bytes of `encode` handed to `write` piece by piece as they are made, so a long journey goes
+    // to its file without its whole text in memory; empty, the store writes what `encode` gives.
+    std::function<void(const JourneyState& journey, const std::function<void(std::string_view)>& write)>
+        stream = {};
 };
 
 // What the store needs of the pets subsystem and the pet catalog.
@@ -147,7 +152,10 @@ class SaveStore {
     ArchiveObserver archiveOperation;
 
   private:
+    // An encoding error from `produce` leaves the store as it was: the file was not touched.
+    void atomicWrite(SaveFile file, const PrivateStorage::Producer& produce);
     void atomicWrite(SaveFile file, std::string_view bytes);
+    void writeJourney(const JourneyState& journey);
     const SaveMigrations& migrations(SaveFile file) const;
     std::optional<std::int64_t> tooNewVersion(SaveFile file) const;
     // Migrates and decodes one file's data; the record lands in the optional of its file.

@@ -99,17 +99,32 @@ FileDescriptor createPrivateFile(const fs::path& path) {
 }
 
 // Writes the staging copy; on any failure the staging name is gone again when this throws.
-void stage(std::string_view bytes, const fs::path& staging) {
+void stage(const Producer& produce, const fs::path& staging) {
     // Whatever holds the name is stale: a crash between staging and renaming, or something planted.
     // Unlinking removes a link itself, never its target.
     ::unlink(staging.c_str());
     auto fd = createPrivateFile(staging);
     try {
-        fillAndClose(fd, bytes, staging);
+        produce([&](std::string_view piece) { writeAll(fd.get(), piece, staging); });
+        fillAndClose(fd, {}, staging);
     } catch (...) {
         ::unlink(staging.c_str());
         throw;
     }
+}
+
+void stage(std::string_view bytes, const fs::path& staging) {
+    stage([bytes](const auto& out) { out(bytes); }, staging);
+}
+
+void replaceWithStaged(const fs::path& staging, const fs::path& to) {
+    if (::rename(staging.c_str(), to.c_str()) != 0) {
+        const int error = errno > 0 ? errno : EIO;
+        ::unlink(staging.c_str());
+        throw fs::filesystem_error("cannot replace file", staging, to,
+                                   std::error_code(error, std::generic_category()));
+    }
+    flushFolder(folderOf(to));
 }
 
 std::string newUuidText() {
@@ -367,15 +382,15 @@ void writeReplacingAtomically(std::span<const std::uint8_t> bytes, const fs::pat
     writeReplacingAtomically(asText(bytes), to, stagingPath(to));
 }
 
+void writeReplacingAtomically(const Producer& produce, const fs::path& to) {
+    const fs::path staging = stagingPath(to);
+    stage(produce, staging);
+    replaceWithStaged(staging, to);
+}
+
 void writeReplacingAtomically(std::string_view bytes, const fs::path& to, const fs::path& staging) {
     stage(bytes, staging);
-    if (::rename(staging.c_str(), to.c_str()) != 0) {
-        const int error = errno > 0 ? errno : EIO;
-        ::unlink(staging.c_str());
-        throw fs::filesystem_error("cannot replace file", staging, to,
-                                   std::error_code(error, std::generic_category()));
-    }
-    flushFolder(folderOf(to));
+    replaceWithStaged(staging, to);
 }
 
 void replaceAtomically(const fs::path& source, const fs::path& at) {

@@ -47,9 +47,15 @@ void secureFile(const std::filesystem::path& at);
 void write(std::string_view bytes, const std::filesystem::path& to, WriteOptions options = {});
 void write(std::span<const std::uint8_t> bytes, const std::filesystem::path& to, WriteOptions options = {});
 
+// Hands a file's bytes to `write` piece by piece, in order; a throw abandons the file.
+using Producer = std::function<void(const std::function<void(std::string_view piece)>& write)>;
+
 // Stages the bytes in "." + random UUID + ".pending" beside the destination, then renames it over the
 // destination. The destination is untouched unless the rename succeeded; the staging file never survives.
 void writeReplacingAtomically(std::string_view bytes, const std::filesystem::path& to);
+// The same with the bytes written to the staging file as `produce` makes them, so they never stand
+// whole in memory; when it throws, the staging file is removed and the error passed on.
+void writeReplacingAtomically(const Producer& produce, const std::filesystem::path& to);
 void writeReplacingAtomically(std::span<const std::uint8_t> bytes, const std::filesystem::path& to);
 // The same through a staging file of the caller's choosing in the destination's folder; whatever holds
 // that name beforehand (a stale file or a link) is removed, never written through.

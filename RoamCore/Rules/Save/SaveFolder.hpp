@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "RoamCore/Records/Save/PrivateStorage.hpp"
 #include "RoamCore/Records/Save/SaveFile.hpp"
 #include "RoamCore/Records/Save/SaveMigrations.hpp"
 #include "RoamCore/Rules/Save/SaveArchive.hpp"
@@ -88,6 +89,8 @@ class SaveFolder {
                                 std::optional<std::size_t> limit = std::nullopt);
     // Creates the folder, replaces the file atomically with the bytes and makes it private.
     void write(SaveFile file, std::string_view bytes) const;
+    // The same with the bytes written as `produce` makes them (see PrivateStorage::Producer).
+    void write(SaveFile file, const PrivateStorage::Producer& produce) const;
     // Reads (through `reader` when given), migrates or sets aside one save file (see PreparedSave);
     // never throws.
     PreparedSave prepare(SaveFile file, const SaveMigrations& migrations, const Decoder& decode,

@@ -1,8 +1,13 @@
 // The journey save record and its migrations plugged into the real save store, on files in a
 // temporary folder.
 
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +21,7 @@
 namespace roam {
 namespace {
 
+namespace fs = std::filesystem;
 using State = SaveLoadResult<JourneyState>::State;
 
 class JourneySaveStoreTest : public test::SaveFolderTest {
@@ -84,6 +90,47 @@ TEST_F(JourneySaveStoreTest, ABrokenCurrentFileIsCorruptedAndAFutureOneTooNew) {
     store = journeyStore();
     store->load();
     EXPECT_EQ(store->journey().state(), State::corrupted);
+}
+
+// The full journey with `count` copies of its letter, each with an id of its own: a text of several
+// mebibytes, which goes to its file in several pieces.
+JourneyState longJourney(std::size_t count) {
+    JourneyState journey = JourneySave::decodeText(test::fullJourneyText());
+    const Letter letter = journey.letters.front();
+    journey.letters.clear();
+    for (std::size_t id = 1; id <= count; ++id) {
+        journey.letters.push_back(letter);
+        journey.letters.back().id = static_cast<std::int64_t>(id);
+    }
+    journey.pinnedPostcardLetterID.reset();
+    return journey;
+}
+
+TEST_F(JourneySaveStoreTest, ALongJourneyGoesIntoItsFileAsTheTextEncoderWritesIt) {
+    const JourneyState journey = longJourney(6000);
+    const std::string text = JourneySave::encodeText(journey);
+    ASSERT_GT(text.size(), std::size_t{2} << 20);
+    const auto store = journeyStore();
+    store->load();
+    store->save(journey);
+    EXPECT_EQ(readSave(SaveFile::journey), text);
+
+    // A letter that cannot be written far into the file, after its first pieces went out: the file
+    // keeps the journey before, nothing is left beside it, and the store goes on writing.
+    JourneyState broken = journey;
+    broken.letters[5000].travelledKm = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_THROW(store->save(broken), EncodingError);
+    EXPECT_EQ(readSave(SaveFile::journey), text);
+    EXPECT_EQ(store->journey().state(), State::loaded);
+    EXPECT_FALSE(store->isLocked());
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"journey.json"});
+    JourneyState shorter = journey;
+    shorter.letters.resize(10);
+    store->save(shorter);
+    EXPECT_EQ(readSave(SaveFile::journey), JourneySave::encodeText(shorter));
 }
 
 }  // namespace

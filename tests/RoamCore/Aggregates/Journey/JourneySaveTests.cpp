@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <optional>
 #include <set>
@@ -665,6 +666,46 @@ TEST(JourneySave, ALongJourneyReadsOnThreadsAsItReadsInOrder) {
         EXPECT_EQ(inOrder.starts_with("read "), c.reads) << c.name << ": " << inOrder.substr(0, 300);
     }
     EXPECT_EQ(JourneySave::decodeText(whole).letters.size(), 1000u);
+}
+
+TEST(JourneySave, ALongJourneyStreamsInPiecesThatMakeItsText) {
+    const JourneyState journey = JourneySave::decodeText(longJourneyText(6000));
+    const std::string text = JourneySave::encodeText(journey);
+    std::vector<std::string> pieces;
+    JourneySave::streamText(journey, [&](std::string_view piece) { pieces.emplace_back(piece); });
+    ASSERT_GT(pieces.size(), 2u);
+    std::string joined;
+    for (const std::string& piece : pieces)
+        joined += piece;
+    EXPECT_EQ(joined, text);
+    // A mebibyte each, give or take the value that filled it: never the whole text at once.
+    for (std::size_t at = 0; at + 1 < pieces.size(); ++at) {
+        EXPECT_GE(pieces[at].size(), std::size_t{1} << 20) << at;
+        EXPECT_LT(pieces[at].size(), (std::size_t{1} << 20) + (std::size_t{1} << 16)) << at;
+    }
+
+    // Failing far into the text, after pieces went out, it fails as the whole text does.
+    const auto failure = [](const auto& write) {
+        try {
+            write();
+        } catch (const EncodingError& error) {
+            return std::string(error.what());
+        }
+        return std::string("written");
+    };
+    JourneyState notFinite = journey;
+    notFinite.letters[5000].travelledKm = std::numeric_limits<double>::infinity();
+    JourneyState notText = journey;
+    notText.letters[5000].cityId = "\xC3\x28";
+    for (const JourneyState* broken : {&notFinite, &notText}) {
+        std::size_t taken = 0;
+        const std::string streamed = failure([&] {
+            JourneySave::streamText(*broken, [&](std::string_view piece) { taken += piece.size(); });
+        });
+        EXPECT_NE(streamed, "written");
+        EXPECT_EQ(streamed, failure([&] { (void)JourneySave::encodeText(*broken); }));
+        EXPECT_GT(taken, 0u);
+    }
 }
 
 }  // namespace

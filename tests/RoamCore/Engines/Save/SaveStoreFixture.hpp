@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -103,7 +104,9 @@ inline SaveMigrations testJourneyMigrations() {
     return SaveMigrations(9, std::move(steps));
 }
 
-// The journey codec of the tests: the record's own JSON, with a switch that makes encoding fail.
+// The journey codec of the tests: the record's own JSON, written to the file in small pieces as the
+// application's codec streams a long journey, with a switch that makes encoding fail (when streaming,
+// after the first piece went out).
 struct FakeJourneyCodec {
     std::shared_ptr<int> decodes = std::make_shared<int>(0);
     std::shared_ptr<bool> failEncoding = std::make_shared<bool>(false);
@@ -121,6 +124,17 @@ struct FakeJourneyCodec {
                     throw EncodingError("", "Encoding refused by the test.");
                 }
                 return encodeJsonText(journey);
+            },
+            {},
+            [fail](const JourneyState& journey, const std::function<void(std::string_view)>& write) {
+                constexpr std::size_t piece = 64;
+                const std::string text = encodeJsonText(journey);
+                for (std::size_t at = 0; at < text.size(); at += piece) {
+                    write(std::string_view(text).substr(at, piece));
+                    if (*fail) {
+                        throw EncodingError("", "Encoding refused by the test.");
+                    }
+                }
             },
         };
     }
