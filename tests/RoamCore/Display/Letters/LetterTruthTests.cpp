@@ -566,6 +566,29 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
                  letter->transitNotes->scenery = nightTowns;
              return letter;
          }},
+        {"light",
+         [&](JourneyState& journey) {
+             // Lamps still lit in the morning fog, the day's road clue, told in a letter of a day walked
+             // only in broad daylight.
+             const std::vector<RoadClue>& clues = test::bundledCatalog().roadClues().clues;
+             const RoadClue fog = *std::find_if(clues.begin(), clues.end(),
+                                                [](const RoadClue& clue) { return clue.id == "fog-lamp"; });
+             const auto broadDay = [](const SkyPlace& move) {
+                 for (double hours = -1.5; hours <= 1.5; hours += 0.25)
+                     if (!Sky::gives(Sky::Need::day, move.place.lat, move.place.lon,
+                                     move.at.advanced(hours * 3600)))
+                         return false;
+                 return true;
+             };
+             Letter* letter = firstLetter(journey, [&](const Letter& l) {
+                 const auto day = journey.days.find(l.date);
+                 return l.transitNotes && l.texts && day != journey.days.end() && day->second.firstMove &&
+                        broadDay(*day->second.firstMove) && broadDay(*day->second.lastMove);
+             });
+             if (letter != nullptr)
+                 (*letter->texts)["en"] += "\n\n" + fog.texts.at("en");
+             return letter;
+         }},
     };
     for (const Plant& plant : plants) {
         JourneyState journey = clean;
