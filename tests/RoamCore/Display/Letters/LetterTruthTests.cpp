@@ -186,6 +186,14 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
         return nullptr;
     };
 
+    // A move in broad daylight: the sun up from an hour before it to an hour after.
+    const auto broadDay = [](const SkyPlace& move) {
+        for (double hours = -1; hours <= 1; hours += 0.5)
+            if (!Sky::gives(Sky::Need::day, move.place.lat, move.place.lon, move.at.advanced(hours * 3600)))
+                return false;
+        return true;
+    };
+
     struct Plant {
         const char* rule;
         std::function<Letter*(JourneyState&)> plant;  // the letter planted in, or none
@@ -550,13 +558,6 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
                  std::find_if(scenery.begin(), scenery.end(), [](const auto& entry) {
                      return entry.id == "land-scenery-night-towns";
                  })->texts;
-             const auto broadDay = [](const SkyPlace& move) {
-                 for (double hours = -1; hours <= 1; hours += 0.5)
-                     if (!Sky::gives(Sky::Need::day, move.place.lat, move.place.lon,
-                                     move.at.advanced(hours * 3600)))
-                         return false;
-                 return true;
-             };
              Letter* letter = firstLetter(journey, [&](const Letter& l) {
                  const auto day = journey.days.find(l.date);
                  return l.transitNotes && day != journey.days.end() && day->second.firstMove &&
@@ -573,13 +574,6 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
              const std::vector<RoadClue>& clues = test::bundledCatalog().roadClues().clues;
              const RoadClue fog = *std::find_if(clues.begin(), clues.end(),
                                                 [](const RoadClue& clue) { return clue.id == "fog-lamp"; });
-             const auto broadDay = [](const SkyPlace& move) {
-                 for (double hours = -1.5; hours <= 1.5; hours += 0.25)
-                     if (!Sky::gives(Sky::Need::day, move.place.lat, move.place.lon,
-                                     move.at.advanced(hours * 3600)))
-                         return false;
-                 return true;
-             };
              Letter* letter = firstLetter(journey, [&](const Letter& l) {
                  const auto day = journey.days.find(l.date);
                  return l.transitNotes && l.texts && day != journey.days.end() && day->second.firstMove &&
