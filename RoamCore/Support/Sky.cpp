@@ -37,7 +37,8 @@ bool crossesHorizon(double latitude, double longitude, Instant at, bool upward) 
     return false;
 }
 
-constexpr std::array<std::string_view, 6> needNames{"day", "lit", "dark", "dawn", "dusk", "sunrise-ahead"};
+constexpr std::array<std::string_view, 7> needNames{"day",  "lit",           "dark",         "dawn",
+                                                    "dusk", "sunrise-ahead", "sunrise-right"};
 
 }  // namespace
 
@@ -120,13 +121,25 @@ bool gives(Need need, double latitude, double longitude, Instant at, std::option
         case Need::sunriseAhead:
             return headingDegrees && crossesHorizon(latitude, longitude, at, true) &&
                    ahead(sun(latitude, longitude, at), *headingDegrees);
+        case Need::sunriseRight:
+            return headingDegrees && crossesHorizon(latitude, longitude, at, true) &&
+                   toTheRight(sun(latitude, longitude, at), *headingDegrees);
     }
     return false;
+}
+
+bool needsHeading(Need need) {
+    return need == Need::sunriseAhead || need == Need::sunriseRight;
 }
 
 bool ahead(const Sun& sun, double headingDegrees) {
     const double apart = std::abs(wrapped(sun.azimuth - headingDegrees + 180.0) - 180.0);
     return apart <= 60.0;
+}
+
+bool toTheRight(const Sun& sun, double headingDegrees) {
+    const double bearing = wrapped(sun.azimuth - headingDegrees);  // clockwise from the heading
+    return bearing >= 30.0 && bearing <= 150.0;
 }
 
 }  // namespace roam::Sky

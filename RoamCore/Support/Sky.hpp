@@ -41,18 +41,25 @@ Light light(double latitude, double longitude, Instant at);
 //   "dawn"  a sunrise within an hour of the moment
 //   "dusk"  a sunset within an hour of the moment
 //   "sunrise-ahead"  a dawn with the sun ahead of the way the traveller is heading
-enum class Need { day, lit, dark, dawn, dusk, sunriseAhead };
+//   "sunrise-right"  a dawn with the sun to the right of that way, out of a plane's right-hand windows
+enum class Need { day, lit, dark, dawn, dusk, sunriseAhead, sunriseRight };
 std::optional<Need> needNamed(std::string_view name);  // absent for any other text
 std::string_view needName(Need need);
 
+// The needs that a line told of a place, with no way the traveller was going, can never be given.
+bool needsHeading(Need need);
+
 // Whether the sky over the place at that moment gives what the line needs; a midnight sun gives no
-// dusk and a polar night no dawn, since the sun crosses no horizon there. A sunrise ahead needs the
-// traveller's heading (degrees clockwise from north) and is never given without one.
+// dusk and a polar night no dawn, since the sun crosses no horizon there. A sunrise ahead or to the
+// right needs the traveller's heading (degrees clockwise from north) and is never given without one.
 bool gives(Need need, double latitude, double longitude, Instant at,
            std::optional<double> headingDegrees = std::nullopt);
 
 // Whether the sun stands ahead of a traveller heading `headingDegrees` (clockwise from north): within
 // 60° either side of the heading, so "the sunrise ahead" of a road west at dawn is not told.
 bool ahead(const Sun& sun, double headingDegrees);
+// Whether the sun stands to the right of that heading, out of the side windows: 30° to 150° clockwise
+// from it, neither ahead nor behind.
+bool toTheRight(const Sun& sun, double headingDegrees);
 
 }  // namespace roam::Sky

@@ -773,7 +773,8 @@ def check_mainland_usage(directory, l10n):
 #
 # A scene of the dark, a sunrise or the sun up is told only where the sky gives it, and the application
 # reads the sky only for a line that says what it needs: an arrival story's "requires"/"light", a
-# vehicle's "letterLineLight" beside its letter lines, a road line's "light" in travel-writing.json.
+# vehicle's "letterLineLight" beside its letter lines, a road line's, a road clue's and a meeting's
+# "light" in travel-writing.json, road-clues.json and transit-encounters.json.
 # A line whose English shows such a scene without one would be told at any hour.
 
 LIGHT_SCENE = re.compile(
@@ -782,7 +783,9 @@ LIGHT_SCENE = re.compile(
     r"lights? (came|coming) on|lit (their|its) lanterns|lanterns shimmered|moonlight|moon light|"
     r"flying (a |the )?[a-z ]*kites?|our shadow|warm from the sun|in the sun|At night|"
     r"barely light|[Aa]t dawn|[Aa]t dusk|sun came up|clusters of lights|under a single lamp|sun-warmed|"
-    r"market day|the shadows|sky darkened|the sunset|sunlight)\b")
+    r"market day|the shadows|sky darkened|the sunset|sunlight|[Kk]ites? (is|are) caught|in the shade|"
+    r"street lamps are still lit|stars very bright|[Ll]ighthouse blinked|even by day|whole piece of sky|"
+    r"[Tt]he night on|daytime sky)\b")
 
 TRAVEL_POOLS = ("transit", "transitSea", "transitAir")
 
@@ -813,6 +816,15 @@ def light_scenes(directory):
             text = texts(line).get("en", "")
             named = index < len(lights) and bool(lights[index])
             yield "world/vehicles.json", "vehicle %r line %d" % (vehicle.get("id"), index), text, named
+    for name, lists in (("road-clues.json", ("clues",)), ("transit-encounters.json", ("sea", "land"))):
+        try:
+            doc = read_json(os.path.join(directory, name))
+        except (OSError, DecodeError):
+            doc = {}
+        for key in lists:
+            for entry in objects(doc.get(key) if isinstance(doc, dict) else None):
+                text = texts(entry.get("texts")).get("en", "")
+                yield name, "%s %r" % (key, entry.get("id")), text, bool(entry.get("light"))
     try:
         doc = read_json(os.path.join(directory, "travel-writing.json"))
     except (OSError, DecodeError):

@@ -995,7 +995,7 @@ CITIES = {
     ],
     "bangkok": [
         ("wat-arun", LANDMARK, T("郑王庙", "Wat Arun"), scene_bangkok_wat, [
-            T("夕阳落在郑王庙的塔尖上，我们都看呆了。", "The sunset caught the spires of Wat Arun, and we both stood still."),
+            T("我们站在河边数郑王庙的塔尖，数了两遍都没数对。", "We stood by the river counting the spires of Wat Arun, and got a different number each time."),
             T("我们隔着河，对着塔上的瓷片闪光比划。", "From across the river we pointed at the tiles glinting on the tower.")]),
         ("chao-phraya", POPULAR, T("湄南河码头", "Chao Phraya pier"), scene_bangkok_river, [
             T("我们挤上同一条渡船，一路被河风吹得眯起眼。", "We squeezed onto the same ferry and squinted in the river breeze."),
@@ -1019,7 +1019,7 @@ CITIES = {
     ],
     "fukuoka": [
         ("fukuoka-tower", LANDMARK, T("福冈塔", "Fukuoka Tower"), scene_fukuoka_tower, [
-            T("我们在海边看福冈塔的玻璃映出晚霞。", "By the sea we watched the glass of Fukuoka Tower reflect the sunset."),
+            T("我们在海边仰着脖子，看福冈塔一直伸到天上。", "By the sea we craned our necks to follow Fukuoka Tower all the way up."),
             T("沙滩很软，我们的脚印排成了两行。", "The sand was soft, and our footprints made two lines.")]),
         ("nakasu-yatai", POPULAR, T("中洲屋台", "Nakasu yatai stalls"), scene_fukuoka_yatai, [
             T("河边的屋台亮起灯，我们挤在同一张长凳上。", "The riverside stalls lit up, and we squeezed onto the same bench."),
@@ -1028,7 +1028,7 @@ CITIES = {
     "hangzhou": [
         ("leifeng-pagoda", LANDMARK, T("雷峰塔", "Leifeng Pagoda"), scene_hangzhou_leifeng, [
             T("雷峰塔映在西湖里，我们站在岸边看倒影。", "Leifeng Pagoda stood reflected in West Lake as we watched from the shore."),
-            T("晚风吹皱了湖面，塔的影子也跟着晃。", "The evening wind rippled the lake, and the pagoda's reflection wobbled too.")]),
+            T("风吹皱了湖面，塔的倒影也跟着晃。", "The wind rippled the lake, and the pagoda’s reflection wobbled too.")]),
         ("broken-bridge", POPULAR, T("断桥", "Broken Bridge"), scene_hangzhou_bridge, [
             T("我们在断桥上相遇，桥其实好好的，一点没断。", "We met on the Broken Bridge, which, it turns out, is not broken at all."),
             T("湖边的柳枝垂下来，差点碰到我们的头。", "The willows by the lake hung so low they nearly brushed our heads.")]),
@@ -1039,7 +1039,7 @@ CITIES = {
             T("地上散着碎瓷片，我们捡起来对着光看花纹。", "Shards of porcelain lay about; we held them to the light to see the patterns.")]),
         ("taoxichuan", POPULAR, T("陶溪川", "Taoxichuan"), scene_jingdezhen_taoxichuan, [
             T("老厂房改成了市集，我们在同一个摊位前挑小碗。", "The old factory is a market now; we picked out little bowls at the same stall."),
-            T("高高的烟囱下，我们比谁的影子更长。", "Under the tall chimneys we compared whose shadow was longer.")]),
+            T("高高的烟囱下，我们猜每根烟囱用了多少块砖，谁也说服不了谁。", "Under the tall chimneys we guessed how many bricks each one took, and neither of us would give in.")]),
     ],
     "kyoto": [
         ("fushimi-inari", LANDMARK, T("伏见稻荷大社", "Fushimi Inari Taisha"), scene_kyoto_inari, [
@@ -1052,7 +1052,7 @@ CITIES = {
     "lisbon": [
         ("belem-tower", LANDMARK, T("贝伦塔", "Belém Tower"), scene_lisbon_belem, [
             T("我们站在贝伦塔前，看河水慢慢流进大海。", "We stood before Belém Tower, where the river slowly meets the sea."),
-            T("塔上的石头雕着绳结，我们研究了半天怎么打。", "The tower's stone is carved with knotted rope; we puzzled over how to tie one.")]),
+            T("塔上的石头雕着绳结，我们研究了半天怎么打。", "The tower’s stone is carved with knotted rope; we puzzled over how to tie one.")]),
         ("tram-28", POPULAR, T("28路电车", "Tram 28"), scene_lisbon_tram, [
             T("黄色的电车叮叮当当爬上坡，我们挤在同一扇窗边。", "The yellow tram clanked up the hill, and we shared one window."),
             T("电车拐弯时，我们一起抓紧了扶手。", "When the tram swung round a corner, we both grabbed the rail.")]),
@@ -1084,14 +1084,14 @@ CITIES = {
     "prague": [
         ("charles-bridge", LANDMARK, T("查理大桥", "Charles Bridge"), scene_prague_bridge, [
             T("查理大桥上的雕像排成一行，我们一座一座看过去。", "The statues of Charles Bridge stand in a row, and we looked at each in turn."),
-            T("桥下的河水泛着晚霞的颜色。", "The river under the bridge took on the colours of the sunset.")]),
+            T("桥下的河水急急地流，绕着古老的石桥墩打转。", "The river hurried under the bridge, swirling round the old stone piers.")]),
         ("astronomical-clock", POPULAR, T("老城广场天文钟", "Old Town astronomical clock"), scene_prague_clock, [
             T("我们挤在天文钟下，等整点时小人出来。", "We crowded under the astronomical clock, waiting for the figures to appear on the hour."),
-            T("钟面上的圈太多了，我们看了半天也没读懂。", "The clock face has so many rings that we couldn't work it out.")]),
+            T("钟面上的圈太多了，我们看了半天也没读懂。", "The clock face has so many rings that we couldn’t work it out.")]),
     ],
     "quanzhou": [
         ("kaiyuan-pagodas", LANDMARK, T("开元寺东西塔", "Twin pagodas of Kaiyuan Temple"), scene_quanzhou_pagodas, [
-            T("开元寺的两座石塔一东一西，我们一人站一边。", "Kaiyuan Temple's two stone pagodas stand east and west; we each took one side."),
+            T("开元寺的两座石塔一东一西，我们一人站一边。", "Kaiyuan Temple’s two stone pagodas stand east and west; we each took one side."),
             T("石塔很老了，我们说话都轻声了些。", "The stone pagodas are very old, and we found ourselves speaking softly.")]),
         ("xijie", POPULAR, T("西街", "Xijie"), scene_quanzhou_xijie, [
             T("西街的红砖房很好看，我们走走停停。", "The red-brick houses of Xijie were lovely; we kept stopping to look."),
@@ -1110,7 +1110,7 @@ CITIES = {
             T("太空针塔像一只细高的飞碟，我们都看笑了。", "The Space Needle looks like a tall, thin flying saucer; we both laughed."),
             T("天晴的时候能看见远处的雪山，今天正好。", "On a clear day you can see the snowy mountain far off, and today was one.")]),
         ("pike-place", POPULAR, T("派克市场", "Pike Place Market"), scene_seattle_market, [
-            T("派克市场的招牌下，我们被鱼摊的吆喝吓了一跳。", "Under the Pike Place sign, the fishmongers' shouts made us both jump."),
+            T("派克市场的招牌下，我们被鱼摊的吆喝吓了一跳。", "Under the Pike Place sign, the fishmongers’ shouts made us both jump."),
             T("我们在花摊前挑了一枝花，说好轮流拿着。", "We chose one flower at a stall and agreed to take turns holding it.")]),
     ],
     "shanghai": [
@@ -1123,14 +1123,14 @@ CITIES = {
     ],
     "suva": [
         ("thurston-gardens", POPULAR, T("瑟斯顿花园", "Thurston Gardens"), scene_suva_gardens, [
-            T("我们在花园的棕榈树下躲太阳。", "We hid from the sun beneath the palms of the gardens."),
+            T("我们坐在花园的棕榈树下，听头顶的叶子沙沙地响。", "We sat beneath the palms of the gardens and listened to the fronds rustle overhead."),
             T("海风带着咸味吹进花园，我们都深吸了一口气。", "A salty sea breeze drifted into the gardens, and we both breathed it in.")]),
         ("municipal-market", POPULAR, T("苏瓦市场", "Suva Municipal Market"), scene_suva_market, [
             T("市场里堆满了水果，我们认出了一半。", "The market was piled with fruit; we recognised about half of it."),
             T("我们在同一个摊位前停下，都想要那个最大的椰子。", "We stopped at the same stall, both eyeing the biggest coconut.")]),
     ],
     "suzhou": [
-        ("humble-administrators-garden", LANDMARK, T("拙政园", "Humble Administrator's Garden"), scene_suzhou_garden, [
+        ("humble-administrators-garden", LANDMARK, T("拙政园", "Humble Administrator’s Garden"), scene_suzhou_garden, [
             T("我们透过园子里的圆门，看见另一处风景。", "Through a round gateway in the garden we glimpsed another view."),
             T("亭子边的荷叶很大，我们想象在上面躲雨。", "The lotus leaves by the pavilion were so big we imagined sheltering under one.")]),
         ("pingjiang-road", POPULAR, T("平江路", "Pingjiang Road"), scene_suzhou_pingjiang, [
@@ -1148,7 +1148,7 @@ CITIES = {
     "tokyo": [
         ("tokyo-tower", LANDMARK, T("东京塔", "Tokyo Tower"), scene_tokyo_tower, [
             T("红白相间的东京塔下，我们比谁先找到塔尖。", "Beneath the red and white Tokyo Tower we raced to spot its tip."),
-            T("天色暗下来，塔上的灯一层层亮起。", "As the sky darkened, the tower's lights came on tier by tier.")]),
+            T("我们想数清塔身上的红白条纹，数到一半就放弃了。", "We tried to count the red and white bands on the tower and gave up halfway.")]),
         ("shibuya-crossing", POPULAR, T("涩谷十字路口", "Shibuya Crossing"), scene_tokyo_shibuya, [
             T("绿灯一亮，人群从四面八方涌来，我们差点走散。", "The lights turned green, crowds poured from every side, and we nearly lost each other."),
             T("我们在路口中间停了一秒，感觉整个城市都在走。", "We paused mid-crossing for a second; the whole city seemed to be walking.")]),
@@ -1164,13 +1164,13 @@ CITIES = {
     "windhoek": [
         ("christuskirche", LANDMARK, T("基督教堂", "Christuskirche"), scene_windhoek_church, [
             T("小山上的基督教堂尖顶很细，我们在下面歇脚。", "The slender spire of the Christuskirche rose above us as we rested."),
-            T("这里阳光很亮，我们都眯着眼睛打招呼。", "The sunlight here is bright, and we greeted each other squinting.")]),
+            T("这里的空气又干又清，我们隔着广场挥手打招呼。", "The air here is dry and clear, and we waved hello to each other across the square.")]),
         ("post-street-mall", POPULAR, T("邮政街步行街", "Post Street Mall"), scene_windhoek_mall, [
             T("步行街上摆着从天上掉下来的陨石，我们小心地摸了摸。", "Meteorites that fell from the sky stand in the mall, and we touched one carefully."),
             T("陨石摸起来凉凉的，我们都觉得很神奇。", "The meteorite felt cool under our paws; we both found it amazing.")]),
     ],
     "xian": [
-        ("city-wall", LANDMARK, T("西安城墙", "Xi'an City Wall"), scene_xian_wall, [
+        ("city-wall", LANDMARK, T("西安城墙", "Xi’an City Wall"), scene_xian_wall, [
             T("我们在城墙上走了一段，城楼比想象的还大。", "We walked a stretch of the city wall; the gate tower was bigger than we thought."),
             T("城墙很宽，有人在上面骑车，我们赶紧让路。", "The wall is wide enough for bicycles, and we hurried to make way.")]),
         ("big-wild-goose-pagoda", LANDMARK, T("大雁塔", "Big Wild Goose Pagoda"), scene_xian_goose, [

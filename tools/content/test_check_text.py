@@ -147,6 +147,20 @@ class HouseRules(ContentCopy):
                 if vehicles is not None:
                     self.save("world/vehicles.json", vehicles)
                 self.assertEqual([i.rule for i in check_text.check_light(self.dir)], expected)
+        kite = {"id": "kite", "texts": {"zh-Hans": "树上挂着一只风筝。", "en": "A kite is caught in a tree."}}
+        stars = {"id": "stars", "texts": {"zh-Hans": "夜里星星很亮。", "en": "Night on the sea was very dark and the stars very bright."}}
+        for name, file, doc, expected in (
+            ("a road clue without its light", "road-clues.json", {"clues": [kite]}, ["house.light"]),
+            ("a road clue with its light", "road-clues.json", {"clues": [dict(kite, light="day")]}, []),
+            ("a meeting without its light", "transit-encounters.json", {"sea": [stars], "land": []},
+             ["house.light"]),
+            ("a meeting with its light", "transit-encounters.json", {"sea": [dict(stars, light="dark")], "land": []},
+             []),
+        ):
+            with self.subTest(name):
+                self.reset()
+                self.save(file, doc)
+                self.assertEqual([i.rule for i in check_text.check_light(self.dir)], expected)
 
     def test_a_road_line_of_the_dark_or_the_sun_names_its_light(self):
         stars = {"zh-Hans": "夜里满天都是星星。", "en": "At night I saw so many stars."}

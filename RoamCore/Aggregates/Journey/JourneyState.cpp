@@ -324,8 +324,7 @@ JourneyState::ToldFestivalVisits JourneyState::toldFestivalVisits(std::int64_t b
 
 bool JourneyState::roadClueWaiting(std::string_view day) const {
     const auto found = days.find(std::string(day));
-    return found != days.end() && found->second.roadClueDecision && found->second.roadClueDecision->clue &&
-           !found->second.roadClueFoundAt;
+    return found != days.end() && found->second.roadClue() != nullptr && !found->second.roadClueFoundAt;
 }
 
 bool JourneyState::findRoadClue(std::string_view day, Instant at) {

@@ -189,11 +189,9 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
                 lately.push_back(*other.transitNotes);
         previous.insert(previous.begin(), lately.begin(), lately.end());
         const City target = catalog.city(*letter.transitTargetId);
-        std::vector<SkyPlace> skies;
-        if (const auto day = journey.days.find(letter.date); day != journey.days.end())
-            for (const std::optional<SkyPlace>& move : {day->second.firstMove, day->second.lastMove})
-                if (move)
-                    skies.push_back(*move);
+        const auto day = journey.days.find(letter.date);
+        const std::vector<SkyPlace> skies =
+            day == journey.days.end() ? std::vector<SkyPlace>{} : day->second.moveSkies();
         letter.transitNotes = TravelWriting::transitNotes(
             *catalog.travelWriting(),
             TravelWriting::TransitNotesInput{letter, target, journey.seed, catalog, previous, skies});

@@ -213,9 +213,8 @@ void write(const WriteInput& input) {
     } else {
         letter.shortNote = TransitShortNote::observation;
         const auto day = input.journey.days.find(letter.date);
-        if (day != input.journey.days.end() && day->second.roadClueDecision &&
-            day->second.roadClueDecision->clue)
-            letter.texts = firstSentences(day->second.roadClueDecision->clue->texts);
+        if (const RoadClue* clue = day == input.journey.days.end() ? nullptr : day->second.roadClue())
+            letter.texts = firstSentences(clue->texts);
         else if (letter.transitNotes)
             letter.texts = firstSentences(letter.transitNotes->scenery);
         else

@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::string_view kMessage =
     "Version 1 requires six templates with unique IDs per terrain, bilingual single-paragraph text, and "
-    "only the region and traveler slots";
+    "only the region and traveler slots, and one template of any light per terrain";
 
 bool isSoundList(const std::vector<TransitEncounterContent::Template>& templates) {
     if (templates.size() < TransitEncounterContent::minimumTemplates)
@@ -34,7 +34,7 @@ bool isSoundList(const std::vector<TransitEncounterContent::Template>& templates
             if (!StrayText::isParagraph(body, slots))
                 return false;
     }
-    return true;
+    return std::any_of(templates.begin(), templates.end(), [](const auto& entry) { return !entry.light; });
 }
 
 void sortById(std::vector<TransitEncounterContent::Template>& templates) {
@@ -50,6 +50,11 @@ TransitEncounterContent::Template TransitEncounterContent::Template::fromJson(co
     Template entry;
     entry.id = r.required<std::string>("id");
     entry.texts = r.required<LocalizedText>("texts");
+    if (const std::optional<std::string> light = r.optional<std::string>("light")) {
+        entry.light = Sky::needNamed(*light);
+        if (!entry.light || Sky::needsHeading(*entry.light))
+            throwCorrupted(path.key("light"), "A light is \"day\", \"lit\", \"dark\", \"dawn\" or \"dusk\"");
+    }
     return entry;
 }
 
@@ -77,11 +82,16 @@ std::optional<TransitEncounterContent> TransitEncounterContent::load(const std::
 }
 
 std::optional<LocalizedText> TransitEncounterContent::text(const TransitPassage& passage,
-                                                           const LocalizedText& traveler) const {
-    const std::vector<Template>& templates = passage.terrain == TransitTerrain::sea ? sea : land;
+                                                           const LocalizedText& traveler,
+                                                           const std::vector<SkyPlace>& skies) const {
+    std::vector<const Template*> templates;
+    for (const Template& entry : passage.terrain == TransitTerrain::sea ? sea : land)
+        if (!entry.light || std::any_of(skies.begin(), skies.end(),
+                                        [&](const SkyPlace& sky) { return sky.gives(*entry.light); }))
+            templates.push_back(&entry);
     if (templates.empty())
         return std::nullopt;
-    const Template& chosen = templates[fnv1a32(passage.passageId.text()) % templates.size()];
+    const Template& chosen = *templates[fnv1a32(passage.passageId.text()) % templates.size()];
     LocalizedText lines;
     for (const Language language : allLanguages) {
         const std::string code(rawValue(language));

@@ -1,8 +1,29 @@
 #include "RoamCore/Records/Journey/DayRecord.hpp"
 
+#include <algorithm>
+
 #include "RoamCore/Records/Usage/TokenRates.hpp"
 
 namespace roam {
+
+std::vector<SkyPlace> DayRecord::moveSkies() const {
+    std::vector<SkyPlace> skies;
+    for (const std::optional<SkyPlace>& move : {firstMove, lastMove})
+        if (move)
+            skies.push_back(*move);
+    return skies;
+}
+
+const RoadClue* DayRecord::roadClue() const {
+    if (!roadClueDecision || !roadClueDecision->clue)
+        return nullptr;
+    const RoadClue& clue = *roadClueDecision->clue;
+    const std::vector<SkyPlace> skies = moveSkies();
+    const bool given = !clue.light || std::any_of(skies.begin(), skies.end(), [&](const SkyPlace& sky) {
+        return sky.gives(*clue.light);
+    });
+    return given ? &clue : nullptr;
+}
 
 double DayRecord::km() const {
     if (tokens)

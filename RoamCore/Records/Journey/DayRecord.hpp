@@ -64,6 +64,12 @@ struct DayRecord {
     std::optional<SkyPlace> firstMove;
     std::optional<SkyPlace> lastMove;
 
+    // The skies of the day's first and last moves, those it has: what a line of the day's road may tell.
+    std::vector<SkyPlace> moveSkies() const;
+    // The day's road clue, unless it needs a light that none of the day's moves stood under: a kite in a
+    // tree is not found on a road walked only after dark. Null on a day without one.
+    const RoadClue* roadClue() const;
+
     // Distance in km the day's usage is worth: tokens when known, else fuel.
     double km() const;
     // The day's distance as its letters tell it: the km travelled when the pet moved, else km(); on a

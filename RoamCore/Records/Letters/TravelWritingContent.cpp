@@ -104,7 +104,8 @@ TravelWritingContent::Entry TravelWritingContent::Entry::fromJson(const Json& js
         entry.light = Sky::needNamed(*light);
         if (!entry.light)
             throwCorrupted(path.key("light"),
-                           "A light is \"day\", \"lit\", \"dark\", \"dawn\", \"dusk\" or \"sunrise-ahead\"");
+                           "A light is \"day\", \"lit\", \"dark\", \"dawn\", \"dusk\", \"sunrise-ahead\" or "
+                           "\"sunrise-right\"");
     }
     entry.railway = r.optional<bool>("railway").value_or(false);
     return entry;

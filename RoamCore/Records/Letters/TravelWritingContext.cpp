@@ -57,9 +57,7 @@ bool TravelWritingContext::matches(const std::map<std::string, std::string>& con
 }
 
 bool TravelWritingContext::gives(Sky::Need light) const {
-    return std::any_of(skies.begin(), skies.end(), [&](const SkyPlace& sky) {
-        return Sky::gives(light, sky.place.lat, sky.place.lon, sky.at, sky.heading);
-    });
+    return std::any_of(skies.begin(), skies.end(), [&](const SkyPlace& sky) { return sky.gives(light); });
 }
 
 }  // namespace roam

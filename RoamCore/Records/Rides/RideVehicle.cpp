@@ -18,6 +18,24 @@ bool allParagraphs(const std::vector<Texts>& lines, const std::set<std::string>&
            });
 }
 
+// The light each line of a list needs, by its place; "" for a line of any light.
+std::vector<std::optional<Sky::Need>> lineLights(const JsonObjectReader& r, const JsonPath& path,
+                                                 const char* key) {
+    const std::vector<std::string> names =
+        r.optional<std::vector<std::string>>(key).value_or(std::vector<std::string>{});
+    const JsonPath list = path.key(key);
+    std::vector<std::optional<Sky::Need>> needs;
+    for (std::size_t at = 0; at < names.size(); ++at) {
+        const std::optional<Sky::Need> need = Sky::needNamed(names[at]);
+        if (!need && !names[at].empty())
+            throwCorrupted(list.index(at),
+                           "A light is \"day\", \"lit\", \"dark\", \"dawn\", \"dusk\", "
+                           "\"sunrise-ahead\", \"sunrise-right\" or \"\"");
+        needs.push_back(need);
+    }
+    return needs;
+}
+
 }  // namespace
 
 bool RideVehicle::hasValidNames() const {
@@ -62,22 +80,14 @@ RideVehicle RideVehicle::fromJson(const Json& json, const JsonPath& path) {
     v.crew = r.required<Crew>("crew");
     v.crewLines = r.required<std::vector<Texts>>("crewLines");
     v.letterLines = r.required<std::vector<Texts>>("letterLines");
-    const std::vector<std::string> lights =
-        r.optional<std::vector<std::string>>("letterLineLight").value_or(std::vector<std::string>{});
-    const JsonPath lightPath = path.key("letterLineLight");
-    for (std::size_t at = 0; at < lights.size(); ++at) {
-        const std::optional<Sky::Need> need = Sky::needNamed(lights[at]);
-        if (!need && !lights[at].empty())
-            throwCorrupted(
-                lightPath.index(at),
-                "A light is \"day\", \"lit\", \"dark\", \"dawn\", \"dusk\", \"sunrise-ahead\" or \"\"");
-        v.letterLineLight.push_back(need);
-    }
+    v.letterLineLight = lineLights(r, path, "letterLineLight");
+    v.crewLineLight = lineLights(r, path, "crewLineLight");
     if (const std::optional<std::string> light = r.optional<std::string>("departureLight")) {
         v.departureLight = Sky::needNamed(*light);
         if (!v.departureLight)
             throwCorrupted(path.key("departureLight"),
-                           "A light is \"day\", \"lit\", \"dark\", \"dawn\", \"dusk\" or \"sunrise-ahead\"");
+                           "A light is \"day\", \"lit\", \"dark\", \"dawn\", \"dusk\", \"sunrise-ahead\" or "
+                           "\"sunrise-right\"");
     }
     v.sponsor = r.optional<Sponsor>("sponsor");
     return v;
@@ -109,12 +119,14 @@ void to_json(Json& json, const RideVehicle& v) {
     w.put("crew", v.crew);
     w.put("crewLines", v.crewLines);
     w.put("letterLines", v.letterLines);
-    if (!v.letterLineLight.empty()) {
-        std::vector<std::string> lights;
-        for (const std::optional<Sky::Need>& need : v.letterLineLight)
-            lights.emplace_back(need ? Sky::needName(*need) : std::string_view());
-        w.put("letterLineLight", lights);
-    }
+    for (const auto& [key, needs] :
+         {std::pair{"letterLineLight", &v.letterLineLight}, std::pair{"crewLineLight", &v.crewLineLight}})
+        if (!needs->empty()) {
+            std::vector<std::string> lights;
+            for (const std::optional<Sky::Need>& need : *needs)
+                lights.emplace_back(need ? Sky::needName(*need) : std::string_view());
+            w.put(key, lights);
+        }
     if (v.departureLight)
         w.put("departureLight", std::string(Sky::needName(*v.departureLight)));
     w.putIfPresent("sponsor", v.sponsor);

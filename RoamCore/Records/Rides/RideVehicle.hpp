@@ -52,6 +52,8 @@ struct RideVehicle {
     // flight); empty, or an absent need, where a line may be told in any light. Stored as names, ""
     // for none.
     std::vector<std::optional<Sky::Need>> letterLineLight;
+    // The same for the crew lines ("sunrise-right" for the sunrise out of the right-hand windows).
+    std::vector<std::optional<Sky::Need>> crewLineLight;
     // The light of the hours it runs at (a night train, a dawn boat): it departs only under a sky that
     // gives it. Absent for a vehicle of any hour.
     std::optional<Sky::Need> departureLight;

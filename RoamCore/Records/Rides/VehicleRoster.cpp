@@ -113,6 +113,8 @@ class RosterRules {
                 "At least two bilingual letter lines are required. Only {target} is supported.");
         if (!v.letterLineLight.empty() && v.letterLineLight.size() != v.letterLines.size())
             add(v, "vehicleLineLight", "A light for every letter line or for none");
+        if (!v.crewLineLight.empty() && v.crewLineLight.size() != v.crewLines.size())
+            add(v, "vehicleLineLight", "A light for every crew line or for none");
         if (v.sponsor)
             add(v, "sponsor", "Vehicle sponsor must be null");
         checkSet(v);
@@ -320,13 +322,22 @@ const Texts* VehicleRoster::setNames(std::string_view setId) const {
     return nullptr;
 }
 
-const Texts* VehicleRoster::crewLine(std::string_view vehicleId, std::uint32_t seed) const {
+const Texts* VehicleRoster::crewLine(std::string_view vehicleId, std::uint32_t seed,
+                                     const std::optional<SkyPlace>& sky) const {
     const RideVehicle* v = vehicle(vehicleId);
     if (v == nullptr)
         return nullptr;
+    std::vector<const Texts*> fitting;
+    for (std::size_t at = 0; at < v->crewLines.size(); ++at) {
+        const std::optional<Sky::Need> need =
+            at < v->crewLineLight.size() ? v->crewLineLight[at] : std::nullopt;
+        if (!need || (sky && sky->gives(*need)))
+            fitting.push_back(&v->crewLines[at]);
+    }
+    // With every line fitting, the draw is the one the lines always had.
     const std::uint64_t start = (static_cast<std::uint64_t>(seed) << 32) ^ SplitMix64::value(crewLineSalt);
-    const auto index = guardedPick(SplitMix64::firstOutput(start), v->crewLines.size());
-    return index ? &v->crewLines[*index] : nullptr;
+    const auto index = guardedPick(SplitMix64::firstOutput(start), fitting.size());
+    return index ? fitting[*index] : nullptr;
 }
 
 const RideVehicle* VehicleRoster::scheduledVehicle(Mode mode, const std::optional<std::string>& continent,

@@ -7,6 +7,7 @@
 
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/Sky.hpp"
 
 namespace roam {
 
@@ -14,6 +15,9 @@ namespace roam {
 struct RoadClue {
     std::string id;
     LocalizedText texts;
+    // The light the observation shows (a kite in a tree, a rainbow, lamps in the morning fog): the day
+    // tells it only when one of its moves stood under a sky that gives it.
+    std::optional<Sky::Need> light = std::nullopt;
 
     static RoadClue fromJson(const Json& json, const JsonPath& path);
     bool operator==(const RoadClue&) const = default;

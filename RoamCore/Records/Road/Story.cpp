@@ -58,7 +58,7 @@ Story::Requirements Story::Requirements::fromJson(const Json& json, const JsonPa
     if (const std::optional<std::string> light = r.optional<std::string>("light")) {
         requirements.light = Sky::needNamed(*light);
         // An arrival has no heading, so a sunrise ahead could never be told of one.
-        if (!requirements.light || *requirements.light == Sky::Need::sunriseAhead)
+        if (!requirements.light || Sky::needsHeading(*requirements.light))
             throwCorrupted(path.key("light"), "A light is \"day\", \"lit\", \"dark\", \"dawn\" or \"dusk\"");
     }
     return requirements;

@@ -8,6 +8,10 @@ SkyPlace SkyPlace::fromJson(const Json& json, const JsonPath& path) {
                     r.optional<double>("heading")};
 }
 
+bool SkyPlace::gives(Sky::Need need) const {
+    return Sky::gives(need, place.lat, place.lon, at, heading);
+}
+
 void to_json(Json& json, const SkyPlace& sky) {
     JsonObjectWriter w(json);
     w.put("place", sky.place);

@@ -5,6 +5,7 @@
 #include "RoamCore/Records/World/Coordinate.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/Sky.hpp"
 
 namespace roam {
 
@@ -13,6 +14,9 @@ struct SkyPlace {
     Coordinate place;
     Instant at;
     std::optional<double> heading = std::nullopt;  // the way the traveller was going, clockwise from north
+
+    // Whether the sky over the place at that moment gives what a line needs.
+    bool gives(Sky::Need need) const;
 
     static SkyPlace fromJson(const Json& json, const JsonPath& path);
     bool operator==(const SkyPlace&) const = default;

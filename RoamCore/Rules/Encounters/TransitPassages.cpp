@@ -130,7 +130,10 @@ std::optional<TransitEncounterCard> pairingCard(const JourneyState& journey, Tra
     }
     if (!result.partner || !catalog.transitEncounters())
         return std::nullopt;
-    std::optional<LocalizedText> texts = catalog.transitEncounters()->text(passage, result.traveler);
+    // The meeting was on the road of the passage's day, under the skies of its moves.
+    const DayRecord* day = dayRecord(journey, passage.day);
+    std::optional<LocalizedText> texts = catalog.transitEncounters()->text(
+        passage, result.traveler, day == nullptr ? std::vector<SkyPlace>{} : day->moveSkies());
     if (!texts)
         return std::nullopt;
     card.partner = *result.partner;

@@ -22,9 +22,8 @@ JourneyFlows::Hooks JourneyFlows::Hooks::of(AppModel& model) {
             .beginDepartureContent = [services] { services->beginDepartureContent(); },
             .refreshTripFootprints = [services] { services->refreshTripFootprints(); },
             .enrichLatest = [services] { services->enrichLatest(); },
-            .beginEncounterWork = [services](const JourneyState& previous) {
-                services->beginEncounterWork(previous);
-            }};
+            .beginEncounterWork =
+                [services](const JourneyState& previous) { services->beginEncounterWork(previous); }};
 }
 
 std::string JourneyFlows::today() const {
@@ -35,10 +34,10 @@ std::optional<std::string> JourneyFlows::roadClueText() const {
     if (!model_.state())
         return std::nullopt;
     const auto day = model_.state()->days.find(today());
-    if (day == model_.state()->days.end() || !day->second.roadClueDecision ||
-        !day->second.roadClueDecision->clue)
+    const RoadClue* clue = day == model_.state()->days.end() ? nullptr : day->second.roadClue();
+    if (clue == nullptr)
         return std::nullopt;
-    return LetterComposer::localized(day->second.roadClueDecision->clue->texts, L10n(model_.language()));
+    return LetterComposer::localized(clue->texts, L10n(model_.language()));
 }
 
 bool JourneyFlows::roadClueWaiting() const {

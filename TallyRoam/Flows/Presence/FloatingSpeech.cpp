@@ -8,6 +8,7 @@
 #include "RoamCore/Engines/Care/LetterSnapshot.hpp"
 #include "RoamCore/Records/Letters/LetterLocalization.hpp"
 #include "RoamCore/Rules/Encounters/EncounterEchoes.hpp"
+#include "RoamCore/Rules/Rides/RideBook.hpp"
 #include "RoamCore/Rules/Rides/TripRoute.hpp"
 #include "RoamCore/Rules/Road/RoadPerformance.hpp"
 #include "RoamCore/Rules/Usage/JourneyUsageEvents.hpp"
@@ -101,9 +102,12 @@ std::optional<std::string> FloatingSpeech::crewLine() const {
         return std::nullopt;
     const auto seed =
         journey.seed + static_cast<std::uint32_t>(DayKey::ordinal(model_.now(), Calendar::current()));
+    // The crew speaks of the sky over the pet now, seen the way the ride is going.
+    SkyPlace sky = JourneyEngine::lineSky(journey, model_.now());
+    sky.place = journey.position();
     const L10n l10n(model_.language());
     const std::optional<std::string> line =
-        LetterComposer::localized(roster.crewLine(vehicle->id, seed), l10n);
+        LetterComposer::localized(roster.crewLine(vehicle->id, seed, sky), l10n);
     if (!line)
         return std::nullopt;
     if (vehicle->crew.role == RideVehicle::Crew::Role::rider)

@@ -102,13 +102,21 @@ TEST(Sky, TheRisingSunIsAheadOnlyOfARoadEast) {
     EXPECT_FALSE(Sky::gives(Sky::Need::sunriseAhead, london.lat, london.lon, dawn, 270));
     EXPECT_FALSE(Sky::gives(Sky::Need::sunriseAhead, london.lat, london.lon, dawn));
     EXPECT_FALSE(Sky::gives(Sky::Need::sunriseAhead, london.lat, london.lon, utc(2026, 3, 20, 12, 0), 180));
+    // Out of the side windows: the sun due east is to the right of a course north, left of one south.
+    EXPECT_TRUE(Sky::toTheRight(sunrise, 0));
+    EXPECT_TRUE(Sky::toTheRight(sunrise, 330));
+    EXPECT_FALSE(Sky::toTheRight(sunrise, 180));
+    EXPECT_FALSE(Sky::toTheRight(sunrise, 90));
+    EXPECT_TRUE(Sky::gives(Sky::Need::sunriseRight, london.lat, london.lon, dawn, 10));
+    EXPECT_FALSE(Sky::gives(Sky::Need::sunriseRight, london.lat, london.lon, dawn, 190));
+    EXPECT_FALSE(Sky::gives(Sky::Need::sunriseRight, london.lat, london.lon, dawn));
     // Noon in London: the sun due south.
     EXPECT_NEAR(Sky::sun(london.lat, london.lon, utc(2026, 6, 21, 12, 2)).azimuth, 180, 2);
 }
 
 TEST(Sky, NeedsAreReadByTheirContentNames) {
     for (const Sky::Need need : {Sky::Need::day, Sky::Need::lit, Sky::Need::dark, Sky::Need::dawn,
-                                 Sky::Need::dusk, Sky::Need::sunriseAhead})
+                                 Sky::Need::dusk, Sky::Need::sunriseAhead, Sky::Need::sunriseRight})
         EXPECT_EQ(Sky::needNamed(Sky::needName(need)), need);
     EXPECT_FALSE(Sky::needNamed("night").has_value());
     EXPECT_FALSE(Sky::needNamed("").has_value());

@@ -266,6 +266,9 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
                         if (entry.railway)
                             railwayLines_.push_back(entry.texts);
                     }
+    for (const RoadClue& clue : catalog_.roadClues().clues)
+        if (clue.light)
+            clueLights_.emplace_back(clue.texts.at("en"), *clue.light);
 }
 
 const std::vector<std::string>& LetterTruth::rules() {
@@ -1092,26 +1095,33 @@ void LetterTruth::checkLight(const Letter& letter, const Day* day, const Add& ad
 }
 
 void LetterTruth::checkRoadLight(const Letter& letter, const Day* day, const Add& add) const {
-    if (!letter.transitNotes)
+    // As for a ride's line: wrong only when no moment of any move, read every ten minutes at either end
+    // of it, has the sky the line needs.
+    const auto check = [&](Sky::Need need, const std::string& en) {
+        bool given = false;
+        for (const Day::Move& move : day == nullptr ? std::vector<Day::Move>{} : day->moves)
+            given = given || givenWithin(need, move.start, move.from, move.to) ||
+                    givenWithin(need, move.end, move.from, move.to);
+        if (!given)
+            add("light", letter,
+                "road line \"" + en.substr(0, 40) + "\" needs " + std::string(Sky::needName(need)) +
+                    (day == nullptr || day->moves.empty() ? ", on a day no scan saw the pet move"
+                                                          : ", under no sky of the day's moves"));
+    };
+    if (letter.transitNotes) {
+        const TransitLetterNotes& notes = *letter.transitNotes;
+        for (const LocalizedText* told : {&notes.scenery, &notes.incident, &notes.station})
+            for (const auto& [texts, need] : roadLights_)
+                if (texts == *told)
+                    check(need, texts.at("en"));
+    }
+    // The day's road clue, which a short letter tells as its observation.
+    if (!letter.texts)
         return;
-    const TransitLetterNotes& notes = *letter.transitNotes;
-    for (const LocalizedText* told : {&notes.scenery, &notes.incident, &notes.station})
-        for (const auto& [texts, need] : roadLights_) {
-            if (texts != *told)
-                continue;
-            // As for a ride's line: wrong only when no moment of any move, read every ten minutes at
-            // either end of it, has the sky the line needs.
-            bool given = false;
-            for (const Day::Move& move : day == nullptr ? std::vector<Day::Move>{} : day->moves)
-                given = given || givenWithin(need, move.start, move.from, move.to) ||
-                        givenWithin(need, move.end, move.from, move.to);
-            if (!given)
-                add("light", letter,
-                    "road line \"" + texts.at("en").substr(0, 40) + "\" needs " +
-                        std::string(Sky::needName(need)) +
-                        (day == nullptr || day->moves.empty() ? ", on a day no scan saw the pet move"
-                                                              : ", under no sky of the day's moves"));
-        }
+    if (const auto body = letter.texts->find("en"); body != letter.texts->end())
+        for (const auto& [en, need] : clueLights_)
+            if (body->second.find(en) != std::string::npos)
+                check(need, en);
 }
 
 void LetterTruth::checkRailway(const Letter& letter, const Add& add) const {

@@ -57,8 +57,8 @@
 //                  the sky did not give it: the sun's elevation over the city at the arrival the scans
 //                  saw, over the landing of a flight or crossing, or over the pet on its road, at the
 //                  scan that boarded the ride;
-//                  or a road line (scenery, incident, station) told of a day on which the pet, moving
-//                  between any two scans, stood under no sky that gives it
+//                  or a road line (scenery, incident, station, the day's road clue) told of a day on
+//                  which the pet, moving between any two scans, stood under no sky that gives it
 //   closingEcho    a weekly closing told again within 60 days
 //   comparisonEcho a weekly comparison told again within 60 days, its figures aside
 //   shortEcho      a whole short letter told again within 60 days
@@ -213,6 +213,7 @@ class LetterTruth {
     std::map<std::string, Sky::Need> storyLights_;                 // the stories that need a light, by id
     std::vector<std::pair<LocalizedText, Sky::Need>> roadLights_;  // the road lines that need a light
     std::vector<LocalizedText> railwayLines_;                      // the road lines that need a railway
+    std::vector<std::pair<std::string, Sky::Need>> clueLights_;    // the road clues that do, in English
     std::optional<Instant> lastScan_;
 };
 

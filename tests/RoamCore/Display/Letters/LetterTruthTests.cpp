@@ -206,6 +206,14 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
         };
     };
 
+    // A move in broad daylight: the sun up from an hour before it to an hour after.
+    const auto broadDay = [](const SkyPlace& move) {
+        for (double hours = -1; hours <= 1; hours += 0.5)
+            if (!Sky::gives(Sky::Need::day, move.place.lat, move.place.lon, move.at.advanced(hours * 3600)))
+                return false;
+        return true;
+    };
+
     struct Plant {
         const char* rule;
         std::function<Letter*(JourneyState&)> plant;  // the letter planted in, or none
@@ -623,13 +631,6 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
              // A road line of the night told of a day on which the pet moved only in broad daylight.
              const LocalizedText nightTowns =
                  roadLine(&TravelWritingContent::Transit::scenery, "land-scenery-night-towns");
-             const auto broadDay = [](const SkyPlace& move) {
-                 for (double hours = -1; hours <= 1; hours += 0.5)
-                     if (!Sky::gives(Sky::Need::day, move.place.lat, move.place.lon,
-                                     move.at.advanced(hours * 3600)))
-                         return false;
-                 return true;
-             };
              Letter* letter = firstLetter(journey, [&](const Letter& l) {
                  const auto day = journey.days.find(l.date);
                  return l.transitNotes && day != journey.days.end() && day->second.firstMove &&
@@ -650,6 +651,22 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
                  letter->transitTargetId = "q1764";
                  letter->transitNotes->station = platform;
              }
+             return letter;
+         }},
+        {"light",
+         [&](JourneyState& journey) {
+             // Lamps still lit in the morning fog, the day's road clue, told in a letter of a day walked
+             // only in broad daylight.
+             const std::vector<RoadClue>& clues = test::bundledCatalog().roadClues().clues;
+             const RoadClue fog = *std::find_if(clues.begin(), clues.end(),
+                                                [](const RoadClue& clue) { return clue.id == "fog-lamp"; });
+             Letter* letter = firstLetter(journey, [&](const Letter& l) {
+                 const auto day = journey.days.find(l.date);
+                 return l.transitNotes && l.texts && day != journey.days.end() && day->second.firstMove &&
+                        broadDay(*day->second.firstMove) && broadDay(*day->second.lastMove);
+             });
+             if (letter != nullptr)
+                 (*letter->texts)["en"] += "\n\n" + fog.texts.at("en");
              return letter;
          }},
     };

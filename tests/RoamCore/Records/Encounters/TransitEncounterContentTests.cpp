@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,7 @@ std::string loadResult(const std::string& contents) {
 TEST(TransitEncounterContent, RefusesEveryBrokenRuleWithOneFinding) {
     const std::string finding =
         "Version 1 requires six templates with unique IDs per terrain, bilingual single-paragraph text, and "
-        "only the region and traveler slots";
+        "only the region and traveler slots, and one template of any light per terrain";
     const auto with = [](std::string texts) { return Entry{.id = "odd", .texts = std::move(texts)}; };
     struct Case {
         const char* what;
@@ -131,25 +132,76 @@ TEST(TransitEncounterContent, APassageAlwaysGetsTheSameLineOfItsTerrain) {
     const std::size_t index = fnv1a32("3F2C6A1E-9B7D-4C5E-8A1F-2D3E4F5A6B7C") % 6;
 
     passage.terrain = TransitTerrain::sea;
-    const std::optional<LocalizedText> sea = content.text(passage, traveler);
+    const std::optional<LocalizedText> sea = content.text(passage, traveler, {});
     ASSERT_TRUE(sea);
     EXPECT_EQ(sea->at("en"), "sea " + std::to_string(index) + " the Yellow Sea, a little fox");
     EXPECT_EQ(sea->at("zh-Hans"), "海" + std::to_string(index) + "黄海小狐狸");
-    EXPECT_EQ(content.text(passage, traveler), sea);
+    EXPECT_EQ(content.text(passage, traveler, {}), sea);
 
     passage.terrain = TransitTerrain::air;
-    EXPECT_EQ(content.text(passage, traveler)->at("en"),
+    EXPECT_EQ(content.text(passage, traveler, {})->at("en"),
               "land " + std::to_string(index) + " the Yellow Sea, a little fox")
         << "a flight takes its line from the land templates";
+}
+
+// Stars over the sea are written of a passage whose day's road was walked in the dark, never of one
+// walked only in the sun or of one the pet did not move on. Tokyo, 2026-06-21: noon and midnight JST.
+TEST(TransitEncounterContent, ALineOfALightIsWrittenOnlyUnderTheSkyOfThePassagesDay) {
+    TransitEncounterContent content = twoLists();
+    for (TransitEncounterContent::Template& entry : content.sea)
+        if (entry.id != "sea-0")
+            entry.light = Sky::Need::dark;
+    TransitPassage passage;
+    passage.terrain = TransitTerrain::sea;
+    passage.region = {{"zh-Hans", "黄海"}, {"en", "the Yellow Sea"}};
+    const LocalizedText traveler{{"zh-Hans", "小狐狸"}, {"en", "a little fox"}};
+    const Coordinate sea{35.68, 139.69};
+    const SkyPlace noon{sea, Instant::fromUnix(1782010800)};
+    const SkyPlace midnight{sea, Instant::fromUnix(1782054000)};
+    std::set<std::string> byDay, byNight;
+    for (int n = 0; n < 40; ++n) {
+        passage.passageId = Uuid::random();
+        for (const auto& [told, skies] : {std::pair{&byDay, std::vector<SkyPlace>{noon}},
+                                          std::pair{&byNight, std::vector<SkyPlace>{noon, midnight}}})
+            told->insert(content.text(passage, traveler, skies)->at("en").substr(0, 5));
+        EXPECT_EQ(content.text(passage, traveler, {})->at("en").substr(0, 5), "sea 0");
+    }
+    EXPECT_EQ(byDay, std::set<std::string>{"sea 0"});
+    EXPECT_GT(byNight.size(), 3u);
+
+    // Each list keeps a template of any light, and a light is one a place's sky can give.
+    const auto loads = [](const TransitEncounterContent& changed) {
+        Json json = Json::object();
+        json["version"] = 1;
+        for (const auto& [key, list] : {std::pair{"sea", &changed.sea}, std::pair{"land", &changed.land}}) {
+            json[key] = Json::array();
+            for (const TransitEncounterContent::Template& entry : *list) {
+                Json one = Json::object();
+                one["id"] = entry.id;
+                one["texts"] = entry.texts;
+                if (entry.light)
+                    one["light"] = std::string(Sky::needName(*entry.light));
+                json[key].push_back(one);
+            }
+        }
+        test::ContentDirectory dir;
+        dir.write("transit-encounters.json", dumpJson(json));
+        return TransitEncounterContent::load(dir.path()).has_value();
+    };
+    EXPECT_TRUE(loads(content));
+    content.sea.front().light = Sky::Need::dawn;
+    EXPECT_THROW(loads(content), ContentValidationError);
+    content.sea.front().light = Sky::Need::sunriseAhead;
+    EXPECT_THROW(loads(content), DecodingError);
 }
 
 TEST(TransitEncounterContent, AMissingNameInOneLanguageGivesNoLineAtAll) {
     const TransitEncounterContent content = twoLists();
     TransitPassage passage;
     passage.region = {{"zh-Hans", "法国"}, {"en", "France"}};
-    EXPECT_FALSE(content.text(passage, {{"en", "a little fox"}}));
+    EXPECT_FALSE(content.text(passage, {{"en", "a little fox"}}, {}));
     passage.region = {{"en", "France"}};
-    EXPECT_FALSE(content.text(passage, {{"zh-Hans", "小狐狸"}, {"en", "a little fox"}}));
+    EXPECT_FALSE(content.text(passage, {{"zh-Hans", "小狐狸"}, {"en", "a little fox"}}, {}));
 }
 
 TEST(TransitEncounterContent, TheShippedFileLoadsWithBothListsWellStocked) {

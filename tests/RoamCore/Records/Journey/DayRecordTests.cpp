@@ -147,6 +147,38 @@ TEST(DayRecord, AFlightDayTellsOnlyTheKmTravelledOnTheGround) {
     EXPECT_DOUBLE_EQ(day.km(), 546.9) << "the fuel figure stays the tokens'";
 }
 
+// A clue that needs a light is the day's only when the first or the last move stood under it; a clue of
+// any light is the day's whatever its moves. Instants: 2026-06-21 in Tokyo (sun up 04:25 to 19:00 JST).
+TEST(DayRecord, ARoadClueOfALightIsTheDaysOnlyUnderASkyOfItsMoves) {
+    const Coordinate tokyo{35.68, 139.69};
+    const SkyPlace noon{tokyo, Instant::fromUnix(1782010800)};      // 12:00 JST
+    const SkyPlace midnight{tokyo, Instant::fromUnix(1782054000)};  // 00:00 JST the next day
+    struct Case {
+        std::optional<Sky::Need> light;
+        std::optional<SkyPlace> first;
+        std::optional<SkyPlace> last;
+        bool told;
+    };
+    const std::array cases{
+        Case{std::nullopt, std::nullopt, std::nullopt, true},
+        Case{Sky::Need::day, std::nullopt, std::nullopt, false},
+        Case{Sky::Need::day, noon, noon, true},
+        Case{Sky::Need::day, midnight, midnight, false},
+        Case{Sky::Need::day, midnight, noon, true},
+        Case{Sky::Need::dark, noon, midnight, true},
+        Case{Sky::Need::dawn, noon, midnight, false},
+    };
+    for (const Case& c : cases) {
+        DayRecord day;
+        day.roadClueDecision = RoadClueDecision{1, RoadClue{"kite", {{"en", "A kite."}}, c.light}};
+        day.firstMove = c.first;
+        day.lastMove = c.last;
+        EXPECT_EQ(day.roadClue() != nullptr, c.told)
+            << (c.light ? Sky::needName(*c.light) : "any") << (c.first ? " moved" : " still");
+    }
+    EXPECT_EQ(DayRecord{}.roadClue(), nullptr);
+}
+
 TEST(DayRecord, UnknownKeysAreIgnored) {
     const DayRecord day = decodeJsonText<DayRecord>(R"({"fuel": 5, "ridekm": -4, "legacyDistance": "far"})");
     EXPECT_EQ(day.fuel, 5);

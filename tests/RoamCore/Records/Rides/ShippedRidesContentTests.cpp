@@ -37,10 +37,10 @@ TEST(ShippedRidesContent, RosterValidatesWithNoFinding) {
     const VehicleRoster roster = VehicleRoster::read(kContent);
     EXPECT_FALSE(roster.all().empty());
     EXPECT_TRUE(roster.issues(std::nullopt, symbols).empty());
-    // Every vehicle has a story pool and a crew line for any seed.
+    // Every vehicle has a story pool and a crew line for any seed and sky.
     for (const RideVehicle& v : roster.all()) {
         EXPECT_FALSE(DriverStories::stories(v).empty()) << v.id;
-        EXPECT_NE(roster.crewLine(v.id, 7), nullptr) << v.id;
+        EXPECT_NE(roster.crewLine(v.id, 7, std::nullopt), nullptr) << v.id;
     }
 }
 

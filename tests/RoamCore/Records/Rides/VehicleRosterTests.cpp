@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <set>
 
 #include "tests/RoamCore/Records/Rides/VehicleFixtures.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
@@ -153,14 +154,43 @@ TEST(VehicleRoster, CrewLineDrawsMatchTheWorkedValues) {
                                {}, {"n5"});  // a retired vehicle still speaks
     for (const Case& c : cases) {
         for (std::size_t n = 2; n <= 5; ++n) {
-            const auto* line = roster.crewLine("n" + std::to_string(n), c.seed);
+            const auto* line = roster.crewLine("n" + std::to_string(n), c.seed, std::nullopt);
             ASSERT_NE(line, nullptr);
             EXPECT_EQ(line->at("en"), "line " + std::to_string(c.indexForTwoToFive[n - 2]))
                 << "seed " << c.seed << " n " << n;
         }
     }
-    EXPECT_EQ(roster.crewLine("none", 0), nullptr);
-    EXPECT_EQ(roster.crewLine("unknown", 0), nullptr);
+    EXPECT_EQ(roster.crewLine("none", 0, std::nullopt), nullptr);
+    EXPECT_EQ(roster.crewLine("unknown", 0, std::nullopt), nullptr);
+}
+
+// At the March equinox the sun rises due east over London: out of the right-hand windows of a flight
+// north, the left-hand ones of a flight south. The crew speaks of it only on the first.
+TEST(VehicleRoster, ACrewLineOfTheSunriseOnTheRightIsSpokenOnlyWhereTheSunIs) {
+    RideVehicle v = withCrewLines("dawn", 2);
+    v.crewLineLight = {std::nullopt, Sky::Need::sunriseRight};
+    const VehicleRoster roster({v}, {}, {});
+    const Instant dawn = Instant::fromUnix(1773986700);  // 2026-03-20 06:05 UTC
+    const Coordinate london{51.5074, -0.1278};
+    struct Case {
+        std::optional<SkyPlace> sky;
+        bool sunriseTold;
+    };
+    const std::array cases{
+        Case{SkyPlace{london, dawn, 0.0}, true},
+        Case{SkyPlace{london, dawn, 180.0}, false},
+        Case{SkyPlace{london, dawn, 90.0}, false},  // ahead, not out of the side windows
+        Case{SkyPlace{london, dawn.advanced(6 * 3600), 0.0}, false},
+        Case{SkyPlace{london, dawn}, false},
+        Case{std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        std::set<std::string> told;
+        for (std::uint32_t seed = 0; seed < 16; ++seed)
+            told.insert(roster.crewLine("dawn", seed, c.sky)->at("en"));
+        EXPECT_EQ(told.contains("line 1"), c.sunriseTold) << (c.sky && c.sky->heading ? *c.sky->heading : -1);
+        EXPECT_TRUE(told.contains("line 0"));
+    }
 }
 
 RideVehicle scheduled(const std::string& id, Mode mode = Mode::flight,

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include <unistd.h>
@@ -84,6 +85,19 @@ TEST(RoadClueContent, TheLoaderRefusesFewerThanThirtyCompleteLiteralClues) {
     twice.clues[1].id = twice.clues[0].id;
     RoadClueContent version = clues(30);
     version.version = 0;
+    // A clue may name the light it shows, kept through its stored copy; any other light is refused.
+    RoadClueContent lit = clues(30);
+    lit.clues[3].light = Sky::Need::dawn;
+    write(lit);
+    EXPECT_EQ(RoadClueContent::load(directory), lit);
+    write(clues(30));
+    {
+        std::ifstream in(directory / "road-clues.json");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        text.insert(text.find("\"texts\""), "\"light\": \"moonlit\", ");
+        std::ofstream(directory / "road-clues.json") << text;
+    }
+    EXPECT_THROW(RoadClueContent::load(directory), DecodingError);
     for (const RoadClueContent& broken : {clues(29), slot, blank, twice, version}) {
         write(broken);
         try {
