@@ -265,7 +265,9 @@ def early_same_day_windows(festival, windows, days):
     """The years whose window opens before the festival's own day while its letter (or the one told from
     the road) speaks of "today" or "tonight": such a letter could be dated on the eve and say so of the
     wrong day."""
-    texts = list(festival.get("letter", {}).values()) + list(festival.get("road", {}).values())
+    letters = [festival.get("letter", {}), festival.get("road", {})] + festival.get("letters", []) + \
+        festival.get("roads", []) + [text for own in festival.get("cityLetters", {}).values() for text in own]
+    texts = [text for letter in letters for text in letter.values()]
     if not any(SAME_DAY.search(text) for text in texts):
         return []
     return [year for year, dates in windows.items() if dates["start"] < day_key(days[int(year)])]
@@ -286,7 +288,7 @@ def main():
         if early:
             sys.exit(f"{festival['id']}: the window opens before the festival in {early[0]} (and "
                      f"{len(early) - 1} more years), but its letter speaks of today or tonight")
-        for key in ("letter", "road", "souvenir", "decoration"):
+        for key in ("letter", "road", "letters", "roads", "cityLetters", "souvenir", "decoration"):
             if key in festival:
                 entry[key] = festival[key]
         festivals.append(entry)

@@ -68,8 +68,14 @@ struct Figures {
     int notesRetold = 0;                          // of those, noted before in the same run
     int twoNotes = 0;                             // letters noting two or more
     int onlyNote = 0;                             // letters that are one note and nothing else
-    int kindInMonth = 0;  // atlas notes of a kind told within 30 days of one of the same kind
-    int homeClock = 0;    // clock notes of a city in the home's own country
+    int kindInMonth = 0;                // atlas notes of a kind told within 30 days of one of the same kind
+    int homeClock = 0;                  // clock notes of a city in the home's own country
+    std::map<std::string, int> visits;  // arrivals by city id
+    int arrivalsHandWritten = 0;        // arrival letters telling hand-written content of a city reached
+    int citiesVisitedFive = 0;          // cities reached five times or more
+    int citiesFreshFive = 0;            // of those, each of the first five told something not told before
+    int festivalLetters = 0;
+    int festivalRepeats = 0;  // word for word an earlier year's letter of the festival
 
     void add(const Figures& other) {
         tokensPerDay += other.tokensPerDay;
@@ -106,6 +112,13 @@ struct Figures {
         onlyNote += other.onlyNote;
         kindInMonth += other.kindInMonth;
         homeClock += other.homeClock;
+        for (const auto& [city, count] : other.visits)
+            visits[city] += count;
+        arrivalsHandWritten += other.arrivalsHandWritten;
+        citiesVisitedFive += other.citiesVisitedFive;
+        citiesFreshFive += other.citiesFreshFive;
+        festivalLetters += other.festivalLetters;
+        festivalRepeats += other.festivalRepeats;
     }
 };
 
@@ -193,11 +206,27 @@ std::vector<const Story*> ownStories(const CityCatalog& catalog, const std::stri
     return own;
 }
 
-// A city's fact or notebook note found in a letter: its English text, and the note's story id (empty for a
-// fact).
+// The atlas notes tools/world/make_city_notes.py writes from the world table, as opposed to what a writer
+// wrote by hand for the city; the generator marks their ids.
+bool generatedNote(const std::string& storyId) {
+    return storyId.find("-note-atlas-") != std::string::npos;
+}
+
+// The hand-written stories, facts and notes of a city, for the count of what there is to tell.
+std::size_t handWrittenPieces(const CityCatalog& catalog, const std::string& cityId) {
+    const std::vector<const Story*> own = ownStories(catalog, cityId);
+    return catalog.city(cityId).facts.size() +
+           static_cast<std::size_t>(std::count_if(
+               own.begin(), own.end(), [](const Story* story) { return !generatedNote(story->id); }));
+}
+
+// A city's fact or notebook note found in a letter: its English text, the note's story id (empty for a
+// fact), and whether a writer wrote it by hand (a fact of the city's file or a writer's note, not an
+// atlas note).
 struct FoundNote {
     std::string text;
     std::string storyId;
+    bool handWritten = true;
 };
 
 // The city's facts and notebook notes the body notes.
@@ -209,7 +238,7 @@ std::vector<FoundNote> notesIn(const CityCatalog& catalog, const std::string& ci
     for (const City::Fact& fact : city.facts)
         if (fact.summary && fact.summary->contains("en") && fact.summary->at("en").size() > 1 &&
             voice.find(fact.summary->at("en").substr(1)) != std::string::npos)
-            found.push_back({fact.summary->at("en"), ""});
+            found.push_back({fact.summary->at("en"), "", true});
     const auto name = city.names.find("en");
     if (name == city.names.end())
         return found;
@@ -220,7 +249,7 @@ std::vector<FoundNote> notesIn(const CityCatalog& catalog, const std::string& ci
         for (std::size_t at = note.find("{city}"); at != std::string::npos; at = note.find("{city}", at))
             note.replace(at, 6, name->second);
         if (voice.find(note) != std::string::npos)
-            found.push_back({note, story->id});
+            found.push_back({note, story->id, !generatedNote(story->id)});
     }
     return found;
 }
@@ -306,6 +335,9 @@ Figures measure(const CityCatalog& catalog, const Home& home, const Usage& usage
     std::set<std::string> notesNoted;                   // city id and note, noted in earlier letters
     std::map<std::string, std::int64_t> kindLastTold;   // atlas note kind → day ordinal
     const std::string homeCountry = catalog.city(home.cityId).countryCode;
+    std::map<std::string, std::set<std::string>> toldOfCity;  // hand-written pieces told so far, by city
+    std::set<std::string> staleEarly;  // cities where one of the first five visits told nothing new
+    std::map<std::string, std::set<std::string>> festivalTexts;  // festival id -> its letters' English
 
     for (const Letter& letter : journey.letters) {
         const LetterText en = LetterComposer::text(letter, {.l10n = english,
@@ -329,6 +361,11 @@ Figures measure(const CityCatalog& catalog, const Home& home, const Usage& usage
             figures.weeklyOpenings.insert(shape(body.front()));
             figures.weeklyClosings.insert(shape(body.back()));
         }
+        if (letter.kind == Letter::Kind::festival && letter.festivalSettlement) {
+            ++figures.festivalLetters;
+            if (!festivalTexts[letter.festivalSettlement->festivalId].insert(en.voice).second)
+                ++figures.festivalRepeats;
+        }
         if (letter.kind != Letter::Kind::daily)
             continue;
 
@@ -344,14 +381,20 @@ Figures measure(const CityCatalog& catalog, const Home& home, const Usage& usage
         for (const Letter::ArrivalStory& story : letter.arrivalStories)
             told.push_back(story.storyId);
         bool detailed = false;
+        // What the letter tells by hand of each city it reached: story ids, fact names and note texts.
+        std::map<std::string, std::set<std::string>> handWritten;
+        const auto reached = [&](const std::string& cityId) {
+            return std::find(letter.arrivals.begin(), letter.arrivals.end(), cityId) != letter.arrivals.end();
+        };
         for (const std::string& id : told) {
             const auto found = stories.find(id);
             if (found == stories.end() || !found->second->cityId)
                 continue;
             const std::string& cityId = *found->second->cityId;
-            if (cityId == letter.cityId ||
-                std::find(letter.arrivals.begin(), letter.arrivals.end(), cityId) != letter.arrivals.end())
+            if (cityId == letter.cityId || reached(cityId))
                 detailed = true;
+            if (reached(cityId) && !generatedNote(id))
+                handWritten[cityId].insert(id);
             ++figures.cityStoryTellings;
             if (const auto last = lastTold.find(id); last != lastTold.end() && day - last->second < 365)
                 ++figures.cityStoryRetold;
@@ -361,12 +404,18 @@ Figures measure(const CityCatalog& catalog, const Home& home, const Usage& usage
         // one the letter keeps, or one noted in its body beside a story of the road.
         for (const Letter::FactSnapshot& fact : letter.facts)
             if (const auto name = fact.names.find("en");
-                name != fact.names.end() && en.voice.find(name->second) != std::string::npos)
+                name != fact.names.end() && en.voice.find(name->second) != std::string::npos) {
                 detailed = true;
+                if (!letter.arrivals.empty())
+                    handWritten[reached(letter.cityId) ? letter.cityId : letter.arrivals.front()].insert(
+                        "fact " + fact.id);
+            }
         std::size_t notes = 0;
         for (const std::string& cityId : letter.arrivals)
-            for (const auto& [note, storyId] : notesIn(catalog, cityId, en.voice)) {
+            for (const auto& [note, storyId, byHand] : notesIn(catalog, cityId, en.voice)) {
                 detailed = true;
+                if (byHand)
+                    handWritten[cityId].insert(note);
                 ++notes;
                 ++figures.notesTold;
                 if (!notesNoted.insert(cityId + "\n" + note).second)
@@ -394,6 +443,21 @@ Figures measure(const CityCatalog& catalog, const Home& home, const Usage& usage
                 ++figures.arrivalDetailed;
             else
                 ++figures.undetailedCauses[undetailedCause(catalog, letter, everTold, figures)];
+            if (!handWritten.empty())
+                ++figures.arrivalsHandWritten;
+            for (const std::string& cityId : letter.arrivals) {
+                const int visit = ++figures.visits[cityId];
+                std::set<std::string>& before = toldOfCity[cityId];
+                const auto now = handWritten.find(cityId);
+                const bool fresh =
+                    now != handWritten.end() &&
+                    std::any_of(now->second.begin(), now->second.end(),
+                                [&](const std::string& piece) { return !before.contains(piece); });
+                if (visit <= 5 && !fresh)
+                    staleEarly.insert(cityId);
+                if (now != handWritten.end())
+                    before.insert(now->second.begin(), now->second.end());
+            }
         }
         everTold.insert(told.begin(), told.end());
 
@@ -411,6 +475,12 @@ Figures measure(const CityCatalog& catalog, const Home& home, const Usage& usage
             lastParagraph[paragraph] = day;
         }
     }
+    for (const auto& [cityId, count] : figures.visits)
+        if (count >= 5) {
+            ++figures.citiesVisitedFive;
+            if (!staleEarly.contains(cityId))
+                ++figures.citiesFreshFive;
+        }
     return figures;
 }
 
@@ -526,6 +596,35 @@ void run(const CityCatalog& catalog, const Options& options, std::ostream& out) 
         [](const Figures& f) { return std::to_string(f.homeClock); });
     row("arrival letters with a city detail",
         [](const Figures& f) { return share(f.arrivalDetailed, f.arrivalLetters); });
+    row("  with hand-written content of the city",
+        [](const Figures& f) { return share(f.arrivalsHandWritten, f.arrivalLetters); });
+    // The same share home by home: the least served home and the middle one.
+    const auto perHome = [&](const Usage& usage, bool median) {
+        std::vector<double> shares;
+        for (const Job& job : work)
+            if (job.usage == &usage && job.figures.arrivalLetters > 0)
+                shares.push_back(static_cast<double>(job.figures.arrivalsHandWritten) /
+                                 job.figures.arrivalLetters);
+        if (shares.empty())
+            return std::string("-");
+        std::sort(shares.begin(), shares.end());
+        std::ostringstream text;
+        text << std::fixed << std::setprecision(1)
+             << 100.0 * (median ? shares[shares.size() / 2] : shares.front()) << " %";
+        return text.str();
+    };
+    for (const bool median : {false, true}) {
+        out << std::left << std::setw(44) << (median ? "    median home" : "    least home");
+        for (const Usage* usage : levels)
+            out << std::setw(16) << perHome(*usage, median);
+        out << "\n";
+    }
+    row("cities reached 5 times, each of the first new", [](const Figures& f) {
+        return std::to_string(f.citiesFreshFive) + "/" + std::to_string(f.citiesVisitedFive);
+    });
+    row("festival letters repeating an earlier year's", [](const Figures& f) {
+        return std::to_string(f.festivalRepeats) + "/" + std::to_string(f.festivalLetters);
+    });
     std::set<std::string> causes;
     for (const auto& [cause, count] : all.undetailedCauses)
         causes.insert(cause);
@@ -534,6 +633,32 @@ void run(const CityCatalog& catalog, const Options& options, std::ostream& out) 
             const auto found = f.undetailedCauses.find(cause);
             return std::to_string(found == f.undetailedCauses.end() ? 0 : found->second);
         });
+    // Where pets go: the cities of most arrivals at each usage, with what a writer has written for them.
+    for (const Usage* usage : levels) {
+        const Figures& f = byUsage[usage->name];
+        std::vector<std::pair<int, std::string>> visited;
+        int arrivals = 0;
+        for (const auto& [city, count] : f.visits) {
+            visited.emplace_back(-count, city);
+            arrivals += count;
+        }
+        std::sort(visited.begin(), visited.end());
+        out << "\ncities reached most, " << usage->name
+            << " (arrivals, share, homes, hand-written pieces):\n";
+        for (std::size_t at = 0; at < visited.size() && at < 40; ++at) {
+            const std::string& id = visited[at].second;
+            const int homesReaching =
+                static_cast<int>(std::count_if(work.begin(), work.end(), [&](const Job& job) {
+                    return job.usage == usage && job.figures.visits.contains(id);
+                }));
+            const City city = catalog.city(id);
+            const auto name = city.names.find("en");
+            out << "  " << std::left << std::setw(10) << id << std::setw(24)
+                << (name == city.names.end() ? "" : name->second) << std::setw(8) << -visited[at].first
+                << std::setw(10) << share(-visited[at].first, arrivals) << std::setw(6) << homesReaching
+                << handWrittenPieces(catalog, id) << "\n";
+        }
+    }
     out << "\ncities without content that arrival letters reach most (arrivals):\n";
     std::vector<std::pair<int, std::string>> barren;
     for (const auto& [city, count] : all.barrenArrivals)
@@ -567,6 +692,11 @@ void run(const CityCatalog& catalog, const Options& options, std::ostream& out) 
         {"two", 6, [](const Figures& f) { return std::to_string(f.twoNotes); }},
         {"kind<30d", 10, [](const Figures& f) { return std::to_string(f.kindInMonth); }},
         {"homeclock", 11, [](const Figures& f) { return std::to_string(f.homeClock); }},
+        {"by hand", 10, [](const Figures& f) { return share(f.arrivalsHandWritten, f.arrivalLetters); }},
+        {"feast again", 13,
+         [](const Figures& f) {
+             return std::to_string(f.festivalRepeats) + "/" + std::to_string(f.festivalLetters);
+         }},
         {"findings", 0,
          [](const Figures& f) {
              int found = 0;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Content/World/CanonicalCityId.hpp"
 #include "RoamCore/Engines/Care/CareEngineLetters.hpp"
 #include "RoamCore/Engines/Journey/DayEnd.hpp"
 #include "RoamCore/Engines/Journey/JourneyEngine.hpp"
@@ -155,6 +156,69 @@ FestivalPlace festivalPlace(const JourneyState& journey, const CityCatalog& cata
     return place;
 }
 
+// Where a festival letter is told, and who signs it.
+struct FestivalTelling {
+    std::string cityId;                 // the city it is told in, or the start of the road
+    std::optional<std::string> roadTo;  // on the open road: the leg's other end
+    const std::string& petName;
+    const CityCatalog& catalog;
+
+    LocalizedText render(const LocalizedText& templates) const {
+        LocalizedText texts;
+        const City here = catalog.city(cityId);
+        const std::optional<City> to = roadTo ? std::optional<City>(catalog.city(*roadTo)) : std::nullopt;
+        for (const auto& [language, text] : templates)
+            texts[language] =
+                to ? StorySlots::render(text, {{"pet", petName},
+                                               {"from", cityName(here, language)},
+                                               {"to", cityName(*to, language)}})
+                   : StorySlots::render(text, {{"pet", petName}, {"home", cityName(here, language)}});
+        return texts;
+    }
+};
+
+// The template a festival letter is told with: in a city, the city's own customs first, then the
+// festival's letters in file order (on the road, its road letters); the first of them this reader has
+// not had from the festival, else the one they had longest ago. An earlier letter was a template's when
+// the template, told where that letter was, gives that letter's texts.
+const LocalizedText& festivalTemplate(const FestivalContent::Festival& festival,
+                                      const FestivalTelling& telling, const JourneyState& journey,
+                                      const std::vector<std::size_t>& festivalLetters,
+                                      const std::string& toldId) {
+    std::vector<const LocalizedText*> pool;
+    const auto addAll = [&pool](const std::vector<LocalizedText>& texts) {
+        for (const LocalizedText& text : texts)
+            pool.push_back(&text);
+    };
+    if (telling.roadTo) {
+        pool.push_back(&*festival.road);
+        if (festival.roads)
+            addAll(*festival.roads);
+    } else {
+        if (festival.cityLetters)
+            if (const auto own = festival.cityLetters->find(canonicalCityId(telling.catalog, telling.cityId));
+                own != festival.cityLetters->end())
+                addAll(own->second);
+        pool.push_back(&*festival.letter);
+        if (festival.letters)
+            addAll(*festival.letters);
+    }
+    std::vector<std::int64_t> lastUse(pool.size(), -1);
+    for (const std::size_t position : festivalLetters) {
+        const Letter& earlier = journey.letters[position];
+        if (!earlier.festivalSettlement || earlier.festivalSettlement->festivalId != toldId ||
+            !earlier.texts || earlier.transitTargetId.has_value() != telling.roadTo.has_value())
+            continue;
+        const FestivalTelling there{earlier.cityId, earlier.transitTargetId, telling.petName,
+                                    telling.catalog};
+        for (std::size_t at = 0; at < pool.size(); ++at)
+            if (there.render(*pool[at]) == *earlier.texts)
+                lastUse[at] = std::max(lastUse[at], earlier.id);
+    }
+    return *pool[static_cast<std::size_t>(std::min_element(lastUse.begin(), lastUse.end()) -
+                                          lastUse.begin())];
+}
+
 }  // namespace
 
 Letter settlementLetter(const JourneyState& journey, Letter::Kind kind, const std::string& date,
@@ -216,30 +280,18 @@ void settleFestival(JourneyState& journey, CareState& care, const DayInput& inpu
         return;
 
     const bool onRoad = place.roadTo && festival->road;
-    LocalizedText texts;
-    if (onRoad) {
-        const City from = input.catalog.city(place.cityId);
-        const City to = input.catalog.city(*place.roadTo);
-        for (const auto& [language, text] : *festival->road)
-            texts[language] = StorySlots::render(
-                text,
-                {{"pet", care.petName}, {"from", cityName(from, language)}, {"to", cityName(to, language)}});
-    } else {
-        // A festival without a road letter (validated content always has one) speaks from the nearer end.
-        const City here = input.catalog.city(place.nearestId);
-        for (const auto& [language, text] : *festival->letter)
-            texts[language] =
-                StorySlots::render(text, {{"pet", care.petName}, {"home", cityName(here, language)}});
-    }
+    // A festival without a road letter (validated content always has one) speaks from the nearer end.
+    const FestivalTelling telling{onRoad ? place.cityId : place.nearestId,
+                                  onRoad ? place.roadTo : std::nullopt, care.petName, input.catalog};
+    LocalizedText texts =
+        telling.render(festivalTemplate(*festival, telling, journey, festivalLetters, occurrence.festivalId));
 
     const bool first = std::none_of(
         received.begin(), received.end(),
         [&](const CareState::FestivalLetter& entry) { return entry.festivalId == occurrence.festivalId; });
 
-    Letter letter = settlementLetter(journey, Letter::Kind::festival, date,
-                                     onRoad ? place.cityId : place.nearestId, *deliverAt);
-    if (onRoad)
-        letter.transitTargetId = place.roadTo;
+    Letter letter = settlementLetter(journey, Letter::Kind::festival, date, telling.cityId, *deliverAt);
+    letter.transitTargetId = telling.roadTo;
     letter.storyVersion = content.version;
     letter.texts = std::move(texts);
     letter.festivalSettlement = FestivalSettlement{occurrence.festivalId, occurrence.year, festival->names,

@@ -91,6 +91,9 @@ FestivalContent::Festival FestivalContent::Festival::fromJson(const Json& json, 
     festival.dates = r.required<std::map<std::string, Window>>("dates");
     festival.letter = r.optional<LocalizedText>("letter");
     festival.road = r.optional<LocalizedText>("road");
+    festival.letters = r.optional<std::vector<LocalizedText>>("letters");
+    festival.roads = r.optional<std::vector<LocalizedText>>("roads");
+    festival.cityLetters = r.optional<std::map<std::string, std::vector<LocalizedText>>>("cityLetters");
     festival.souvenir = r.optional<std::string>("souvenir");
     festival.decoration = r.optional<std::string>("decoration");
     return festival;
@@ -205,8 +208,8 @@ std::vector<ContentIssue> FestivalContent::issues(
             // A window may run into the next year, as long as one of its ends lies in its own year.
             const std::string_view prefix = std::string_view(key).substr(0, 4);
             const bool valid = year && *year >= 2000 && *year <= 2100 &&
-                               DayKey::parse(window->start, calendar) && DayKey::parse(window->end, calendar) &&
-                               window->end >= window->start &&
+                               DayKey::parse(window->start, calendar) &&
+                               DayKey::parse(window->end, calendar) && window->end >= window->start &&
                                (window->start.starts_with(prefix) || window->end.starts_with(prefix));
             if (!valid)
                 add("Invalid " + key + " window for " + id);
@@ -230,8 +233,8 @@ std::vector<ContentIssue> FestivalContent::issues(
             add("Home and city festivals name where they are celebrated: " + id);
 
         if (festival.scope == Festival::Scope::city) {
-            if (festival.letter || festival.road || festival.souvenir || festival.decoration ||
-                festival.southern)
+            if (festival.letter || festival.road || festival.letters || festival.roads ||
+                festival.cityLetters || festival.souvenir || festival.decoration || festival.southern)
                 add("City festivals are told in travel letters only: " + id);
             continue;
         }
@@ -240,8 +243,23 @@ std::vector<ContentIssue> FestivalContent::issues(
             add("Festival letters need every language and only {pet} and {home}: " + id);
         // A road version is ours to add: without one the letter is told from the nearer end of the leg,
         // but one that is given must read in every language with only the leg's slots.
-        if (festival.road && !StorySlots::isPlainText(*festival.road, {"pet", "from", "to"}))
+        const auto allPlain = [](const auto& texts, const std::set<std::string>& slots) {
+            return std::all_of(texts.begin(), texts.end(), [&](const LocalizedText& text) {
+                return StorySlots::isPlainText(text, slots);
+            });
+        };
+        if (festival.letters && !allPlain(*festival.letters, {"pet", "home"}))
+            add("Festival letters need every language and only {pet} and {home}: " + id);
+        if ((festival.road && !StorySlots::isPlainText(*festival.road, {"pet", "from", "to"})) ||
+            (festival.roads && !allPlain(*festival.roads, {"pet", "from", "to"})))
             add("Festival road letters need every language and only {pet}, {from} and {to}: " + id);
+        if (festival.cityLetters)
+            for (const auto& [cityId, texts] : *festival.cityLetters) {
+                if (texts.empty() || !allPlain(texts, {"pet", "home"}))
+                    add("Festival letters need every language and only {pet} and {home}: " + id);
+                if (cities && !cities->contains(cityId))
+                    add("Unknown city " + cityId + " for " + id);
+            }
         if (!festival.souvenir) {
             add("Festival needs a souvenir: " + id);
         } else {

@@ -52,6 +52,13 @@ struct FestivalContent {
         // The letter told when the pet spends the festival on the open road, far from either end of its
         // leg: a template with {pet}, {from} and {to}, the leg's two ends.
         std::optional<LocalizedText> road;
+        // Further letters of the same kinds, so that a reader's letter of one year is not last year's
+        // word for word.
+        std::optional<std::vector<LocalizedText>> letters;
+        std::optional<std::vector<LocalizedText>> roads;
+        // Letters told from one city of the customs it keeps for the festival, by city id; templates
+        // with {pet} and {home}, the city.
+        std::optional<std::map<std::string, std::vector<LocalizedText>>> cityLetters;
         std::optional<std::string> souvenir;  // item id
         std::optional<std::string> decoration;
 

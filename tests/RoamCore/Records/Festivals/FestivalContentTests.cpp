@@ -147,6 +147,43 @@ TEST(FestivalContent, EachRuleGivesItsFinding) {
         EXPECT_EQ(messages(parse(c.file)), c.expected) << c.name;
 }
 
+TEST(FestivalContent, FurtherLettersKeepTheSlotsOfTheirKind) {
+    struct Case {
+        std::string name;
+        std::string extra;
+        std::vector<std::string> expected;
+    };
+    const std::array cases{
+        Case{
+            "further letters, road letters and a city's own",
+            R"(, "letters": [{"zh-Hans": "{pet}", "en": "{home}"}], "roads": [{"zh-Hans": "{to}", "en": "{from}"}], "cityLetters": {"q1": [{"zh-Hans": "{home}", "en": "{home}"}]})",
+            {}},
+        Case{"a further letter with a road slot",
+             R"(, "letters": [{"zh-Hans": "x", "en": "x"}, {"zh-Hans": "{to}", "en": "x"}])",
+             {"Festival letters need every language and only {pet} and {home}: a"}},
+        Case{"a further road letter in one language",
+             R"(, "roads": [{"en": "x"}])",
+             {"Festival road letters need every language and only {pet}, {from} and {to}: a"}},
+        Case{"a city's letters: none, or one with {friend}",
+             R"(, "cityLetters": {"q1": [], "q2": [{"zh-Hans": "{friend}", "en": "x"}]})",
+             {"Festival letters need every language and only {pet} and {home}: a",
+              "Festival letters need every language and only {pet} and {home}: a"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(messages(parse(file({festival("a", c.extra)}))), c.expected) << c.name;
+    // A city festival is told in travel letters only, its own city's letters no more than any other.
+    const std::string city =
+        R"({"id": "c", "scope": "city", "cities": ["q1"], "names": {"zh-Hans": "节", "en": "C"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "cityLetters": {"q1": [{"zh-Hans": "x", "en": "x"}]}})";
+    EXPECT_EQ(messages(parse(file({city}))),
+              std::vector<std::string>{"City festivals are told in travel letters only: c"});
+    // A city's letters name a city of the table.
+    const std::map<std::string, City> cities{{"q1", City::placeholder("q1")}};
+    EXPECT_EQ(
+        messages(parse(file({festival("a", R"(, "cityLetters": {"q7": [{"zh-Hans": "x", "en": "x"}]})")})),
+                 std::nullopt, cities),
+        std::vector<std::string>{"Unknown city q7 for a"});
+}
+
 TEST(FestivalContent, ItemAndCityRulesRunOnlyWithTheirArguments) {
     const FestivalContent content =
         parse(file({festival("a", R"(, "cities": ["q1", "q9"])", "home"), festival("b")}));

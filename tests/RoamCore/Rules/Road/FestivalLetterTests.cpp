@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -335,6 +336,69 @@ TEST(FestivalLetters, AHomeNameMissingInChineseFallsBackToEnglish) {
     EXPECT_EQ(letter.storyVersion, 3);
     EXPECT_TRUE(letter.rewardItems.empty());  // the library lacks the souvenir: a letter all the same
     EXPECT_EQ(f.care.souvenirs.back().id, "s-lamps");
+}
+
+TEST(FestivalLetters, EachYearTellsALetterTheReaderHasNotHadThenTheOneHadLongestAgo) {
+    // One festival a year, 2026 to 2033, with two letters more, two from the road and a letter of the
+    // home city's own customs, told at home, in another city and on the road between home and far away.
+    FestivalContent::Festival lamps = festival("lamps", "2026-03-01", "2026-03-03");
+    for (int year = 2027; year <= 2033; ++year) {
+        const std::string key = std::to_string(year);
+        lamps.dates[key] = {key + "-03-01", key + "-03-03"};
+    }
+    const auto text = [](const std::string& en) { return LocalizedText{{"en", en}, {"zh-Hans", en + "。"}}; };
+    lamps.letters = std::vector{text("B at {home}"), text("C at {home}")};
+    lamps.road = text("R1 from {from} to {to}");
+    lamps.roads = std::vector{text("R2 from {from} to {to}")};
+    lamps.cityLetters =
+        std::map<std::string, std::vector<LocalizedText>>{{"home", {text("Lanterns of {home}")}}};
+    CityCatalog::Modules modules;
+    modules.festivals.version = 1;
+    modules.festivals.festivals = {lamps};
+    CityContent cities;
+    const auto city = [](const char* id, const char* name, double lat, double lon) {
+        City c = home(lat);
+        c.id = id;
+        c.lon = lon;
+        c.names = {{"en", name}, {"zh-Hans", name}};
+        return c;
+    };
+    cities.cities = {city("home", "Harbourtown", 31.2, 121.5), city("port", "Port", 31.3, 120.6),
+                     city("far", "Faraway", 40.0, 116.4)};
+    Fixture f("q8686");
+    f.catalog = CityCatalog::build(std::move(cities), std::move(modules));
+    f.journey.homeCityId = "home";
+
+    struct Case {
+        int year;
+        const char* place;  // "home", "port" (staying there) or "road" (half way from home to far away)
+        const char* en;     // the Chinese is the English and "。", but for the festival's own letter
+    };
+    const std::array cases{
+        Case{2026, "home", "Lanterns of Harbourtown"},
+        Case{2027, "home", "Momo at Harbourtown"},
+        Case{2028, "port", "B at Port"},  // the letter of 2027 was told at home, and counts here too
+        Case{2029, "road", "R1 from Harbourtown to Faraway"},
+        Case{2030, "road", "R2 from Harbourtown to Faraway"},
+        Case{2031, "home", "C at Harbourtown"},
+        Case{2032, "home", "Lanterns of Harbourtown"},  // all had: the one of longest ago
+        Case{2033, "port", "Momo at Port"},
+    };
+    for (const Case& c : cases) {
+        const std::string place = c.place;
+        if (place == "home")
+            f.journey.phase = JourneyState::Phase::home;
+        else
+            f.underWay(place == "port" ? "port" : "home", "far", place == "port" ? 0.0 : 0.5);
+        const std::string day = std::to_string(c.year) + "-03-02";
+        f.care.companionDays.push_back(day);
+        f.settle(day);
+        ASSERT_EQ(f.festivalLetters(), static_cast<std::size_t>(c.year - 2025)) << c.year;
+        EXPECT_EQ(f.journey.letters.back().texts->at("en"), c.en) << c.year << " " << c.place;
+        const std::string en = c.en;
+        const std::string zh = en.starts_with("Momo at ") ? "Momo在" + en.substr(8) : en + "。";
+        EXPECT_EQ(f.journey.letters.back().texts->at("zh-Hans"), zh) << c.year;
+    }
 }
 
 TEST(FestivalLetters, ToldVisitsCountOnlyEarlierLetters) {
