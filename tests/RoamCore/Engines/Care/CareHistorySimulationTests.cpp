@@ -66,7 +66,10 @@ TEST(CareHistorySimulation, ALongLifeOffersRepliesAndKeepsTheirMemories) {
         replies += memory.kind == "reply" ? 1 : 0;
         kept += memory.kind == "fulfilled" ? 1 : 0;
     }
-    EXPECT_GE(offered, 10);
+    // A city's note is told there once and never as the whole letter, and hand-written city stories ask
+    // nothing, so replies come less often than they did when every visit could be a note: still several
+    // a year.
+    EXPECT_GE(offered, 8);
     EXPECT_GE(answered, 3);
     EXPECT_EQ(replies, answered) << "every answer is remembered once";
     EXPECT_GE(kept, 1) << "an answer is kept in a later letter";
