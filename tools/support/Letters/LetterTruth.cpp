@@ -1608,7 +1608,8 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
         static const std::regex chineseCustom(
             "\\b(dumplings?|firecrackers?|tangyuan|mooncakes?|zongzi|red envelopes?|dragon boats?|"
             "spring couplets?)\\b");
-        static const std::set<std::string> chineseCalendar{"CN", "TW", "HK", "MO", "SG"};
+        // The homes that keep the Chinese calendar's feasts, as the festivals' own countries say.
+        static const std::set<std::string> chineseCalendar{"CN", "TW", "HK", "MO", "SG", "MY"};
         if (!chineseCalendar.contains(home.countryCode) && matches(en.voice, match, chineseCustom))
             add("festivalPlace", letter,
                 "Chinese customs for a home in " + home.countryCode + ": " + around(en.voice, match));
