@@ -108,6 +108,7 @@ MailRouteContent::Route MailRouteContent::Route::fromJson(const Json& json, cons
     route.chapters = r.required<std::vector<Chapter>>("chapters");
     route.continent = r.optional<std::string>("continent");
     route.homeNear = r.optional<HomeNear>("homeNear");
+    route.railway = r.defaulted<bool>("railway", false);
     return route;
 }
 

@@ -44,6 +44,8 @@ struct MailRouteContent {
         std::vector<Chapter> chapters;         // chapter numbers are 1-based positions here
         std::optional<std::string> continent;  // the wall-map line the route prefers, by raw value
         std::optional<HomeNear> homeNear;      // none: every home
+        // The route runs on a railway (a night train's mail car): told only to a home a railway reaches.
+        bool railway = false;
 
         static Route fromJson(const Json& json, const JsonPath& path);
         bool operator==(const Route&) const = default;

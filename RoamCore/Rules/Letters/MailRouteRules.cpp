@@ -1,5 +1,7 @@
 #include "RoamCore/Rules/Letters/MailRouteRules.hpp"
 
+#include "RoamCore/Records/World/Railways.hpp"
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -16,6 +18,8 @@ bool isDue(std::int64_t companionDays, std::span<const CareState::MailRouteChapt
 }
 
 bool fitsHome(const MailRouteContent::Route& route, const City& home, const CityCatalog& catalog) {
+    if (route.railway && !Railways::runsAt(home))
+        return false;
     if (!route.homeNear)
         return true;
     const MailRouteContent::Route::HomeNear& near = *route.homeNear;

@@ -31,8 +31,9 @@ struct NextChapter {
     std::int64_t chapter = 0;                        // from 1
 };
 
-// Whether the route may be told to a reader at `home`: its home condition holds (a city of the catalog
-// with one of its tags near enough, the home itself included), or it has none.
+// Whether the route may be told to a reader at `home`: a railway reaches the home if the route runs on
+// one, and its home condition holds (a city of the catalog with one of its tags near enough, the home
+// itself included), or it has none.
 bool fitsHome(const MailRouteContent::Route& route, const City& home, const CityCatalog& catalog);
 // The routes told to a reader at `home`, in content order: those that fit it, and those already begun
 // (a reader who has a route's first chapters is told its end).

@@ -1026,6 +1026,9 @@ void LetterTruth::checkSerialHome(const Letter& letter, const LetterText& en, co
                 "\"" + match.str() + "\" told to a home with no " + need.tags.front() + " within " +
                     std::to_string(static_cast<int>(need.withinKm)) + " km");
     }
+    static const std::regex train("\\b(night train|mail car|platform|railway line)\\b", std::regex::icase);
+    if (std::smatch match; std::regex_search(en.voice, match, train) && !Railways::runsAt(home))
+        add("serialHome", letter, "\"" + match.str() + "\" told to a home no railway reaches");
 }
 
 void LetterTruth::checkLight(const Letter& letter, const Day* day, const Add& add) const {

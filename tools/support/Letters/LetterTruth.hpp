@@ -66,8 +66,9 @@
 //                  comparison with a usual day (the median km of the last fourteen days with usage) that
 //                  the day's km does not bear out, a week's km, its change on the week before or its
 //                  longest day other than its days give
-//   serialHome     a serial chapter of a harbour told to a home off the coast, or of a desert or mountains
-//                  told to a home more than 500 km from any city the catalog tags so
+//   serialHome     a serial chapter of a harbour told to a home off the coast, of a desert or mountains
+//                  told to a home more than 500 km from any city the catalog tags so, or of a night train
+//                  told to a home no railway reaches
 
 #include <cstdint>
 #include <functional>

@@ -626,6 +626,16 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
                      "In the bottom drawer I found a mailbag covered in harbour postmarks.";
              return letter;
          }},
+        {"serialHome",
+         [&](JourneyState& journey) {
+             // A night train's chapter told to a reader in Praia, on an island with no railway.
+             journey.homeCityId = "q3751";
+             Letter* letter = firstLetter(
+                 journey, [](const Letter& l) { return l.kind == Letter::Kind::serial && l.texts; });
+             if (letter != nullptr)
+                 (*letter->texts)["en"] = "The mailbags have sat in a corner of the platform ever since.";
+             return letter;
+         }},
         {"light",
          [&](JourneyState& journey) {
              // A road line of the night told of a day on which the pet moved only in broad daylight.

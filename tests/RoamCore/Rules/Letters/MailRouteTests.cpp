@@ -335,29 +335,35 @@ City placed(std::string id, double lat, std::vector<std::string> tags = {}) {
 }
 
 // A route is told where its land is: a harbour on the home's own shore, a desert within the route's
-// distance of it (one degree of latitude is 111 km); a route without a condition everywhere; and a
-// route already begun is told to its end wherever the home is.
+// distance of it (one degree of latitude is 111 km); a night train only where a railway runs (none in
+// Cape Verde); a route without a condition everywhere; and a route already begun is told to its end
+// wherever the home is.
 TEST(MailRouteRules, ARouteIsToldOnlyToAHomeItFits) {
     CityContent cities;
+    City island = placed("island", 15, {"coast", "island"});
+    island.countryCode = "CV";
     cities.cities = {placed("port", 40, {"coast"}), placed("inland", 40), placed("dunes", 44, {"desert"}),
-                     placed("far", 36.5)};
+                     placed("far", 36.5), island};
     const CityCatalog catalog = CityCatalog::build(std::move(cities), {});
     MailRouteContent::Route harbour = route("harbour", 2);
     harbour.homeNear = MailRouteContent::Route::HomeNear{{"coast", "island"}, 0};
     MailRouteContent::Route desert = route("desert", 2);
     desert.homeNear = MailRouteContent::Route::HomeNear{{"desert"}, 500};
-    const std::vector<MailRouteContent::Route> routes{harbour, desert, route("night", 2)};
+    MailRouteContent::Route night = route("night", 2);
+    night.railway = true;
+    const std::vector<MailRouteContent::Route> routes{harbour, desert, night, route("any", 1)};
     struct Case {
         const char* home;
         std::vector<CareState::MailRouteChapter> delivered;
         std::vector<std::string> told;
     };
     const std::array cases{
-        Case{"port", {}, {"harbour", "desert", "night"}},               // 445 km from the dunes
-        Case{"inland", {}, {"desert", "night"}},                        // no shore of its own
-        Case{"far", {}, {"night"}},                                     // 834 km from the dunes
-        Case{"dunes", {}, {"desert", "night"}},                         // the desert itself
-        Case{"far", {chapter("harbour", 1, 7)}, {"harbour", "night"}},  // begun elsewhere, told to its end
+        Case{"port", {}, {"harbour", "desert", "night", "any"}},               // 445 km from the dunes
+        Case{"inland", {}, {"desert", "night", "any"}},                        // no shore of its own
+        Case{"far", {}, {"night", "any"}},                                     // 834 km from the dunes
+        Case{"dunes", {}, {"desert", "night", "any"}},                         // the desert itself
+        Case{"far", {chapter("harbour", 1, 7)}, {"harbour", "night", "any"}},  // begun elsewhere
+        Case{"island", {}, {"harbour", "any"}},                                // no railway
     };
     for (const Case& c : cases) {
         std::vector<std::string> told;
