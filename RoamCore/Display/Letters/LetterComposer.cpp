@@ -9,6 +9,7 @@
 #include <set>
 #include <utility>
 
+#include "RoamCore/Aggregates/Letters/UsualDay.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Rides/CurrentRide.hpp"
 #include "RoamCore/Records/Rides/RideTicket.hpp"
@@ -326,20 +327,11 @@ std::optional<std::string> rideLine(const Letter& letter, const JourneyState& jo
     return joined(parts, factSeparator);
 }
 
-// From three times a usual day on, a percentage reads as a figure nobody can picture ("2337% more");
-// the letter says how many usual days the day was worth instead.
-constexpr std::int64_t timesUsualFromPercent = 200;
 // A day ten times a usual one or more, or next to nothing of one, is told in words: a ratio like that
 // reads as made up, and "100% less" of a day that moved is not true. From 850% the day rounds to ten
 // usual days.
 constexpr std::int64_t farAboveUsualFromPercent = 850;
 constexpr std::int64_t farBelowUsualFromPercent = -95;
-
-// The day as a whole multiple of a usual day, rounded to the nearest; `percent` is the day's excess
-// over the usual day, at least `timesUsualFromPercent`.
-std::int64_t timesUsual(std::int64_t percent) {
-    return percent / 100 + 1 + (percent % 100 >= 50 ? 1 : 0);
-}
 
 std::vector<std::string> itinerary(const Letter& letter, const TextInput& input) {
     const LetterLocalization& l10n = input.l10n;
@@ -358,8 +350,8 @@ std::vector<std::string> itinerary(const Letter& letter, const TextInput& input)
     if (const auto percent = letter.compareToMedianPercent) {
         if (*percent >= farAboveUsualFromPercent)
             lines.push_back(l10n("letter.farAboveUsual"));
-        else if (*percent >= timesUsualFromPercent)
-            lines.push_back(l10n("letter.timesUsual", timesUsual(*percent)));
+        else if (*percent >= UsualDay::timesFromPercent)
+            lines.push_back(l10n("letter.timesUsual", UsualDay::times(*percent)));
         else if (*percent <= farBelowUsualFromPercent)
             lines.push_back(l10n("letter.farBelowUsual"));
         else if (*percent > 0)

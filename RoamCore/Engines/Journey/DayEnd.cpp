@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "RoamCore/Aggregates/Letters/UsualDay.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Content/Journey/DestinationPicker.hpp"
 #include "RoamCore/Engines/Journey/TravelFuel.hpp"
@@ -239,8 +240,7 @@ void settle(JourneyState& journey, CalendarDay settled, const std::optional<Home
         const double dayFigure = statesKm ? record.distanceKm() : km;
         const double usualFigure = statesKm ? recentDailyDistanceKm(journey, day, fundHistoryDays) : medianKm;
         if (usualFigure > 0) {
-            letter.compareToMedianPercent =
-                static_cast<std::int64_t>(std::round((dayFigure / usualFigure - 1) * 100));
+            letter.compareToMedianPercent = UsualDay::percent(dayFigure / usualFigure);
         }
         letter.isDeepVisit = 2 * km < medianKm;
     }

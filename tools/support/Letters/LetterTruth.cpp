@@ -930,9 +930,9 @@ void LetterTruth::checkDayFigures(const Letter& letter, const LetterText& en, co
             static const std::regex times("^([0-9]+) times a usual day$");
             static const std::regex percent("^([0-9]+)% (more|less) than a usual day$");
             bool wrong = false;
-            // The letter rounds the day to whole per cent, and that to whole usual days.
+            // The letter rounds the day once: to whole per cent, or to whole usual days.
             if (std::regex_match(line, match, times))
-                wrong = std::abs(ratio - std::stod(match[1])) > 0.505 + 1e-6;
+                wrong = std::abs(ratio - std::stod(match[1])) > 0.5 + 1e-6;
             else if (std::regex_match(line, match, percent))
                 wrong = std::abs((match[2] == "more" ? 1 : -1) * std::stod(match[1]) - (ratio - 1) * 100) >
                         0.5 + 1e-6;
