@@ -62,6 +62,13 @@ LocalizedText countryInSentence(LocalizedText names) {
     return names;
 }
 
+// The km a day's own letter tells: a day without tokens has no daily letter (a postcard at most, which
+// states no km), so the road it moved, a quiet day's walk home, is no figure the week adds up. A day
+// saved before tokens were kept counts by its fuel.
+double toldKm(const DayRecord& record) {
+    return record.tokens.value_or(record.fuel) > 0 ? record.distanceKm() : 0;
+}
+
 bool hasUsage(const DayRecord& record) {
     return record.tokens.value_or(record.fuel) >= 1 || record.mainWindowOpened;
 }
@@ -141,7 +148,7 @@ Highlight chooseHighlight(const std::vector<const Letter*>& weekLetters, const s
         const auto record = records.find(key);
         if (record == records.end())
             continue;
-        const double distance = record->second->distanceKm();
+        const double distance = toldKm(*record->second);
         if (distance > longestDistance) {
             longest = key;
             longestDistance = distance;
@@ -351,7 +358,7 @@ WeekTotals weekTotals(const std::map<std::string, const DayRecord*>& records) {
     for (const auto& [day, record] : records) {
         totals.fuel = saturatingAdd(totals.fuel, record->fuel);
         totals.tokens = saturatingAdd(totals.tokens, record->tokens.value_or(0));
-        totals.distance += record->distanceKm();
+        totals.distance += toldKm(*record);
         for (const auto& [client, tokens] : record->byClient)
             if (tokens > 0)
                 totals.byTool[client] = saturatingAdd(totals.byTool[client], tokens);

@@ -863,11 +863,24 @@ std::optional<double> statedKm(const std::string& text, const std::regex& patter
     return statedNumber(match[1]);
 }
 
-// The km of the days from `first` to `last`, both included, as the day records hold them.
-double recordedKm(const JourneyState& journey, const std::string& first, const std::string& last) {
+// The days whose daily letter told the reader their km: a day without one (a quiet day, or one of a
+// postcard only) told none, whatever road it moved.
+std::set<std::string> toldDays(const JourneyState& journey) {
+    std::set<std::string> days;
+    for (const Letter& letter : journey.letters)
+        if (letter.kind == Letter::Kind::daily)
+            days.insert(letter.date);
+    return days;
+}
+
+// The km of the days from `first` to `last`, both included, as the day records hold them, counting the
+// days their letters told.
+double recordedKm(const JourneyState& journey, const std::set<std::string>& told, const std::string& first,
+                  const std::string& last) {
     double km = 0;
     for (auto day = journey.days.lower_bound(first); day != journey.days.end() && day->first <= last; ++day)
-        km += day->second.distanceKm();
+        if (told.contains(day->first))
+            km += day->second.distanceKm();
     return km;
 }
 
@@ -952,7 +965,8 @@ void LetterTruth::checkDayFigures(const Letter& letter, const LetterText& en, co
     if (letter.kind != Letter::Kind::weekly || !letter.weeklySummary)
         return;
     const WeeklyMailSummary& week = *letter.weeklySummary;
-    const double weekKm = recordedKm(journey, week.weekStart, week.weekEnd);
+    const std::set<std::string> toldOn = toldDays(journey);
+    const double weekKm = recordedKm(journey, toldOn, week.weekStart, week.weekEnd);
     static const std::regex covered("we covered ([0-9,]+) km in all");
     if (const std::optional<double> stated = statedKm(en.voice, covered);
         stated && disagrees(*stated, weekKm))
@@ -964,7 +978,7 @@ void LetterTruth::checkDayFigures(const Letter& letter, const LetterText& en, co
     if (start && std::regex_search(en.voice, match, trend)) {
         const std::string before = DayKey::string(*start - 7, calendar);
         const std::string lastDay = DayKey::string(*start - 1, calendar);
-        const double previousKm = recordedKm(journey, before, lastDay);
+        const double previousKm = recordedKm(journey, toldOn, before, lastDay);
         const double change = previousKm > 0 ? (weekKm / previousKm - 1) * 100 : 0;
         if (previousKm <= 0 ||
             std::abs((match[2] == "further" ? 1 : -1) * std::stod(match[1]) - change) > 0.5 + 1e-6)
@@ -981,7 +995,8 @@ void LetterTruth::checkDayFigures(const Letter& letter, const LetterText& en, co
         double most = 0;
         for (auto it = journey.days.lower_bound(week.weekStart);
              it != journey.days.end() && it->first <= week.weekEnd; ++it)
-            most = std::max(most, it->second.distanceKm());
+            if (toldOn.contains(it->first))
+                most = std::max(most, it->second.distanceKm());
         if (day == journey.days.end() || disagrees(stated, day->second.distanceKm()) ||
             day->second.distanceKm() < most || stated < 1)
             add("dayFigures", letter,

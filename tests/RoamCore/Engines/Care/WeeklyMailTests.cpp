@@ -645,8 +645,13 @@ TEST(WeeklyMail, TheWeeksSumsSaturateAndCountOnlyToolsThatRode) {
     tuesday.travelledKm = 7.5;
     DayRecord wednesday = day(most, {{"codex", 4}});
     wednesday.hadFlight = true;  // the air is no road: no km
-    const std::map<std::string, const DayRecord*> records{
-        {"2026-12-14", &monday}, {"2026-12-15", &tuesday}, {"2026-12-16", &wednesday}};
+    DayRecord thursday = day(0);
+    thursday.mainWindowOpened = true;  // a quiet day's postcard tells no km of the walk home
+    thursday.travelledKm = 43;
+    const std::map<std::string, const DayRecord*> records{{"2026-12-14", &monday},
+                                                          {"2026-12-15", &tuesday},
+                                                          {"2026-12-16", &wednesday},
+                                                          {"2026-12-17", &thursday}};
     const CareEngine::WeekTotals totals = CareEngine::weekTotals(records);
     EXPECT_EQ(totals.fuel, 5 + 3 + most / 2);
     EXPECT_EQ(totals.tokens, most);
