@@ -335,9 +335,10 @@ std::optional<Coordinate> LetterTruth::dayStart(const JourneyState& before, cons
     // The day began today's road so far back from where the scan left the pet, on the leg it is on.
     const auto today = after.days.find(day);
     const double todayKm = today == after.days.end() ? 0 : today->second.travelledKm.value_or(0);
-    // Home again after the scan: the day is measured from home, as it is after any trip home on the way.
+    // Home again after the scan: the day is measured from home, as it is after any trip home on the way;
+    // a scan that spent nothing of today's yet leaves the day where the closed days' road ended.
     if (!(todayKm > 0) || after.petIsHome())
-        return after.position();
+        return roadPoint(after);
     const bool travelling = after.phase == JourneyPhase::outbound || after.phase == JourneyPhase::returning;
     const bool stayingAtLegEnd = after.phase == JourneyPhase::staying && after.position() == after.legTo();
     if (!travelling && !stayingAtLegEnd)
