@@ -20,6 +20,7 @@
 #include "RoamCore/Rules/Correspondence/WishEngine.hpp"
 #include "RoamCore/Rules/Letters/RegularStamps.hpp"
 #include "RoamCore/Rules/Letters/TravelWriting.hpp"
+#include "RoamCore/Rules/Rides/VehicleMail.hpp"
 #include "RoamCore/Support/CheckedArithmetic.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 
@@ -71,6 +72,15 @@ void finishCompanion(JourneyState& journey, CareState& care, std::size_t positio
     const Letter& letter = journey.letters[position];
     applyRewards(letter, care);
     care.processedLetterIds.push_back(letter.id);
+}
+
+// The first moment of the trip the letter tells after its travel notes: a story of the trip tells it under
+// way, and the ride's line follows it, unless the line tells the boarding and comes first.
+std::optional<TravelMoment> nextMoment(const std::optional<TravelMoment>& ride,
+                                       const std::optional<Story>& story) {
+    if (!story || story->kind != "transit")
+        return ride;
+    return ride ? std::min(*ride, TravelMoment::underway) : TravelMoment::underway;
 }
 
 // Steps 7 to 12: the story, the arrival stories and body, the enclosures; the letter is written back.
@@ -194,7 +204,9 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
             day == journey.days.end() ? std::vector<SkyPlace>{} : day->second.moveSkies();
         letter.transitNotes = TravelWriting::transitNotes(
             *catalog.travelWriting(),
-            TravelWriting::TransitNotesInput{letter, target, journey.seed, catalog, previous, skies});
+            TravelWriting::TransitNotesInput{
+                letter, target, journey.seed, catalog, previous, skies,
+                nextMoment(VehicleMail::rideMoment(journey, letter, catalog), context.mainStory)});
     }
 
     if (context.mainStory && context.mainStory->requirements.item &&

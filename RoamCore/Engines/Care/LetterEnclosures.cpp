@@ -334,7 +334,7 @@ void addEnclosures(const EnclosuresInput& input) {
     dropSouvenir(input);
     addTransitMail(input);
     // The day's ride lines.
-    VehicleMail::append(letter);
+    VehicleMail::append(letter, VehicleMail::rideMoment(input.journey, letter, input.catalog));
     explainUnmatchedWish(input);
     const bool plain = isPlainDay(letter, input.context.promiseDue);
     addMishap(input, plain);

@@ -108,6 +108,7 @@ TravelWritingContent::Entry TravelWritingContent::Entry::fromJson(const Json& js
                            "\"sunrise-right\"");
     }
     entry.railway = r.optional<bool>("railway").value_or(false);
+    entry.moment = r.optional<TravelMoment>("moment");
     return entry;
 }
 
@@ -148,7 +149,7 @@ std::optional<std::string> TravelWritingContent::firstBrokenRule(const std::set<
         const std::vector<Entry>& entries = *pool.entries;
         // Told under any sky, so that a pool always has a line to give.
         const bool hasUnconditional = std::any_of(entries.begin(), entries.end(), [](const Entry& e) {
-            return e.conditionCount() == 0 && !e.light && !e.railway;
+            return e.conditionCount() == 0 && !e.light && !e.railway && !e.moment;
         });
         if (entries.size() < pool.minimum || !hasUnconditional)
             return pool.name + " needs at least " + std::to_string(pool.minimum) +
@@ -176,6 +177,8 @@ std::optional<std::string> TravelWritingContent::firstBrokenRule(const std::set<
                 return "Only road lines can need a light: " + entry.id;
             if (entry.railway && !pool.name.starts_with("transit"))
                 return "Only road lines can need a railway: " + entry.id;
+            if (entry.moment && !pool.name.starts_with("transit"))
+                return "Only road lines can tell a moment of the trip: " + entry.id;
         }
     }
     return std::nullopt;
@@ -198,7 +201,8 @@ const TravelWritingContent::Entry* TravelWritingContent::pick(
     std::vector<const Entry*> matching;
     for (const Entry& entry : entries)
         if ((!entry.conditions || context.matches(*entry.conditions)) &&
-            (!entry.light || context.gives(*entry.light)) && (!entry.railway || context.railway))
+            (!entry.light || context.gives(*entry.light)) && (!entry.railway || context.railway) &&
+            context.moments.fits(entry.moment))
             matching.push_back(&entry);
     // The last use of each matching entry, as a position in `avoid`; once every entry was used, the
     // ones whose last use is oldest are the fresh ones, so a small pool goes round in turn.

@@ -17,6 +17,7 @@
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Random.hpp"
 #include "RoamCore/Support/Sky.hpp"
+#include "RoamCore/Support/TravelMoment.hpp"
 
 namespace roam {
 
@@ -37,6 +38,9 @@ struct TravelWritingContent {
         std::optional<Sky::Need> light;
         // The line tells of a railway (a platform, a halt, a night train): told only where one runs.
         bool railway = false;
+        // The moment of the trip the line tells (boarding, a descent…): told only where the letter's other
+        // lines leave that moment free and in order.
+        std::optional<TravelMoment> moment;
 
         std::size_t conditionCount() const { return conditions ? conditions->size() : 0; }
 
@@ -89,10 +93,10 @@ struct TravelWritingContent {
     DepartureHint departureHint(const City& city, std::string_view date, std::uint32_t seed,
                                 std::int64_t trip) const;
 
-    // The most specific matching entry whose light the context's sky gives and whose railway it has
-    // (neither makes an entry more specific), fresh against `avoid` (the texts used before, oldest first)
-    // while one is left, else among those used longest ago; ties by a draw over id order. Null only
-    // for a pool without an unconditional entry, which the loader refuses.
+    // The most specific matching entry whose light the context's sky gives, whose railway it has and
+    // whose moment its window leaves free (none of these makes an entry more specific), fresh against `avoid`
+    // (the texts used before, oldest first) while one is left, else among those used longest ago; ties by a
+    // draw over id order. Null only for a pool without an unconditional entry, which the loader refuses.
     static const Entry* pick(const std::vector<Entry>& entries, const TravelWritingContext& context,
                              SplitMix64& random, const std::vector<const LocalizedText*>& avoid = {});
 

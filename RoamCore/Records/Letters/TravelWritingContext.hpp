@@ -9,6 +9,7 @@
 #include "RoamCore/Records/World/City.hpp"
 #include "RoamCore/Records/World/SkyPlace.hpp"
 #include "RoamCore/Support/Sky.hpp"
+#include "RoamCore/Support/TravelMoment.hpp"
 
 namespace roam {
 
@@ -21,6 +22,8 @@ struct TravelWritingContext {
     std::vector<SkyPlace> skies;
     // A railway carries passengers at the city: lines of platforms and trains need it.
     bool railway = false;
+    // The moments of the trip the letter's other lines leave free: a line of another moment is not told.
+    MomentWindow moments;
 
     TravelWritingContext() = default;
     TravelWritingContext(const City& city, std::string_view date);

@@ -36,6 +36,23 @@ std::vector<std::optional<Sky::Need>> lineLights(const JsonObjectReader& r, cons
     return needs;
 }
 
+std::vector<std::optional<TravelMoment>> lineMoments(const JsonObjectReader& r, const JsonPath& path,
+                                                     const char* key) {
+    const std::vector<std::string> names =
+        r.optional<std::vector<std::string>>(key).value_or(std::vector<std::string>{});
+    const JsonPath list = path.key(key);
+    std::vector<std::optional<TravelMoment>> moments;
+    for (std::size_t at = 0; at < names.size(); ++at) {
+        const std::optional<TravelMoment> moment = enumFromText<TravelMoment>(names[at]);
+        if (!moment && !names[at].empty())
+            throwCorrupted(list.index(at),
+                           "A moment is \"boarding\", \"underway\", \"arriving\", "
+                           "\"landed\" or \"\"");
+        moments.push_back(moment);
+    }
+    return moments;
+}
+
 }  // namespace
 
 bool RideVehicle::hasValidNames() const {
@@ -81,6 +98,7 @@ RideVehicle RideVehicle::fromJson(const Json& json, const JsonPath& path) {
     v.crewLines = r.required<std::vector<Texts>>("crewLines");
     v.letterLines = r.required<std::vector<Texts>>("letterLines");
     v.letterLineLight = lineLights(r, path, "letterLineLight");
+    v.letterLineMoment = lineMoments(r, path, "letterLineMoment");
     v.crewLineLight = lineLights(r, path, "crewLineLight");
     if (const std::optional<std::string> light = r.optional<std::string>("departureLight")) {
         v.departureLight = Sky::needNamed(*light);
@@ -127,6 +145,12 @@ void to_json(Json& json, const RideVehicle& v) {
                 lights.emplace_back(need ? Sky::needName(*need) : std::string_view());
             w.put(key, lights);
         }
+    if (!v.letterLineMoment.empty()) {
+        std::vector<std::string> moments;
+        for (const std::optional<TravelMoment>& moment : v.letterLineMoment)
+            moments.emplace_back(moment ? enumText(*moment) : std::string_view());
+        w.put("letterLineMoment", moments);
+    }
     if (v.departureLight)
         w.put("departureLight", std::string(Sky::needName(*v.departureLight)));
     w.putIfPresent("sponsor", v.sponsor);

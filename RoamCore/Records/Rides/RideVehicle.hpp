@@ -11,6 +11,7 @@
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Sky.hpp"
 #include "RoamCore/Support/TransitTerrain.hpp"
+#include "RoamCore/Support/TravelMoment.hpp"
 
 namespace roam {
 
@@ -52,6 +53,9 @@ struct RideVehicle {
     // flight); empty, or an absent need, where a line may be told in any light. Stored as names, ""
     // for none.
     std::vector<std::optional<Sky::Need>> letterLineLight;
+    // The moment of the trip each letter line tells ("arriving" for the houses growing bigger below);
+    // empty, or an absent moment, where a line tells none. Stored as names, "" for none.
+    std::vector<std::optional<TravelMoment>> letterLineMoment;
     // The same for the crew lines ("sunrise-right" for the sunrise out of the right-hand windows).
     std::vector<std::optional<Sky::Need>> crewLineLight;
     // The light of the hours it runs at (a night train, a dawn boat): it departs only under a sky that

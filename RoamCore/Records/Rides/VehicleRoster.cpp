@@ -113,6 +113,8 @@ class RosterRules {
                 "At least two bilingual letter lines are required. Only {target} is supported.");
         if (!v.letterLineLight.empty() && v.letterLineLight.size() != v.letterLines.size())
             add(v, "vehicleLineLight", "A light for every letter line or for none");
+        if (!v.letterLineMoment.empty() && v.letterLineMoment.size() != v.letterLines.size())
+            add(v, "vehicleLineMoment", "A moment for every letter line or for none");
         if (!v.crewLineLight.empty() && v.crewLineLight.size() != v.crewLines.size())
             add(v, "vehicleLineLight", "A light for every crew line or for none");
         if (v.sponsor)

@@ -40,8 +40,16 @@ TransitLetterNotes transitNotes(const TravelWritingContent& content, const Trans
         stations.push_back(&earlier.station);
     }
     const TravelWritingContent::Transit& pools = transitPools(content, input.letter.terrain);
-    notes.scenery = textsOf(TravelWritingContent::pick(pools.scenery, context, random, scenery));
+    // The scenery opens the letter, the incident follows and the ride's line closes it: each tells a
+    // moment of the trip after the one before, so no letter comes down twice or looks ahead once down.
+    context.moments = MomentWindow{.after = std::nullopt, .before = input.rideMoment};
+    const TravelWritingContent::Entry* sceneryEntry =
+        TravelWritingContent::pick(pools.scenery, context, random, scenery);
+    if (sceneryEntry && sceneryEntry->moment)
+        context.moments.after = sceneryEntry->moment;
+    notes.scenery = textsOf(sceneryEntry);
     notes.incident = textsOf(TravelWritingContent::pick(pools.incidents, context, random, incidents));
+    context.moments = {};
     notes.station = textsOf(TravelWritingContent::pick(pools.stations, context, random, stations));
     return notes;
 }

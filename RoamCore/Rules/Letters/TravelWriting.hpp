@@ -24,6 +24,9 @@ struct TransitNotesInput {
     const std::vector<TransitLetterNotes>& previous;
     // Where and when the pet moved on the letter's day, whose skies a line's light needs.
     std::vector<SkyPlace> skies = {};
+    // The moment of the trip the day's ride line tells, which closes the letter: the notes tell only
+    // moments before it.
+    std::optional<TravelMoment> rideMoment = std::nullopt;
 };
 
 TransitLetterNotes transitNotes(const TravelWritingContent& content, const TransitNotesInput& input);

@@ -1,5 +1,6 @@
 #include "RoamCore/Rules/Rides/VehicleMail.hpp"
 
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/World/TransitMailContentFiles.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Sky.hpp"
@@ -41,6 +42,30 @@ Texts texts(const RideVehicle& vehicle, const City& target, std::uint32_t seed, 
     return TransitMailContent::render(vehicle.letterLines[fitting[*index]], target, "target", "");
 }
 
+std::optional<TravelMoment> momentOf(const RideVehicle& vehicle, const City& target,
+                                     const LocalizedText& rideTexts) {
+    for (std::size_t at = 0; at < vehicle.letterLines.size() && at < vehicle.letterLineMoment.size(); ++at)
+        if (vehicle.letterLineMoment[at] &&
+            TransitMailContent::render(vehicle.letterLines[at], target, "target", "") == rideTexts)
+            return vehicle.letterLineMoment[at];
+    return std::nullopt;
+}
+
+std::optional<TravelMoment> rideMoment(const JourneyState& journey, const Letter& letter,
+                                       const CityCatalog& catalog) {
+    const auto day = journey.days.find(letter.date);
+    if (day == journey.days.end() || !day->second.rideTexts || !letter.transitTargetId ||
+        !letter.arrivals.empty() || day->second.rideTripNumber != letter.tripNumber)
+        return std::nullopt;
+    const City target = catalog.city(*letter.transitTargetId);
+    for (const std::optional<std::string>& id :
+         {day->second.scheduledRideVehicleId, day->second.rideVehicleId})
+        if (const RideVehicle* vehicle = id ? catalog.vehicles().vehicle(*id) : nullptr)
+            if (const std::optional<TravelMoment> moment = momentOf(*vehicle, target, *day->second.rideTexts))
+                return moment;
+    return std::nullopt;
+}
+
 std::optional<Texts> join(const std::optional<Texts>& first, const std::optional<Texts>& second) {
     if (!first)
         return second;
@@ -56,11 +81,13 @@ std::optional<Texts> join(const std::optional<Texts>& first, const std::optional
 }
 
 namespace {
-void appendTexts(Texts& body, const Texts& rideTexts) {
+void appendTexts(Texts& body, const Texts& rideTexts, bool first = false) {
     for (const auto& [language, ride] : rideTexts) {
         std::string& text = body[language];
         if (text.empty())
             text = ride;
+        else if (first)
+            text = ride + std::string(kParagraphBreak) + text;
         else
             text.append(kParagraphBreak).append(ride);
     }
@@ -72,9 +99,9 @@ void append(std::optional<Texts>& body, const std::optional<Texts>& rideTexts) {
         appendTexts(*body, *rideTexts);
 }
 
-void append(Letter& letter) {
+void append(Letter& letter, const std::optional<TravelMoment>& moment) {
     if (letter.texts && letter.rideTexts)
-        appendTexts(*letter.texts, *letter.rideTexts);
+        appendTexts(*letter.texts, *letter.rideTexts, moment == TravelMoment::boarding);
 }
 
 }  // namespace roam::VehicleMail

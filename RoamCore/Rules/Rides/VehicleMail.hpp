@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Records/Rides/RideVehicle.hpp"
 #include "RoamCore/Records/World/City.hpp"
@@ -15,6 +16,8 @@
 #include "RoamCore/Support/Random.hpp"
 
 namespace roam {
+
+class CityCatalog;
 
 // The ride's line in the day's letter: one of the vehicle's letter lines with {target} filled.
 namespace VehicleMail {
@@ -38,6 +41,16 @@ LocalizedText texts(const RideVehicle& vehicle, const City& target, std::uint32_
                     std::int64_t tripNumber, std::string_view date, std::int64_t segmentIndex,
                     const std::optional<LineSky>& sky);
 
+// The moment of the trip a ride text of the vehicle tells: that of the letter line it was written from
+// for `target`; absent for a text of no such line or of a line of no moment.
+std::optional<TravelMoment> momentOf(const RideVehicle& vehicle, const City& target,
+                                     const LocalizedText& rideTexts);
+
+// The moment of the trip the ride line of the letter's day tells, for a letter on the move whose day
+// boarded a ride of its trip; absent otherwise, and for a line of no moment.
+std::optional<TravelMoment> rideMoment(const JourneyState& journey, const Letter& letter,
+                                       const CityCatalog& catalog);
+
 // Whether the vehicle's letter line at `index` may be told under that sky.
 bool lineFits(const RideVehicle& vehicle, std::size_t index, const std::optional<LineSky>& sky);
 
@@ -46,9 +59,10 @@ bool lineFits(const RideVehicle& vehicle, std::size_t index, const std::optional
 std::optional<LocalizedText> join(const std::optional<LocalizedText>& first,
                                   const std::optional<LocalizedText>& second);
 
-// Ends the letter's body with its ride text, language by language. Nothing changes without ride
-// texts or without body texts; appending twice adds the ride text twice.
-void append(Letter& letter);
+// Ends the letter's body with its ride text, language by language, or opens it with a text of the
+// boarding (`moment`), which comes before the trip under way. Nothing changes without ride texts or
+// without body texts; appending twice adds the ride text twice.
+void append(Letter& letter, const std::optional<TravelMoment>& moment = std::nullopt);
 void append(std::optional<LocalizedText>& body, const std::optional<LocalizedText>& rideTexts);
 
 }  // namespace VehicleMail

@@ -251,9 +251,14 @@ std::string LetterTruth::nearCity(const JourneyState& journey, double withinKm) 
 
 LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
     : catalog_(catalog), petName_(std::move(petName)) {
-    for (const Story& story : catalog_.stories().all())
+    for (const Story& story : catalog_.stories().all()) {
         if (story.requirements.light)
             storyLights_[story.id] = *story.requirements.light;
+        // A story of the trip tells it under way ("I am on a plane to…", "Halfway to…").
+        if (story.kind == "transit")
+            if (const auto english = story.text.find("en"); english != story.text.end())
+                addMomentLine(english->second, TravelMoment::underway);
+    }
     if (const std::optional<TravelWritingContent>& writing = catalog_.travelWriting())
         for (const TravelWritingContent::Transit* transit :
              {&writing->transit, writing->transitSea ? &*writing->transitSea : nullptr,
@@ -265,10 +270,47 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
                             roadLights_.emplace_back(entry.texts, *entry.light);
                         if (entry.railway)
                             railwayLines_.push_back(entry.texts);
+                        if (entry.moment)
+                            addMomentLine(entry.texts.at("en"), *entry.moment);
                     }
+    for (const RideVehicle& vehicle : catalog_.vehicles().all())
+        for (std::size_t at = 0; at < vehicle.letterLines.size() && at < vehicle.letterLineMoment.size();
+             ++at)
+            if (vehicle.letterLineMoment[at])
+                addMomentLine(vehicle.letterLines[at].at("en"), *vehicle.letterLineMoment[at]);
     for (const RoadClue& clue : catalog_.roadClues().clues)
         if (clue.light)
             clueLights_.emplace_back(clue.texts.at("en"), *clue.light);
+}
+
+void LetterTruth::addMomentLine(const std::string& english, TravelMoment moment) {
+    // A line names its target city and the like: its longest stretch between slots is what every
+    // telling of the line shares.
+    std::string words;
+    for (std::size_t from = 0; from <= english.size();) {
+        const std::size_t slot = std::min(english.find('{', from), english.size());
+        if (slot - from > words.size())
+            words = english.substr(from, slot - from);
+        const std::size_t close = english.find('}', slot);
+        from = close == std::string::npos ? english.size() + 1 : close + 1;
+    }
+    momentLines_.emplace_back(std::move(words), moment);
+}
+
+void LetterTruth::checkMoments(const Letter& letter, const LetterText& en, const Add& add) const {
+    if (letter.kind != Letter::Kind::daily)
+        return;
+    std::vector<std::pair<std::size_t, TravelMoment>> told;  // where in the letter, which moment
+    for (const auto& [words, moment] : momentLines_)
+        if (const std::size_t at = en.voice.find(words); at != std::string::npos)
+            told.emplace_back(at, moment);
+    std::sort(told.begin(), told.end());
+    for (std::size_t i = 1; i < told.size(); ++i)
+        if (!(told[i - 1].second < told[i].second))
+            add("moments", letter,
+                std::string(told[i - 1].second == told[i].second ? "told twice: " : "out of order: ") +
+                    std::string(enumText(told[i - 1].second)) + " then " +
+                    std::string(enumText(told[i].second)));
 }
 
 const std::vector<std::string>& LetterTruth::rules() {
@@ -279,7 +321,7 @@ const std::vector<std::string>& LetterTruth::rules() {
         "landscape",    "climate",        "coast",        "homeAway",   "festivalPlace", "flightKm",
         "percent",      "mainland",       "pronoun",      "pasted",     "slips",         "light",
         "closingEcho",  "comparisonEcho", "shortEcho",    "inland",     "ownCountry",    "size",
-        "festivalKept", "railway",        "dayFigures",   "serialHome"};
+        "festivalKept", "railway",        "dayFigures",   "serialHome", "moments"};
     return all;
 }
 
@@ -749,6 +791,7 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
         checkFestivalKept(letter, journey, add);
         checkDayFigures(letter, en, journey, calendar, add);
         checkSerialHome(letter, en, journey, add);
+        checkMoments(letter, en, add);
         if (letter.kind == Letter::Kind::daily) {
             if (!firstLetterCity && !letter.arrivals.empty())
                 firstLetterCity = letter.cityId;

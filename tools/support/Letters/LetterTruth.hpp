@@ -69,6 +69,8 @@
 //   serialHome     a serial chapter of a harbour told to a home off the coast, of a desert or mountains
 //                  told to a home more than 500 km from any city the catalog tags so, or of a night train
 //                  told to a home no railway reaches
+//   moments        a letter on the move that tells one moment of the trip twice (two descents) or out of
+//                  order (a look ahead after the landing), by the moments its lines are tagged with
 
 #include <cstdint>
 #include <functional>
@@ -84,6 +86,7 @@
 #include "RoamCore/Records/World/Coordinate.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Sky.hpp"
+#include "RoamCore/Support/TravelMoment.hpp"
 #include "tools/support/Letters/MailFixture.hpp"
 
 namespace roam::test {
@@ -205,6 +208,10 @@ class LetterTruth {
     // The rule on serial chapters whose land the reader's home does not have.
     void checkSerialHome(const Letter& letter, const LetterText& en, const JourneyState& journey,
                          const Add& add) const;
+    // Notes a line that tells a moment of the trip, by the words every telling of it shares.
+    void addMomentLine(const std::string& english, TravelMoment moment);
+    // The rule on moments of the trip told twice or out of order.
+    void checkMoments(const Letter& letter, const LetterText& en, const Add& add) const;
     // The rule on words told again too soon.
     static void checkEchoes(const JourneyState& journey, const Calendar& calendar, const Add& add);
 
@@ -215,6 +222,8 @@ class LetterTruth {
     std::vector<std::pair<LocalizedText, Sky::Need>> roadLights_;  // the road lines that need a light
     std::vector<LocalizedText> railwayLines_;                      // the road lines that need a railway
     std::vector<std::pair<std::string, Sky::Need>> clueLights_;    // the road clues that do, in English
+    std::vector<std::pair<std::string, TravelMoment>>
+        momentLines_;  // the lines that tell a moment, in English
     std::optional<Instant> lastScan_;
 };
 

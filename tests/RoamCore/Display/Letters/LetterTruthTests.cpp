@@ -636,6 +636,28 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
                  (*letter->texts)["en"] = "The mailbags have sat in a corner of the platform ever since.";
              return letter;
          }},
+        // A flight letter that comes down twice, and one that looks ahead once down.
+        {"moments",
+         [&](JourneyState& journey) {
+             Letter* letter = firstLetter(journey, [](const Letter& l) { return l.transitNotes && l.texts; });
+             if (letter != nullptr)
+                 (*letter->texts)["en"] =
+                     "As we came down my ears buzzed, and I had to swallow hard a few times before they "
+                     "cleared.\n\nAs we came down, the houses in the window grew bigger and bigger, and Apia "
+                     "was not far away.";
+             return letter;
+         }},
+        {"moments",
+         [&](JourneyState& journey) {
+             Letter* letter = firstLetter(journey, [](const Letter& l) { return l.transitNotes && l.texts; });
+             if (letter != nullptr)
+                 (*letter->texts)["en"] =
+                     "The seaplane touched down in Coal Harbour, its floats cutting two white wakes, and the "
+                     "towers of Apia stood right in front of me.\n\nI am on a plane to Apia. The clouds "
+                     "outside look like a huge cotton field, so bright in the sun that I can hardly keep my "
+                     "eyes open.";
+             return letter;
+         }},
         {"light",
          [&](JourneyState& journey) {
              // A road line of the night told of a day on which the pet moved only in broad daylight.

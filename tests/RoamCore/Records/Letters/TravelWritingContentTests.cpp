@@ -378,6 +378,46 @@ TEST(TravelWritingContent, PickTellsARailwayLineOnlyWhereOneRuns) {
     EXPECT_EQ(brokenRule(detail), "Only road lines can need a railway: b-rail");
 }
 
+// A line of a moment of the trip is drawn only where the letter's other lines leave that moment free: after
+// the moment told before it and before the one told after it; telling a moment makes no line more
+// specific, and a pool's unconditional line tells none.
+TEST(TravelWritingContent, PickTellsAMomentOnlyInsideTheLettersWindow) {
+    TravelWritingContent::Entry boarding = made("boarding");
+    boarding.moment = TravelMoment::boarding;
+    TravelWritingContent::Entry arriving = made("arriving");
+    arriving.moment = TravelMoment::arriving;
+    const std::vector<TravelWritingContent::Entry> entries{made("plain"), boarding, arriving};
+    struct Case {
+        MomentWindow window;
+        std::set<std::string> drawn;
+    };
+    const std::array cases{
+        Case{{}, {"plain", "boarding", "arriving"}},
+        Case{{.after = std::nullopt, .before = TravelMoment::arriving}, {"plain", "boarding"}},
+        Case{{.after = TravelMoment::boarding, .before = std::nullopt}, {"plain", "arriving"}},
+        Case{{.after = TravelMoment::arriving, .before = std::nullopt}, {"plain"}},
+        Case{{.after = TravelMoment::boarding, .before = TravelMoment::arriving}, {"plain"}},
+    };
+    for (const Case& c : cases) {
+        TravelWritingContext context(cityAt(45), "2026-07-10");
+        context.moments = c.window;
+        std::set<std::string> drawn;
+        for (std::uint64_t seed = 0; seed < 60; ++seed) {
+            SplitMix64 random(seed);
+            drawn.insert(TravelWritingContent::pick(entries, context, random)->id);
+        }
+        EXPECT_EQ(drawn, c.drawn) << drawn.size();
+    }
+    Json file = validFile();
+    for (Json& scenery : file["transit"]["scenery"])
+        scenery["moment"] = "arriving";
+    EXPECT_NE(brokenRule(file), "");
+    Json detail = validFile();
+    detail["basic"]["details"].push_back(entry("b-down"));
+    detail["basic"]["details"].back()["moment"] = "landed";
+    EXPECT_EQ(brokenRule(detail), "Only road lines can tell a moment of the trip: b-down");
+}
+
 std::filesystem::path shippedContent() {
     return std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
 }
@@ -428,6 +468,44 @@ TEST(TravelWritingContent, TransitNotesFollowTerrainSeedAndEarlierLetters) {
     EXPECT_NE(next.scenery, landLines.scenery);
     EXPECT_NE(next.incident, landLines.incident);
     EXPECT_NE(next.station, landLines.station);
+}
+
+// A flight letter to an island comes down once: its scenery and its incident never both tell the descent,
+// and neither does when the day's ride line tells it (Letter 368 came down three times on its way to
+// Apia); the story of the trip under way is told after them, so before it they tell no descent either.
+TEST(TravelWritingContent, TransitNotesTellEachMomentOfTheTripOnceAndInOrder) {
+    const CityCatalog& catalog = shippedCatalog();
+    const TravelWritingContent& content = *catalog.travelWriting();
+    const City apia = *catalog.find("q36260");
+    const auto momentOf = [&](const std::vector<TravelWritingContent::Entry>& pool,
+                              const LocalizedText& texts) {
+        const auto found =
+            std::find_if(pool.begin(), pool.end(), [&](const auto& e) { return e.texts == texts; });
+        return found == pool.end() ? std::nullopt : found->moment;
+    };
+    const std::vector<TransitLetterNotes> none;
+    struct Case {
+        std::optional<TravelMoment> next;  // the moment the letter tells after its notes
+        bool descentDrawn;                 // a note of the descent is drawn in some letter
+    };
+    for (const Case c : {Case{std::nullopt, true}, Case{TravelMoment::arriving, false},
+                         Case{TravelMoment::underway, false}}) {
+        bool descentDrawn = false;
+        for (std::int64_t id = 1; id <= 200; ++id) {
+            const Letter letter = roadLetter(id, "2026-07-01", TransitTerrain::air);
+            const TransitLetterNotes notes =
+                TravelWriting::transitNotes(content, {letter, apia, 99, catalog, none, {}, c.next});
+            const auto scenery = momentOf(content.transitAir->scenery, notes.scenery);
+            const auto incident = momentOf(content.transitAir->incidents, notes.incident);
+            descentDrawn = descentDrawn || scenery || incident;
+            EXPECT_FALSE(scenery && incident && *scenery >= *incident) << id;
+            if (c.next) {
+                EXPECT_FALSE(scenery && *scenery >= *c.next) << id;
+                EXPECT_FALSE(incident && *incident >= *c.next) << id;
+            }
+        }
+        EXPECT_EQ(descentDrawn, c.descentDrawn);
+    }
 }
 
 // Journeys of a year of letters in every terrain, to a spread of destinations in every season, each

@@ -126,5 +126,39 @@ TEST(VehicleMail, AppendEndsTheBodyWithTheRideText) {
     EXPECT_EQ(missingLanguage.texts, bilingual("今天。\n\n坐了车。", "Rode the bus."));
 }
 
+// A ride line knows the moment of the trip it tells, for the target it was written for; a line of the
+// boarding opens the body, before the trip under way, and any other closes it.
+TEST(VehicleMail, ALineOfTheBoardingOpensTheBodyAndTheOthersCloseIt) {
+    RideVehicle v = test::validVehicle("flight", RideVehicle::Tier::scheduled);
+    v.letterLines = {bilingual("起飞前我往{target}挥手。", "Before take-off I waved toward {target}."),
+                     bilingual("我在飞机上。", "I am aboard."),
+                     bilingual("下降了，{target}到了。", "We came down into {target}.")};
+    v.letterLineMoment = {TravelMoment::boarding, std::nullopt, TravelMoment::arriving};
+    City apia;
+    apia.id = "apia";
+    apia.names = bilingual("阿皮亚", "Apia");
+    City suva = apia;
+    suva.names = bilingual("苏瓦", "Suva");
+    EXPECT_EQ(VehicleMail::momentOf(
+                  v, apia, bilingual("起飞前我往阿皮亚挥手。", "Before take-off I waved toward Apia.")),
+              TravelMoment::boarding);
+    EXPECT_EQ(VehicleMail::momentOf(v, apia, bilingual("下降了，阿皮亚到了。", "We came down into Apia.")),
+              TravelMoment::arriving);
+    EXPECT_EQ(VehicleMail::momentOf(v, suva, bilingual("下降了，阿皮亚到了。", "We came down into Apia.")),
+              std::nullopt);
+    EXPECT_EQ(VehicleMail::momentOf(v, apia, bilingual("我在飞机上。", "I am aboard.")), std::nullopt);
+
+    Letter letter;
+    letter.texts = bilingual("我在去阿皮亚的路上。", "I am on my way to Apia.");
+    letter.rideTexts = bilingual("起飞前我往阿皮亚挥手。", "Before take-off I waved toward Apia.");
+    Letter arriving = letter;
+    arriving.rideTexts = bilingual("下降了，阿皮亚到了。", "We came down into Apia.");
+    VehicleMail::append(letter, TravelMoment::boarding);
+    EXPECT_EQ(letter.texts->at("en"), "Before take-off I waved toward Apia.\n\nI am on my way to Apia.");
+    EXPECT_EQ(letter.texts->at("zh-Hans"), "起飞前我往阿皮亚挥手。\n\n我在去阿皮亚的路上。");
+    VehicleMail::append(arriving, TravelMoment::arriving);
+    EXPECT_EQ(arriving.texts->at("en"), "I am on my way to Apia.\n\nWe came down into Apia.");
+}
+
 }  // namespace
 }  // namespace roam
