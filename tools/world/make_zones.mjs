@@ -8,7 +8,7 @@
 // its own history (Broken Hill apart from Adelaide), so the country of the zone matches the city's.
 //
 //     cd tools/world/.work && npm install geo-tz@8.1.10 && cd ../../..
-//     node tools/world/make_zones.mjs            # writes tools/world/sources/city-zones.tsv
+//     node tools/world/make_zones.mjs            # writes sources/city-zones.tsv and world/city-zones.tsv
 //
 // A city whose point falls in the sea (a harbour city placed off its shore) takes the zone of the nearest
 // land within 5 km; one in a disputed area, where the data lists two zones, takes the zone of its own
@@ -111,5 +111,9 @@ if (faults.length) {
   console.error(faults.join("\n"));
   process.exit(1);
 }
-fs.writeFileSync(out, "id\ttimezone\n" + rows.join("\n") + "\n");
-console.log(`${rows.length} city zones written to ${path.relative(root, out)}`);
+// The application reads the same table to know which cities keep the reader's own clock.
+const bundled = path.join(content, "world", "city-zones.tsv");
+for (const file of [out, bundled]) {
+  fs.writeFileSync(file, "id\ttimezone\n" + rows.join("\n") + "\n");
+  console.log(`${rows.length} city zones written to ${path.relative(root, file)}`);
+}

@@ -57,7 +57,8 @@ struct CatalogModule {
 //
 //   manifest.json · cities (world/cities.tsv, world/city-tags.tsv, cities/*.json)
 //   items/*.json · pets/*.json with sprites/palette.json, eggs.json, icons.json and wardrobe.json (optional)
-//   tags.json, wish.json (narrow wish cities checked against every city id) · world/hubs.json (optional)
+//   tags.json, wish.json (narrow wish cities checked against every city id) · world/city-zones.tsv,
+//   world/hubs.json (each optional)
 //   world/vehicles.json, sprites/vehicles.json (optional; roster checked with the palette symbols)
 //   countries.json · stories/*.json · boxes.json (builds the item library)
 //   - weekly-mail.json · road-clues.json · road-snacks.json, short-note-lines.json (each optional)
@@ -101,6 +102,8 @@ constexpr std::array catalogModules{
                       draft.modules.wishes = std::move(wishes);
                   },
                   1},
+    CatalogModule{"world/city-zones.tsv", Need::optional,
+                  [](CatalogDraft& draft) { draft.modules.zones = CityZones::read(draft.directory); }},
     CatalogModule{"world/hubs.json", Need::optional,
                   [](CatalogDraft& draft) { draft.modules.hubs = JourneyHub::read(draft.directory); }},
     CatalogModule{"world/vehicles.json", Need::optional,

@@ -48,6 +48,7 @@
 #include "RoamCore/Records/World/City.hpp"
 #include "RoamCore/Records/World/CityContent.hpp"
 #include "RoamCore/Records/World/CityListCache.hpp"
+#include "RoamCore/Records/World/CityZones.hpp"
 #include "RoamCore/Records/World/Coordinate.hpp"
 #include "RoamCore/Support/Language.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
@@ -68,6 +69,7 @@ class CityCatalog {
         PetCatalog pets;
         WishContent wishes;             // "tags.json", "wish.json"
         std::vector<JourneyHub> hubs;   // "world/hubs.json"; empty when the file is absent
+        CityZones zones;                // "world/city-zones.tsv"; empty when the file is absent
         VehicleRoster vehicles;         // "world/vehicles.json", "sprites/vehicles.json"; empty when absent
         CountryNames countries;         // "countries.json"
         WeeklyMailContent weeklyMail;   // "weekly-mail.json"
@@ -204,6 +206,7 @@ class CityCatalog {
     const UsageEventContent& usageEvents() const { return storage_->modules.usageEvents; }
     const RegularStampContent& regularStamps() const { return storage_->modules.regularStamps; }
     const RoadClueContent& roadClues() const { return storage_->modules.roadClues; }
+    const CityZones& zones() const { return storage_->modules.zones; }
     const std::optional<std::filesystem::path>& sourceDirectory() const { return storage_->sourceDirectory; }
     std::uint64_t generation() const { return storage_->generation; }
     const Storage& storage() const { return *storage_; }

@@ -178,14 +178,27 @@ std::set<std::string> kindsLately(const JourneyState& journey, const DailyLetter
     return kinds;
 }
 
-// Whether a note tells the reader what their home already shows them: their own country's clock and
-// feasts, a feast their home keeps too, or the sun of their own latitude.
-bool knownAtHome(const Story& note, const City& city, const City& home, const CityCatalog& catalog) {
+// What the reader's home shows them on the letter's day: the city they live in, and their clock then.
+struct ReaderHome {
+    const City& city;
+    const Calendar& calendar;       // in the reader's own time zone
+    std::optional<Instant> dayEnd;  // the end of the letter's day; absent for a day that does not parse
+};
+
+// Whether a note tells the reader what their home already shows them: a clock set as theirs is that day
+// (a city of another country on the same offset too; by country where the city's zone is not known),
+// their own country's feasts, a feast their home keeps too, or the sun of their own latitude.
+bool knownAtHome(const Story& note, const City& city, const ReaderHome& reader, const CityCatalog& catalog) {
+    const City& home = reader.city;
     const std::optional<std::string> kind = noteKind(note.id);
     if (!kind)
         return false;
-    if (*kind == "clock")
+    if (*kind == "clock") {
+        if (const std::optional<int> offset =
+                reader.dayEnd ? catalog.zones().utcOffset(city, *reader.dayEnd) : std::nullopt)
+            return *offset == reader.calendar.utcOffset(*reader.dayEnd);
         return city.countryCode == home.countryCode;
+    }
     if (*kind == "daylight" || *kind == "noon" || *kind == "overhead")
         return std::abs(city.lat - home.lat) < ownLatitudeBand;
     if (*kind != "feast")
@@ -207,7 +220,7 @@ bool knownAtHome(const Story& note, const City& city, const City& home, const Ci
 
 // The city's notes a visit may not tell: those told in the city before (a note is told there once),
 // those of a kind told within the month, and those the reader knows from home.
-std::set<std::string> barredNotes(const StoryLibrary& library, const City& city, const City& home,
+std::set<std::string> barredNotes(const StoryLibrary& library, const City& city, const ReaderHome& home,
                                   const ArrivalsTold& told, const std::set<std::string>& kindsLately,
                                   const CityCatalog& catalog) {
     std::set<std::string> barred;
@@ -393,6 +406,7 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
     // not a day. Set once a stop's story or line was one of its city's notes.
     bool noted = false;
     const City home = input.catalog.city(input.journey.homeCityId);
+    const ReaderHome reader{home, input.calendar, DayKey::end(letter.date, input.calendar)};
     std::set<std::string> kinds = kindsLately(input.journey, context, letter);
 
     for (std::size_t i = 0; i < arrivals.size(); ++i) {
@@ -420,7 +434,7 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
                 texts && notedLately(input.journey, letter, texts->at("en")))
                 avoided.insert(note->id);
         const std::set<std::string> barred =
-            barredNotes(context.tripStories, city, home, told.stories, kinds, input.catalog);
+            barredNotes(context.tripStories, city, reader, told.stories, kinds, input.catalog);
         // A note told as the first piece of a letter could stand as the whole of it: it comes as a line
         // beside the stop's story instead. After a note, a letter tells no other.
         std::set<std::string> notToTell = barred;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
+#include "RoamCore/Engines/Care/StoryChoice.hpp"
 #include "RoamCore/Records/Letters/LetterText.hpp"
 #include "RoamCore/Records/Rides/RideRules.hpp"
 #include "RoamCore/Records/Usage/TokenRates.hpp"
@@ -297,6 +298,31 @@ void LetterTruth::addMomentLine(const std::string& english, TravelMoment moment)
     momentLines_.emplace_back(std::move(words), moment);
 }
 
+void LetterTruth::checkOwnClock(const Letter& letter, const JourneyState& journey, const Calendar& calendar,
+                                const Add& add) const {
+    if (letter.kind != Letter::Kind::daily)
+        return;
+    const std::optional<Instant> dayEnd = DayKey::end(letter.date, calendar);
+    if (!dayEnd)
+        return;
+    std::vector<std::pair<std::string, std::string>> notes;  // (city, note) the letter told
+    for (const Letter::ArrivalStory& story : letter.arrivalStories)
+        notes.emplace_back(story.cityId, story.storyId);
+    if (letter.cityNote)
+        notes.emplace_back(letter.cityNote->cityId, letter.cityNote->id);
+    const int own = calendar.utcOffset(*dayEnd);
+    const std::string& homeCountry = catalog_.city(journey.homeCityId).countryCode;
+    for (const auto& [cityId, noteId] : notes) {
+        if (CareEngine::noteKind(noteId) != std::optional<std::string>("clock"))
+            continue;
+        const City city = catalog_.city(cityId);
+        const std::optional<int> offset = catalog_.zones().utcOffset(city, *dayEnd);
+        if (offset ? *offset == own : city.countryCode == homeCountry)
+            add("ownClock", letter,
+                "the clock of " + cityId + " told to a reader on the same clock: " + noteId);
+    }
+}
+
 void LetterTruth::checkMoments(const Letter& letter, const LetterText& en, const Add& add) const {
     if (letter.kind != Letter::Kind::daily)
         return;
@@ -321,7 +347,7 @@ const std::vector<std::string>& LetterTruth::rules() {
         "landscape",    "climate",        "coast",        "homeAway",   "festivalPlace", "flightKm",
         "percent",      "mainland",       "pronoun",      "pasted",     "slips",         "light",
         "closingEcho",  "comparisonEcho", "shortEcho",    "inland",     "ownCountry",    "size",
-        "festivalKept", "railway",        "dayFigures",   "serialHome", "moments"};
+        "festivalKept", "railway",        "dayFigures",   "serialHome", "moments",       "ownClock"};
     return all;
 }
 
@@ -792,6 +818,7 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
         checkDayFigures(letter, en, journey, calendar, add);
         checkSerialHome(letter, en, journey, add);
         checkMoments(letter, en, add);
+        checkOwnClock(letter, journey, calendar, add);
         if (letter.kind == Letter::Kind::daily) {
             if (!firstLetterCity && !letter.arrivals.empty())
                 firstLetterCity = letter.cityId;

@@ -71,6 +71,7 @@
 //                  told to a home no railway reaches
 //   moments        a letter on the move that tells one moment of the trip twice (two descents) or out of
 //                  order (a look ahead after the landing), by the moments its lines are tagged with
+//   ownClock       a city's clock note told to a reader whose own clock shows the same time that day
 
 #include <cstdint>
 #include <functional>
@@ -210,6 +211,9 @@ class LetterTruth {
                          const Add& add) const;
     // Notes a line that tells a moment of the trip, by the words every telling of it shares.
     void addMomentLine(const std::string& english, TravelMoment moment);
+    // The rule on a clock note of a city on the reader's own clock.
+    void checkOwnClock(const Letter& letter, const JourneyState& journey, const Calendar& calendar,
+                       const Add& add) const;
     // The rule on moments of the trip told twice or out of order.
     void checkMoments(const Letter& letter, const LetterText& en, const Add& add) const;
     // The rule on words told again too soon.

@@ -658,6 +658,22 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
                      "eyes open.";
              return letter;
          }},
+        // A clock note of a city whose clock that day is the reader's own.
+        {"ownClock",
+         [&](JourneyState& journey) {
+             const Calendar& calendar = simulation.calendar();
+             Letter* letter = firstLetter(journey, [&](const Letter& l) {
+                 const std::optional<Instant> end = DayKey::end(l.date, calendar);
+                 const std::optional<int> offset = end ? test::bundledCatalog().zones().utcOffset(
+                                                             test::bundledCatalog().city(l.cityId), *end)
+                                                       : std::nullopt;
+                 return arrival(l) && offset == calendar.utcOffset(*end);
+             });
+             if (letter != nullptr)
+                 letter->cityNote =
+                     Letter::CityNote{letter->cityId, "arrival-" + letter->cityId + "-note-atlas-clock"};
+             return letter;
+         }},
         {"light",
          [&](JourneyState& journey) {
              // A road line of the night told of a day on which the pet moved only in broad daylight.

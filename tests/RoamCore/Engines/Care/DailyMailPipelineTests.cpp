@@ -436,6 +436,61 @@ TEST(DailyMailPipeline, ACityNoteIsToldOnceThereOneKindAMonthAndOnlyAsNews) {
     }
 }
 
+// A clock note is news by the clock, not the country: a city on the reader's own offset that day is not
+// told it (Irkutsk to a reader on China's clock), a city whose offset parts from the reader's only in
+// summer is told it then, and a city of no known zone falls back to its country.
+TEST(DailyMailPipeline, AClockNoteIsNotToldWhereTheClockIsTheReadersOwnThatDay) {
+    const auto place = [](std::string id, std::string country) {
+        City c = city(std::move(id));
+        c.countryCode = std::move(country);
+        return c;
+    };
+    CityContent cities;
+    cities.cities = {place("irkutsk", "RU"), place("tokyo", "JP"), place("reykjavik", "IS"),
+                     place("london", "GB"),  place("lhasa", "CN"), place("osaka", "JP")};
+    CityCatalog::Modules modules;
+    modules.zones.zoneByCity = {{"irkutsk", "Asia/Irkutsk"},
+                                {"tokyo", "Asia/Tokyo"},
+                                {"reykjavik", "Atlantic/Reykjavik"},
+                                {"london", "Europe/London"},
+                                {"lhasa", "Asia/Shanghai"}};
+    const CityCatalog catalog = CityCatalog::build(std::move(cities), std::move(modules));
+    struct Case {
+        const char* home;
+        const char* zone;  // the reader's clock
+        const char* city;  // the note's
+        const char* date;
+        bool told;
+    };
+    const std::array cases{
+        Case{"lhasa", "Asia/Shanghai", "irkutsk", "2026-05-04", false},     // both eight hours ahead
+        Case{"lhasa", "Asia/Shanghai", "tokyo", "2026-05-04", true},        // nine
+        Case{"london", "Europe/London", "reykjavik", "2026-01-14", false},  // Greenwich time in winter
+        Case{"london", "Europe/London", "reykjavik", "2026-07-14", true},   // an hour apart in summer
+        Case{"tokyo", "Asia/Tokyo", "osaka", "2026-05-04", false},          // no zone: the home's country
+        Case{"lhasa", "Asia/Shanghai", "osaka", "2026-05-04", true},        // no zone: another country
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.catalog = catalog;
+        f.calendar = Calendar::gregorian(c.zone);
+        f.journey.homeCityId = c.home;
+        const std::string id = std::string("arrival-") + c.city + "-note-atlas-clock";
+        Story note = story(id, c.city);
+        note.text = {{"en", "From my notebook in {city}: the clocks."},
+                     {"zh-Hans", "在{city}，我在本子上记下：钟表。"}};
+        f.stories = StoryLibrary({story("road-a"), story("road-b"), story("road-c"), note}, {});
+        Letter& letter = f.add(Letter::Kind::daily, 1, c.date);
+        letter.cityId = c.city;
+        letter.arrivals = {c.city};
+        letter.deliverAt = *DayKey::date(c.date, f.calendar);
+        f.process();
+        const Letter& done = f.journey.letters.back();
+        EXPECT_EQ(done.texts->at("en").find("the clocks") != std::string::npos, c.told)
+            << c.city << " to " << c.zone << " on " << c.date << ": " << done.texts->at("en");
+    }
+}
+
 TEST(DailyMailPipeline, ALetterWithItsTextsKeepsThemYetLandsItsBookkeeping) {
     Fixture f;
     Letter& letter = f.add(Letter::Kind::daily, 4);
