@@ -220,6 +220,7 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
         {"items", true},
         {"pets", false},
         {"tags.json", true},
+        {"world/city-zones.tsv", false},
         {"world/hubs.json", false},
         {"world/vehicles.json", false},
         {"countries.json", true},
