@@ -18,39 +18,38 @@ bool allParagraphs(const std::vector<Texts>& lines, const std::set<std::string>&
            });
 }
 
-// The light each line of a list needs, by its place; "" for a line of any light.
-std::vector<std::optional<Sky::Need>> lineLights(const JsonObjectReader& r, const JsonPath& path,
-                                                 const char* key) {
+// What marks each line of a list, by its place, as `named` reads its name; "" for a line of no mark.
+template <typename Mark, typename Named>
+std::vector<std::optional<Mark>> lineMarks(const JsonObjectReader& r, const JsonPath& path, const char* key,
+                                           Named named, const char* refusal) {
     const std::vector<std::string> names =
         r.optional<std::vector<std::string>>(key).value_or(std::vector<std::string>{});
     const JsonPath list = path.key(key);
-    std::vector<std::optional<Sky::Need>> needs;
+    std::vector<std::optional<Mark>> marks;
     for (std::size_t at = 0; at < names.size(); ++at) {
-        const std::optional<Sky::Need> need = Sky::needNamed(names[at]);
-        if (!need && !names[at].empty())
-            throwCorrupted(list.index(at),
-                           "A light is \"day\", \"lit\", \"dark\", \"dawn\", \"dusk\", "
-                           "\"sunrise-ahead\", \"sunrise-right\" or \"\"");
-        needs.push_back(need);
+        const std::optional<Mark> mark = named(names[at]);
+        if (!mark && !names[at].empty())
+            throwCorrupted(list.index(at), refusal);
+        marks.push_back(mark);
     }
-    return needs;
+    return marks;
 }
 
+// The light each line of a list needs; "" for a line of any light.
+std::vector<std::optional<Sky::Need>> lineLights(const JsonObjectReader& r, const JsonPath& path,
+                                                 const char* key) {
+    return lineMarks<Sky::Need>(
+        r, path, key, [](const std::string& name) { return Sky::needNamed(name); },
+        "A light is \"day\", \"lit\", \"dark\", \"dawn\", \"dusk\", "
+        "\"sunrise-ahead\", \"sunrise-right\" or \"\"");
+}
+
+// The moment of the trip each line of a list tells; "" for a line of none.
 std::vector<std::optional<TravelMoment>> lineMoments(const JsonObjectReader& r, const JsonPath& path,
                                                      const char* key) {
-    const std::vector<std::string> names =
-        r.optional<std::vector<std::string>>(key).value_or(std::vector<std::string>{});
-    const JsonPath list = path.key(key);
-    std::vector<std::optional<TravelMoment>> moments;
-    for (std::size_t at = 0; at < names.size(); ++at) {
-        const std::optional<TravelMoment> moment = enumFromText<TravelMoment>(names[at]);
-        if (!moment && !names[at].empty())
-            throwCorrupted(list.index(at),
-                           "A moment is \"boarding\", \"underway\", \"arriving\", "
-                           "\"landed\" or \"\"");
-        moments.push_back(moment);
-    }
-    return moments;
+    return lineMarks<TravelMoment>(
+        r, path, key, [](const std::string& name) { return enumFromText<TravelMoment>(name); },
+        "A moment is \"boarding\", \"underway\", \"arriving\", \"landed\" or \"\"");
 }
 
 }  // namespace
