@@ -34,6 +34,19 @@
 //     the same, streaming built:                            890,564 /   891,628 /   891,748
 //                                              settled:      599,464 /   599,984 /   600,152
 //
+// Measured again later over a journey of 300,060,033 bytes (three times the file: 879,082 KiB), on a
+// machine shared with other builds (load 25 to 30):
+//
+//     first start over the journey alone:                 1,179,752 / 1,179,792 / 1,180,220
+//                                              settled:      835,748 /   838,708 /   864,280
+//     a start over files a run left:                        891,336 /   891,604 /   892,904
+//                                              settled:      747,588 /   747,652 /   747,968
+//     "journey-app" (the model alone), either folder:       873,764 /   874,088 /   875,500
+//
+// The model alone, the letters' settling and its copy of the journey included, stays within three
+// times the file; the application's first start rises about 520 MB within two seconds once the journey
+// is read (the main thread and several pooled workers busy at once), about twice the copy alone.
+//
 // Three times the file is 879,058 KiB: the first start went from 4.82 to 3.09 times the file, the start
 // over files a run left stays at 3.04. Streamed, the first start's peak is the letters' settling, which
 // copies the whole journey (about 280 MB), a little above the read's own (the file's bytes beside the

@@ -222,10 +222,6 @@ std::string SaveFolder::readFile(const fs::path& path, std::optional<std::size_t
     }
 }
 
-void SaveFolder::write(SaveFile file, std::string_view bytes) const {
-    write(file, [bytes](const auto& out) { out(bytes); });
-}
-
 void SaveFolder::write(SaveFile file, const PrivateStorage::Producer& produce) const {
     PrivateStorage::createDirectory(directory_);
     PrivateStorage::writeReplacingAtomically(produce, url(file));

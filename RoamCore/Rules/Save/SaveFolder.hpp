@@ -87,9 +87,8 @@ class SaveFolder {
     std::string read(SaveFile file) const;
     static std::string readFile(const std::filesystem::path& path,
                                 std::optional<std::size_t> limit = std::nullopt);
-    // Creates the folder, replaces the file atomically with the bytes and makes it private.
-    void write(SaveFile file, std::string_view bytes) const;
-    // The same with the bytes written as `produce` makes them (see PrivateStorage::Producer).
+    // Creates the folder, replaces the file atomically with the bytes `produce` makes (see
+    // PrivateStorage::Producer) and makes it private.
     void write(SaveFile file, const PrivateStorage::Producer& produce) const;
     // Reads (through `reader` when given), migrates or sets aside one save file (see PreparedSave);
     // never throws.
