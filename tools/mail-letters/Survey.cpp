@@ -659,6 +659,25 @@ void run(const CityCatalog& catalog, const Options& options, std::ostream& out) 
                 << handWrittenPieces(catalog, id) << "\n";
         }
     }
+    // A city's first five visits should each tell something new: the cities reached most that do not have
+    // five hand-written pieces yet, with where they are, so a writer can take those of one region.
+    for (const Usage* usage : levels) {
+        std::vector<std::pair<int, std::string>> unwritten;
+        for (const auto& [city, count] : byUsage[usage->name].visits)
+            if (handWrittenPieces(catalog, city) < 5)
+                unwritten.emplace_back(-count, city);
+        std::sort(unwritten.begin(), unwritten.end());
+        out << "\ncities reached most with fewer than five hand-written pieces, " << usage->name
+            << " (arrivals, pieces, country, continent):\n";
+        for (std::size_t at = 0; at < unwritten.size() && at < 120; ++at) {
+            const City city = catalog.city(unwritten[at].second);
+            const auto name = city.names.find("en");
+            out << "  " << std::left << std::setw(10) << city.id << std::setw(26)
+                << (name == city.names.end() ? "" : name->second) << std::setw(6) << -unwritten[at].first
+                << std::setw(4) << handWrittenPieces(catalog, city.id) << std::setw(4) << city.countryCode
+                << city.continent << "\n";
+        }
+    }
     out << "\ncities without content that arrival letters reach most (arrivals):\n";
     std::vector<std::pair<int, std::string>> barren;
     for (const auto& [city, count] : all.barrenArrivals)
