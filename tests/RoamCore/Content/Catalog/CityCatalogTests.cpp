@@ -221,6 +221,7 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
         {"pets", false},
         {"tags.json", true},
         {"world/hubs.json", false},
+        {"world/land.json", false},
         {"world/vehicles.json", false},
         {"countries.json", true},
         {"stories", true},
