@@ -48,12 +48,15 @@ LINKS = os.path.join(HERE, "sources", "fixed-links.tsv")
 ISLANDS = os.path.join(HERE, "sources", "island-cities.tsv")
 RESOLUTION = "h"  # GSHHG high (0.2 km): the full set's reefs add nothing a city stands on
 CELL_DEG = 0.25
+WORK = os.path.join(HERE, ".work")
 # A city this far out in the water is a fault of its row, not a harbour point.
 SNAP_LIMIT_KM = 12.0
 
 
 def gmt(*args):
-    return subprocess.run(["gmt", *args], check=True, capture_output=True, text=True).stdout
+    # Run in the scratch folder, where GMT leaves its gmt.history.
+    os.makedirs(WORK, exist_ok=True)
+    return subprocess.run(["gmt", *args], check=True, capture_output=True, text=True, cwd=WORK).stdout
 
 
 def read_pieces():
@@ -218,8 +221,7 @@ def load_links():
 
 def grid_rows():
     """Run lengths of each 0.25-degree row, from 90 N down, water first."""
-    mask_file = os.path.join(HERE, ".work", "land-mask.nc")
-    os.makedirs(os.path.dirname(mask_file), exist_ok=True)
+    mask_file = os.path.join(WORK, "land-mask.nc")
     gmt("grdlandmask", "-Rd", "-I%g" % CELL_DEG, "-r", "-D" + RESOLUTION, "-N0/1/0/1/0", "-G" + mask_file)
     values = gmt("grd2xyz", mask_file, "-ZTLa").split()
     columns = int(round(360 / CELL_DEG))
