@@ -1,5 +1,7 @@
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 
+#include "RoamCore/Records/World/WorldMapData.hpp"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -58,7 +60,7 @@ struct CatalogModule {
 //   manifest.json · cities (world/cities.tsv, world/city-tags.tsv, cities/*.json)
 //   items/*.json · pets/*.json with sprites/palette.json, eggs.json, icons.json and wardrobe.json (optional)
 //   tags.json, wish.json (narrow wish cities checked against every city id) · world/city-zones.tsv,
-//   world/hubs.json (each optional)
+//   world/hubs.json, world/land.json (each optional)
 //   world/vehicles.json, sprites/vehicles.json (optional; roster checked with the palette symbols)
 //   countries.json · stories/*.json · boxes.json (builds the item library)
 //   - weekly-mail.json · road-clues.json · road-snacks.json, short-note-lines.json (each optional)
@@ -106,6 +108,8 @@ constexpr std::array catalogModules{
                   [](CatalogDraft& draft) { draft.modules.zones = CityZones::read(draft.directory); }},
     CatalogModule{"world/hubs.json", Need::optional,
                   [](CatalogDraft& draft) { draft.modules.hubs = JourneyHub::read(draft.directory); }},
+    CatalogModule{"world/land.json", Need::optional,
+                  [](CatalogDraft& draft) { draft.modules.land = LandModel::read(draft.directory); }},
     CatalogModule{"world/vehicles.json", Need::optional,
                   [](CatalogDraft& draft) {
                       // Sprites may use "." and the pet palette's characters. Until the pets module
@@ -457,6 +461,19 @@ City CityCatalog::city(std::string_view id) const {
     if (std::optional<City> found = find(id))
         return std::move(*found);
     return City::placeholder(std::string(id));
+}
+
+bool CityCatalog::joinedByLand(std::string_view fromCityId, std::string_view toCityId) const {
+    const City* from = findCity(fromCityId);
+    const City* to = findCity(toCityId);
+    return !from || !to || storage_->modules.land.joinedByLand(from->id, to->id);
+}
+
+TransitTerrain CityCatalog::legTerrain(const Coordinate& from, const Coordinate& to,
+                                       std::string_view fromCityId, std::string_view toCityId) const {
+    if (!joinedByLand(fromCityId, toCityId))
+        return TransitTerrain::sea;
+    return WorldMapData::terrain(from, to);
 }
 
 std::optional<std::string> CityCatalog::continent(const Coordinate& near,

@@ -50,8 +50,10 @@
 #include "RoamCore/Records/World/CityListCache.hpp"
 #include "RoamCore/Records/World/CityZones.hpp"
 #include "RoamCore/Records/World/Coordinate.hpp"
+#include "RoamCore/Records/World/LandModel.hpp"
 #include "RoamCore/Support/Language.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/TransitTerrain.hpp"
 
 namespace roam {
 
@@ -70,6 +72,7 @@ class CityCatalog {
         WishContent wishes;             // "tags.json", "wish.json"
         std::vector<JourneyHub> hubs;   // "world/hubs.json"; empty when the file is absent
         CityZones zones;                // "world/city-zones.tsv"; empty when the file is absent
+        LandModel land;                 // "world/land.json"; knows nothing when the file is absent
         VehicleRoster vehicles;         // "world/vehicles.json", "sprites/vehicles.json"; empty when absent
         CountryNames countries;         // "countries.json"
         WeeklyMailContent weeklyMail;   // "weekly-mail.json"
@@ -150,6 +153,14 @@ class CityCatalog {
     // The wish vocabulary: tags, keywords, letter lines and narrowing rules.
     const WishContent& wishes() const { return storage_->modules.wishes; }
     const std::vector<JourneyHub>& hubs() const { return storage_->modules.hubs; }
+    const LandModel& land() const { return storage_->modules.land; }
+    // Whether the two cities (by any id the catalog knows them by) are joined by land: one land
+    // mass, or land masses joined by bridges and tunnels; true where the land model does not know.
+    bool joinedByLand(std::string_view fromCityId, std::string_view toCityId) const;
+    // Land or sea for a leg between two cities: sea where no land joins them, else the land mask's
+    // verdict on the leg.
+    TransitTerrain legTerrain(const Coordinate& from, const Coordinate& to, std::string_view fromCityId,
+                              std::string_view toCityId) const;
     // The content's vehicles, or the roster a copy took in their place.
     const VehicleRoster& vehicles() const { return vehicles_ ? *vehicles_ : storage_->modules.vehicles; }
     const std::optional<RouteStampContent>& routeStamps() const { return storage_->modules.routeStamps; }

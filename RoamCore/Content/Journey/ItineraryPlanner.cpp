@@ -175,6 +175,10 @@ std::vector<JourneySegment> plan(const PlanInput& input) {
     JourneySegment direct = JourneySegment::make(from, destination, Mode::walk);
     if (hubs.empty() || to.isPlaceholder())
         return {direct};
+    // Two cities that no land or bridge joins are never walked or ridden by train between, however
+    // narrow the water is.
+    if (input.catalog && input.fromCityId)
+        direct.terrain = input.catalog->legTerrain(from, destination, *input.fromCityId, to.id);
 
     const bool overLand = direct.terrain == TransitTerrain::land;
     if (direct.km <= shortTripLimitKm(medianKm)) {

@@ -98,7 +98,8 @@ void arriveHome(JourneyState& journey, Instant at, const Surroundings& surroundi
     } else {
         // Sent home from its stay: the way home starts at the trip's destination.
         const Coordinate destination = journey.outboundDestination().value_or(journey.legTo());
-        terrain = WorldMapData::terrain(destination, journey.homeCoordinate);
+        terrain = catalog.legTerrain(destination, journey.homeCoordinate, journey.currentCityId,
+                                     journey.homeCityId);
     }
 
     const std::int64_t trip = countedOnce(journey.tripCount);

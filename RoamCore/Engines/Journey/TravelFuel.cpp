@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Content/Journey/DestinationPicker.hpp"
 #include "RoamCore/Engines/Journey/DayEnd.hpp"
 #include "RoamCore/Engines/Journey/OutboundTravel.hpp"
@@ -61,7 +62,8 @@ void startReturn(JourneyState& journey, Instant at, const Surroundings& surround
     journey.phaseSince = at;
     journey.setLegFrom(destination);
     journey.setLegTo(journey.homeCoordinate);
-    journey.legTerrain = WorldMapData::terrain(journey.legFrom(), journey.legTo());
+    journey.legTerrain = surroundings.catalog.legTerrain(journey.legFrom(), journey.legTo(),
+                                                         journey.currentCityId, journey.homeCityId);
     journey.targetCityId = journey.homeCityId;
     journey.targetCountryCode.reset();
     journey.legCost = returnLegCost(journey.homeCoordinate.distanceKm(destination));

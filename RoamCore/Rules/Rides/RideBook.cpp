@@ -24,13 +24,19 @@ bool island(const City& city) {
 
 }  // namespace
 
-bool crossesWater(const Coordinate& from, const Coordinate& to, const City& fromCity, const City& toCity) {
+bool crossesWater(const Coordinate& from, const Coordinate& to, const City& fromCity, const City& toCity,
+                  const LandModel& land) {
+    // A bridge or tunnel is no way across open sea that a straight walk runs over (Berlin to Brighton).
     if (WorldMapData::crossesWater(from, to))
         return true;
     const bool betweenCities = from.distanceKm({fromCity.lat, fromCity.lon}) <= cityEndKm &&
                                to.distanceKm({toCity.lat, toCity.lon}) <= cityEndKm;
     if (!betweenCities || fromCity.id == toCity.id)
         return false;
+    // The shorelines know a strait far narrower than the mask's cells, and the bridges and tunnels
+    // over it.
+    if (land.landMassOf(fromCity.id) && land.landMassOf(toCity.id))
+        return !land.joinedByLand(fromCity.id, toCity.id);
     // Two island cities of one country may share their island (Palermo and Catania); the mask tells
     // when they do not.
     return island(fromCity) != island(toCity) ||
@@ -51,7 +57,7 @@ std::optional<CurrentRide> chooseRide(const JourneyState& journey, const Journey
     if (segment.mode == JourneySegment::Mode::walk && segment.terrain == TransitTerrain::land &&
         !journey.currentCityId.empty() && !journey.targetCityId.empty() &&
         crossesWater(segment.from, segment.to, catalog.city(journey.currentCityId),
-                     catalog.city(journey.targetCityId)))
+                     catalog.city(journey.targetCityId), catalog.land()))
         rideDay.terrain = TransitTerrain::sea;
     rideDay.segmentIndex = journey.segmentIndex;
     rideDay.finalWalk = static_cast<std::size_t>(journey.segmentIndex) + 1 == segments;

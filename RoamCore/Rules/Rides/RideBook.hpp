@@ -18,15 +18,17 @@
 
 namespace roam {
 class CityCatalog;
+class LandModel;
 }  // namespace roam
 
 namespace roam::JourneyEngine {
 
 // Whether a walk from `from` to `to` on the way between two cities crosses water: the land mask sees
-// open water between two stretches of land, or the walk runs from one city to the other and one of
-// them is an island the other is not on (one tagged "island", or both in different countries), across
-// a strait the mask's cells are too coarse to show.
-bool crossesWater(const Coordinate& from, const Coordinate& to, const City& fromCity, const City& toCity);
+// open water between two stretches of land, or the walk runs from one city to the other and no land
+// or fixed link joins their land masses; where the land model does not know a city, when one is an
+// island the other is not on (one tagged "island", or both in different countries).
+bool crossesWater(const Coordinate& from, const Coordinate& to, const City& fromCity, const City& toCity,
+                  const LandModel& land);
 
 // The ride a walking segment is offered today, or nothing; the same journey, day, trip and segment
 // always meet the same vehicle. A walk across water is offered the vehicles of the sea (and the air),

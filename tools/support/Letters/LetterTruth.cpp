@@ -198,8 +198,46 @@ void LetterTruth::addWaterRide(Day& day, const JourneyState& before, const Journ
                 walks.emplace_back(segment.from, segment.to);
     }
     for (const auto& [start, end] : walks)
-        if (JourneyEngine::crossesWater(start, end, from, to))
+        if (JourneyEngine::crossesWater(start, end, from, to, catalog_.land()))
             day.waterRides.insert(*ride);
+}
+
+void LetterTruth::addGroundLeg(Day& day, const JourneyState& before, const JourneyState& after) const {
+    if (after.position() == before.position())
+        return;
+    // The city at a leg's end: a hub's own city, else the city the trip left or heads for when the leg
+    // begins or ends there.
+    const auto cityAt = [&](const Coordinate& point, const std::optional<std::string>& hubId,
+                            const std::string& near) -> std::string {
+        if (hubId)
+            for (const JourneyHub& hub : catalog_.hubs())
+                if (hub.id == *hubId)
+                    return hub.cityId.value_or("");
+        if (!near.empty() && point.distanceKm(catalog_.city(near).coordinate()) <= 60)
+            return near;
+        return {};
+    };
+    const auto note = [&](const std::string& from, const std::string& to, const char* how) {
+        if (!from.empty() && !to.empty() && !catalog_.joinedByLand(from, to))
+            day.groundCrossings.insert(from + " to " + to + " " + how);
+    };
+    if (after.phase == JourneyPhase::returning) {
+        if (after.legTerrain == TransitTerrain::land)
+            note(after.currentCityId, after.homeCityId, "on the way home");
+        return;
+    }
+    if (!after.outboundSegments)
+        return;
+    const std::int64_t first = before.tripCount == after.tripCount ? before.segmentIndex : 0;
+    for (std::int64_t at = std::max<std::int64_t>(0, first);
+         at <= after.segmentIndex && at < static_cast<std::int64_t>(after.outboundSegments->size()); ++at) {
+        const JourneySegment& segment = (*after.outboundSegments)[static_cast<std::size_t>(at)];
+        const bool walked =
+            segment.mode == JourneySegment::Mode::walk && segment.terrain == TransitTerrain::land;
+        if (walked || segment.mode == JourneySegment::Mode::train)
+            note(cityAt(segment.from, segment.fromHubId, after.currentCityId),
+                 cityAt(segment.to, segment.toHubId, after.targetCityId), walked ? "by walk" : "by train");
+    }
 }
 
 void LetterTruth::addRideLine(Day& day, const JourneyState& before, const JourneyState& after,
@@ -347,7 +385,8 @@ const std::vector<std::string>& LetterTruth::rules() {
         "landscape",    "climate",        "coast",        "homeAway",   "festivalPlace", "flightKm",
         "percent",      "mainland",       "pronoun",      "pasted",     "slips",         "light",
         "closingEcho",  "comparisonEcho", "shortEcho",    "inland",     "ownCountry",    "size",
-        "festivalKept", "railway",        "dayFigures",   "serialHome", "moments",       "ownClock"};
+        "festivalKept", "railway",        "dayFigures",   "serialHome", "moments",       "ownClock",
+        "groundLeg"};
     return all;
 }
 
@@ -446,6 +485,7 @@ void LetterTruth::observe(const JourneyState& before, const JourneyState& after,
         addLeg(day, before);
     }
     addWaterRide(day, before, after, key);
+    addGroundLeg(day, before, after);
     // The usage a scan spends came in since the scan before, on this day or on the days it closes.
     const Instant since = lastScan_.value_or(now.advanced(-86400));
     addRideLine(day, before, after, key, since, now);
@@ -509,6 +549,9 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
     const Add add = [&](const char* rule, const Letter& letter, std::string detail) {
         findings.push_back({rule, letter.date, letter.id, std::move(detail)});
     };
+    for (const auto& [key, day] : days_)
+        for (const std::string& crossing : day.groundCrossings)
+            findings.push_back({"groundLeg", key, 0, crossing});
 
     std::map<std::string, std::vector<std::string>> byName;
     for (const City& city : catalog_.all())
@@ -1628,7 +1671,8 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
         (day != nullptr && std::any_of(day->legs.begin(), day->legs.end(), [&](const auto& leg) {
              const City from = catalog_.city(leg.first);
              const City to = catalog_.city(leg.second);
-             return JourneyEngine::crossesWater({from.lat, from.lon}, {to.lat, to.lon}, from, to);
+             return JourneyEngine::crossesWater({from.lat, from.lon}, {to.lat, to.lon}, from, to,
+                                                catalog_.land());
          }));
     const auto ownStory = [&](const std::string& paragraph) {
         for (const Letter::ArrivalStory& story : letter.arrivalStories)

@@ -16,6 +16,8 @@
 //   rideDistance   a ride line's kilometres exceed the letter's
 //   rideMode       a ride line names a vehicle that did not carry the pet that day, or one of another mode
 //   landRide       a ride line names a road vehicle that boarded on a walk across the sea
+//   groundLeg      a walk over land or a train between two cities that no land or fixed link joins (a
+//                  day's finding, whatever its letters tell)
 //   placeTag       a story written for a kind of place (the coast, an island…) told in a city without it
 //   home           a postcard or reunion letter that speaks of home while the pet is away
 //   weeklySpan     a weekly letter that does not cover seven days, or leaves a day between two letters
@@ -138,6 +140,8 @@ class LetterTruth {
         // scans still stood in it when it arrived.
         std::vector<Scan> scans;
         std::set<std::string> waterRides;  // vehicles that boarded that day on a walk across water
+        // Ground legs the pet went along that day between cities no land joins: "from to to by walk".
+        std::set<std::string> groundCrossings;
         // The scans that gave the day a ride's line: between which moments the ride boarded (the usage
         // that moved the pet came in then, the scan sees only its sum), under which sky's place, and
         // which vehicle.
@@ -173,6 +177,8 @@ class LetterTruth {
     // Notes a vehicle that boarded between the two scans on a walk across water.
     void addWaterRide(Day& day, const JourneyState& before, const JourneyState& after,
                       const std::string& key) const;
+    // Notes a ground leg the scan moved the pet along between two cities that no land joins.
+    void addGroundLeg(Day& day, const JourneyState& before, const JourneyState& after) const;
     // Notes the ride's line a scan gave the day, where and when its sky is read.
     void addRideLine(Day& day, const JourneyState& before, const JourneyState& after, const std::string& key,
                      Instant from, Instant to) const;

@@ -222,6 +222,7 @@ TEST(CityCatalogLoad, ReadsTheModulesInTheirFixedOrder) {
         {"tags.json", true},
         {"world/city-zones.tsv", false},
         {"world/hubs.json", false},
+        {"world/land.json", false},
         {"world/vehicles.json", false},
         {"countries.json", true},
         {"stories", true},

@@ -10,6 +10,7 @@
 #include "RoamCore/Records/World/WorldMapData.hpp"
 #include "tests/RoamCore/Records/Journey/PlanningFixture.hpp"
 #include "tests/RoamCore/Records/Rides/VehicleFixtures.hpp"
+#include "tools/support/Letters/MailFixture.hpp"
 
 namespace roam {
 namespace {
@@ -353,6 +354,56 @@ TEST(ItineraryPlanner, EstimatedDaysPerModeAreCappedAtFive) {
         EXPECT_EQ(ItineraryPlanner::estimateUsefulDays(c.segments, c.medianKm), c.days);
     EXPECT_EQ(ItineraryPlanner::directRideFirstDay, 4);
     EXPECT_EQ(ItineraryPlanner::estimatedMaximumDays, 5);
+}
+
+// Between cities that no land or bridge joins the trip is never walked or ridden by train, even where
+// the coarse mask calls most of the way land (Zanzibar, Hainan, Java to Sumatra); a fixed link or one
+// land mass leaves the older plan.
+TEST(ItineraryPlanner, NoWalkOrTrainRunsBetweenCitiesNoLandJoins) {
+    const CityCatalog& catalog = test::bundledCatalog();
+    struct Case {
+        const char* from;
+        const char* to;
+        bool joined;
+    };
+    const Case cases[] = {
+        {"q3751", "q495547", false},   // Praia to Mindelo
+        {"q2656", "q2634", false},     // Palermo to Naples
+        {"q3630", "q8156", false},     // Jakarta on Java to Bandar Lampung on Sumatra
+        {"q1960", "q2222874", false},  // Dar es Salaam to Zanzibar City
+        {"q189823", "q59144", false},  // Haikou on Hainan to Zhanjiang
+        {"q10686", "q4093", false},    // Belfast to Glasgow
+        {"q1467", "q5217", false},     // Cebu to Bacolod on Negros
+        {"q39178", "q3751", false},    // Port of Spain to Praia, an ocean apart
+        {"tokyo", "q26418", true},     // Tokyo to Hakodate
+        {"q1748", "q2211", true},      // Copenhagen to Malmö
+        {"q2807", "q1085", true},      // Madrid to Prague
+    };
+    for (const Case& c : cases) {
+        const City from = catalog.city(c.from);
+        const City to = catalog.city(c.to);
+        EXPECT_EQ(catalog.joinedByLand(from.id, to.id), c.joined) << c.from << " to " << c.to;
+        const std::optional<std::string> fromId = from.id;
+        const std::optional<std::string> fromCountry = from.countryCode;
+        const std::vector<JourneySegment> segments = ItineraryPlanner::plan({.from = from.coordinate(),
+                                                                             .fromCityId = fromId,
+                                                                             .fromCountryCode = fromCountry,
+                                                                             .to = to,
+                                                                             .medianKm = 150,
+                                                                             .hubs = catalog.hubs(),
+                                                                             .vehicles = catalog.vehicles(),
+                                                                             .catalog = &catalog});
+        ASSERT_FALSE(segments.empty());
+        if (c.joined)
+            continue;
+        for (const JourneySegment& segment : segments) {
+            const bool betweenTheCities = segment.from == from.coordinate() && segment.to == to.coordinate();
+            EXPECT_FALSE(segment.mode == Mode::train && betweenTheCities) << c.from << " to " << c.to;
+            EXPECT_FALSE(segment.mode == Mode::walk && segment.terrain == TransitTerrain::land &&
+                         betweenTheCities)
+                << c.from << " to " << c.to << ": a walk over land";
+        }
+    }
 }
 
 }  // namespace

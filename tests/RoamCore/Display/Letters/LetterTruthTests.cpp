@@ -301,9 +301,11 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
              for (Letter& letter : journey.letters) {
                  if (letter.kind != Letter::Kind::daily)
                      continue;
+                 // Not on the way home: that day may end at home.
                  if (before != nullptr && before->transitTargetId && letter.transitTargetId &&
-                     *before->transitTargetId == *letter.transitTargetId && letter.texts &&
-                     !letter.shortNote && !baseline.contains({rule, letter.id})) {
+                     *before->transitTargetId == *letter.transitTargetId &&
+                     *letter.transitTargetId != journey.homeCityId && letter.texts && !letter.shortNote &&
+                     !baseline.contains({rule, letter.id})) {
                      (*letter.texts)["en"] = "I tidied the drawer of my desk today.";
                      return &letter;
                  }

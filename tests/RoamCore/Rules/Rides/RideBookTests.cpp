@@ -177,7 +177,7 @@ TEST(RideBook, TheDaysRideIsTheSameForTheSameJourneyDayAndSegment) {
 }
 
 // A strait the mask cannot see still parts an island city from the mainland; two cities of one island
-// share their land.
+// share their land, and a bridge or tunnel joins two.
 TEST(RideBook, AWalkBetweenAnIslandCityAndACityOffItCrossesWater) {
     const CityCatalog& catalog = test::bundledCatalog();
     struct Case {
@@ -191,18 +191,27 @@ TEST(RideBook, AWalkBetweenAnIslandCityAndACityOffItCrossesWater) {
         {"q64", "q131491", true},       // Berlin to Brighton, over the North Sea
         {"Q189823", "q319804", false},  // Haikou to Sanya, both on Hainan
         {"q597", "q36433", false},      // Lisbon to Porto
+        {"q3751", "q495547", true},     // Praia to Mindelo, two islands of Cape Verde
+        {"tokyo", "q26418", false},     // Tokyo to Hakodate, by the Seikan Tunnel
+        {"q1748", "q2211", false},      // Copenhagen to Malmö, over the Øresund Bridge
+        {"q3630", "q5972", true},       // Jakarta on Java to Medan on Sumatra
+        {"q2656", "q2634", true},       // Palermo to Naples: Sicily has no bridge
+        {"q1563", "q117040", false},    // Havana to Santiago de Cuba, one island whatever its tags
+        {"q2807", "q1085", false},      // Madrid to Prague, inland
     };
     for (const Case& c : cases) {
         const City from = catalog.city(c.from);
         const City to = catalog.city(c.to);
-        EXPECT_EQ(JourneyEngine::crossesWater({from.lat, from.lon}, {to.lat, to.lon}, from, to), c.crosses)
+        EXPECT_EQ(
+            JourneyEngine::crossesWater({from.lat, from.lon}, {to.lat, to.lon}, from, to, catalog.land()),
+            c.crosses)
             << c.from << " to " << c.to;
     }
     // A walk within the island, out to its airport, stays on land.
     const City singapore = catalog.city("Q334");
     const City pekanbaru = catalog.city("q7786");
-    EXPECT_FALSE(
-        JourneyEngine::crossesWater({singapore.lat, singapore.lon}, {1.36, 103.99}, singapore, pekanbaru));
+    EXPECT_FALSE(JourneyEngine::crossesWater({singapore.lat, singapore.lon}, {1.36, 103.99}, singapore,
+                                             pekanbaru, catalog.land()));
 }
 
 // Across water the day's draw is made among the boats (and what flies), never among the road's.
