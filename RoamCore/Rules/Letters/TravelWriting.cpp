@@ -40,9 +40,10 @@ TransitLetterNotes transitNotes(const TravelWritingContent& content, const Trans
         stations.push_back(&earlier.station);
     }
     const TravelWritingContent::Transit& pools = transitPools(content, input.letter.terrain);
-    // The scenery opens the letter, the incident follows and the ride's line closes it: each tells a
-    // moment of the trip after the one before, so no letter comes down twice or looks ahead once down.
-    context.moments = MomentWindow{.after = std::nullopt, .before = input.rideMoment};
+    // The scenery opens the letter and the incident follows, before what the letter tells next: each
+    // tells a moment of the trip after the one before, so no letter comes down twice or looks ahead
+    // once down.
+    context.moments = MomentWindow{.after = std::nullopt, .before = input.nextMoment};
     const TravelWritingContent::Entry* sceneryEntry =
         TravelWritingContent::pick(pools.scenery, context, random, scenery);
     if (sceneryEntry && sceneryEntry->moment)

@@ -24,9 +24,9 @@ struct TransitNotesInput {
     const std::vector<TransitLetterNotes>& previous;
     // Where and when the pet moved on the letter's day, whose skies a line's light needs.
     std::vector<SkyPlace> skies = {};
-    // The moment of the trip the day's ride line tells, which closes the letter: the notes tell only
-    // moments before it.
-    std::optional<TravelMoment> rideMoment = std::nullopt;
+    // The first moment of the trip the letter tells after its notes (its story of the trip under way, or
+    // the ride's line): the notes tell only moments before it.
+    std::optional<TravelMoment> nextMoment = std::nullopt;
 };
 
 TransitLetterNotes transitNotes(const TravelWritingContent& content, const TransitNotesInput& input);
