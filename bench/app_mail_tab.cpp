@@ -41,6 +41,18 @@
 // 9.9 / 11.1 / 16.6 ms after; read 8.3 / 14.5 / 30.4 ms before, 5.5 / 8.9 / 13.1 ms after; scan
 // 1.8 / 2.6 / 7.2 ms before, 1.4 / 1.6 / 6.7 ms after. It still runs some 5 ms under the running
 // application and varies more with the machine's load.
+//
+// Later, at load 25–30, before and after a letter's reading began to copy the pet's record once, not
+// twice (`--application` the earlier build's copy; the after runs an hour apart):
+//                                   before                    after
+//   mail tab, first open            15.5 / 15.7 / 22.1 ms     13.9 / 15.2 / 18.4 and 13.9 / 14.8 / 18.5 ms
+//   read a letter by click           9.6 / 13.1 / 16.9 ms      9.3 / 11.1 / 14.9 and  8.1 / 10.9 / 15.2 ms
+//   same-day scan, longest run       4.2 /  4.5 /  4.6 ms      4.0 /  4.0 /  5.0 and  1.9 /  3.1 /  4.3 ms
+// bench_mail_tab in the same hours: first open 12.5–22.2 ms (medians 15.2–18.8), read 5.6–13.5 ms
+// (medians 7.7–11.0), scan stall medians 1.8–7.7 ms; its header says where the two measure different
+// work. A perf record of a read by a click (this build, 65 samples) still finds the pet's record
+// copied once (6 %), compared (5 %) and freed (5 %) on the main thread, against 17 % for the two copies
+// before; the letter's page is laid out again (23 %) and painted (31 %).
 
 #include <fcntl.h>
 #include <signal.h>

@@ -23,11 +23,33 @@
 // The journeys are made once and kept (tools/support/Letters/AgedJourney.hpp); a ten-year one takes
 // some minutes the first time.
 //
-// At ten years (3 rounds, a machine at load 35–46): first open 9.9 / 11.1 / 16.6 ms, later open
-// 3.8 / 5.7 / 34.5 ms, read 5.5 / 8.9 / 13.1 ms, scan stall 1.4 / 1.6 / 6.7 ms; the running application
-// (bench_app_mail_tab, its header) measured 16.7 and 13.5 ms medians for the first open and the read at
-// the same time. This process has no notch, no floating card and no real window, and its figures swing
-// with the machine's load far more than the application's do.
+// At ten years (3 rounds, a machine at load 25–30 shared with six other builds, in the same hour as
+// bench_app_mail_tab's runs of the same build): first open 17.2 / 18.8 / 22.1, 12.5 / 15.2 / 17.8 and
+// 14.0 / 16.1 / 22.2 ms (the running application: 13.9 / 15.2 / 18.4 and 13.9 / 14.8 / 18.5 ms); read
+// 7.3 / 11.0 / 13.5, 5.6 / 7.7 / 9.3 and 6.2 / 7.7 / 11.8 ms (application 9.3 / 11.1 / 14.9 and
+// 8.1 / 10.9 / 15.2 ms); scan stall 1.6 / 1.8 / 2.2, 2.2 / 7.4 / 9.3 and 2.0 / 7.7 / 9.1 ms (application,
+// its longest run: 4.0 / 4.0 / 5.0 and 1.9 / 3.1 / 4.3 ms). On that machine the two agree within a few
+// milliseconds on the opening and the read: the 5–6 ms this process read under the application at
+// load 35–46 did not recur, and both move with the machine's load by more than that.
+// Where the two still measure different work:
+//   - The aged saves hold a growth moment not yet seen. Here the room shows its card and pins it; the
+//     opening clears the pin and the room, still shown, refreshes (`RoomScene::refresh`, the room's
+//     display and its memory book: half of `navigate`'s samples in a perf record of the measured spans).
+//     A profile of the running application's opening has no such refresh: no pin is left by then.
+//     Clearing the pin, or taking the window's activation away and back, does not clear it here (the
+//     room pins the card again); opening by the keyboard after a click on the post office's tab, as
+//     bench_app_mail_tab does, costs 29–44 ms here, a pin being left after that click too. Why the
+//     application's room is left without a pin was not found.
+//   - The scan's figure here is the longest single event (or the scan's own call); the application's is
+//     the longest stretch its main thread ran without waiting, events handled back to back included.
+//     Here it spread over 1.6–9.3 ms, there over 1.9–5.0 ms; the spread was not explained further.
+//   - The read varies here about as much as the application's does (5.6–13.5 ms against 8.1–15.2 ms
+//     over the runs above). In a perf
+//     record of the measured spans the main thread spent 6 % of its samples in page faults on pages
+//     touched for the first time and none in the model's heap trim, so the trim is not why.
+// Neither the notch and floating card (made beside the window, they follow each change: 15–20 ms
+// opening, 6–12 ms read) nor a 1280 × 1024 screen (a 940 × 800 window instead of 792 × 764) moved a
+// figure beyond the spread of the rounds.
 
 #include <unistd.h>
 

@@ -1065,11 +1065,18 @@ bool AppModel::changeOnceSaved(ModelChange change) {
     const std::shared_ptr<const std::optional<JourneyState>> journey =
         change.state ? held(std::move(change.state)) : nullptr;
     bool writesJourney = false;
+    // Set when the model holds the very journey the store holds: the store's comparison with the
+    // change then answers for the model's too, and two long journeys are compared once, not twice.
+    bool heldIsStored = false;
     const auto take = [&] {
-        if (journey && writesJourney)
-            shareState(journey);
-        else if (journey && **journey != *state())
+        if (journey && heldIsStored) {
+            if (writesJourney)
+                putState(journey);
+        } else if (journey && **journey != *state()) {
             putState(journey);
+        } else if (journey && writesJourney) {
+            shareState(journey);
+        }
         if (change.care)
             setCare(std::move(change.care));
     };
@@ -1083,6 +1090,7 @@ bool AppModel::changeOnceSaved(ModelChange change) {
     try {
         const JourneyState* storedJourney = journey ? store_->journey().record() : nullptr;
         const CareState* storedCare = change.care ? store_->care().record() : nullptr;
+        heldIsStored = storedJourney != nullptr && state_->has_value() && &**state_ == storedJourney;
         writesJourney = journey && (storedJourney == nullptr || *storedJourney != **journey);
         const bool writesCare = change.care && (storedCare == nullptr || *storedCare != *change.care);
         const std::shared_ptr<const JourneyState> written(journey, journey ? &**journey : nullptr);
@@ -1113,9 +1121,12 @@ void AppModel::putBackSaved(const SavedBefore& before) {
     // queued after the failed one, so what it holds is what the files hold.
     const JourneyState* storedJourney = store_->journey().record();
     const CareState* storedCare = store_->care().record();
-    if (storedJourney != nullptr && before.state->has_value() && storedJourney == &**before.state)
-        shareState(before.state);
-    else if (storedJourney != nullptr)
+    // The store holding the journey the change started from: any journey the model holds now was put
+    // after it, as a change, so it is put back as one too (no comparison of two long journeys).
+    if (storedJourney != nullptr && before.state->has_value() && storedJourney == &**before.state) {
+        if (before.state != state_)
+            putState(before.state);
+    } else if (storedJourney != nullptr)
         takeStoredState(*storedJourney);
     else if (*before.state != *state_)
         putState(before.state);
@@ -1172,10 +1183,6 @@ void AppModel::replaceState(JourneyState state) {
 void AppModel::shareState(std::shared_ptr<const std::optional<JourneyState>> state) {
     if (state == state_)
         return;
-    if (*state != *state_) {
-        putState(std::move(state));
-        return;
-    }
     // What a caller read of the old journey stays good until the event it handles returns.
     QMetaObject::invokeMethod(
         this, [old = std::exchange(state_, std::move(state))] {}, Qt::QueuedConnection);
@@ -1184,9 +1191,11 @@ void AppModel::shareState(std::shared_ptr<const std::optional<JourneyState>> sta
 void AppModel::takeStoredState(const JourneyState& stored) {
     if (state_->has_value() && &**state_ == &stored)
         return;
+    // A journey just read from the files is taken as a change: the one held, if any, is the one from
+    // before a recovery, and telling whether the two are equal would compare every letter.
     if (std::shared_ptr<const std::optional<JourneyState>> loaded = loadedState_.lock();
         loaded != nullptr && loaded->has_value() && &**loaded == &stored) {
-        shareState(std::move(loaded));
+        putState(std::move(loaded));
         return;
     }
     setState(stored);

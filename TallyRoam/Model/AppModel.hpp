@@ -673,8 +673,8 @@ class AppModel : public QObject {
 
     // Puts a new journey in without comparing; see `state`.
     void putState(std::shared_ptr<const std::optional<JourneyState>> state);
-    // Takes a journey the save store holds as the state: a different one as `putState` does, an equal
-    // one quietly in place of the old, so the store and the model keep one journey, not two.
+    // Takes a journey the save store holds, equal to the held one, quietly in place of the old, so the
+    // store and the model keep one journey, not two. A different one goes through `putState`.
     void shareState(std::shared_ptr<const std::optional<JourneyState>> state);
     // The save store's journey as the state, shared when the model holds it already or the store's last
     // load made it, copied only otherwise.

@@ -38,6 +38,11 @@ void record(UserDefaults& defaults, const JourneyState& journey, const CareState
 
 void recordNewGifts(UserDefaults& defaults, const JourneyState& journey,
                     const std::optional<CareState>& before, const CareState& after, Instant at) {
+    recordNewGifts(defaults, journey, before ? &*before : nullptr, after, at);
+}
+
+void recordNewGifts(UserDefaults& defaults, const JourneyState& journey, const CareState* before,
+                    const CareState& after, Instant at) {
     if (!after.wardrobe)
         return;
     std::set<std::string> friends;

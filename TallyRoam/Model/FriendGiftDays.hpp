@@ -30,5 +30,8 @@ void record(UserDefaults& defaults, const JourneyState& journey, const CareState
 // The friends whose gift `after` owns and `before` did not, noted as given on the day of `at`.
 void recordNewGifts(UserDefaults& defaults, const JourneyState& journey,
                     const std::optional<CareState>& before, const CareState& after, Instant at);
+// The same with `before` held elsewhere (none: there was no record).
+void recordNewGifts(UserDefaults& defaults, const JourneyState& journey, const CareState* before,
+                    const CareState& after, Instant at);
 
 }  // namespace roam::app::FriendGiftDays

@@ -10,16 +10,21 @@ FlowSnapshot FlowSnapshot::of(const AppModel& model) {
     return {.state = StartingJourney(model.sharedState()), .care = model.care()};
 }
 
+HeldSnapshot HeldSnapshot::of(const AppModel& model) {
+    return {.state = StartingJourney(model.sharedState()), .care = model.sharedCare()};
+}
+
 namespace {
 
 // After a failed write: the model holds what the files hold.
-FlowOutcome putBack(AppModel& model, const FlowSnapshot& before) {
+FlowOutcome putBack(AppModel& model, const HeldSnapshot& before) {
     // The journey is written first: when it went through and the pet's record did not, the store holds
     // the new journey and the old record, and so must the model.
     const JourneyState* storedJourney = model.store().journey().record();
     const CareState* storedCare = model.store().care().record();
     model.setState(storedJourney != nullptr ? std::optional<JourneyState>(*storedJourney) : before.state.copy());
-    model.setCare(storedCare != nullptr ? std::optional<CareState>(*storedCare) : before.care);
+    const CareState* care = storedCare != nullptr ? storedCare : before.care.get();
+    model.setCare(care != nullptr ? std::optional<CareState>(*care) : std::nullopt);
     return FlowOutcome::saveFailed;
 }
 
@@ -36,7 +41,7 @@ FlowOutcome commit(AppModel& model, ModelChange change, std::function<void(FlowO
     return answered->value_or(FlowOutcome::done);
 }
 
-void commitInBackground(AppModel& model, FlowSnapshot before, std::function<void(FlowOutcome)> saved) {
+void commitInBackground(AppModel& model, HeldSnapshot before, std::function<void(FlowOutcome)> saved) {
     const auto tell = [saved](FlowOutcome outcome) {
         if (saved)
             saved(outcome);
@@ -46,7 +51,7 @@ void commitInBackground(AppModel& model, FlowSnapshot before, std::function<void
         return;
     }
     // The snapshot is only needed when the write fails; the model outlives its save worker's replies.
-    auto kept = std::make_shared<FlowSnapshot>(std::move(before));
+    auto kept = std::make_shared<HeldSnapshot>(std::move(before));
     const bool queued = model.persistInBackground(
         [&model, kept, tell](bool written) { tell(written ? FlowOutcome::done : putBack(model, *kept)); });
     if (!queued)

@@ -62,6 +62,15 @@ struct FlowSnapshot {
     static FlowSnapshot of(const AppModel& model);
 };
 
+// The same, for a flow that keeps the pet's record only to put it back: shared with the model, not
+// copied (a long life's record is a few thousand days and letter ids).
+struct HeldSnapshot {
+    StartingJourney state;
+    std::shared_ptr<const CareState> care;  // none: the model held no record
+
+    static HeldSnapshot of(const AppModel& model);
+};
+
 // Hands the flow's change to `AppModel::change` and answers `done`: applied, its save on the way.
 // `saved` (none: nobody waits) hears `done` once it is on disk, or `saveFailed` once the write failed
 // and the model was put back. A model that takes no saves (locked, first run) answers `saveFailed` at
@@ -72,7 +81,7 @@ FlowOutcome commit(AppModel& model, ModelChange change, std::function<void(FlowO
 // worker, `saved` hearing `done` once the records are written, or `saveFailed` with the model put back
 // to what the files hold (`before` where they hold nothing). With the saves in memory nothing is written
 // and `done` comes at once. New flows hand their change to `commit` instead.
-void commitInBackground(AppModel& model, FlowSnapshot before, std::function<void(FlowOutcome)> saved);
+void commitInBackground(AppModel& model, HeldSnapshot before, std::function<void(FlowOutcome)> saved);
 
 // True while the model takes a change to the journey or the pet: not locked and no first run.
 bool takesChanges(const AppModel& model);

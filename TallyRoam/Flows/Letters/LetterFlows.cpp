@@ -152,14 +152,16 @@ FlowOutcome LetterFlows::markRead(std::int64_t letterId, bool opened,
     const Instant at = clock_();
     if (!takesChanges(model_) || !model_.state())
         return tell(FlowOutcome::refused);
-    FlowSnapshot before = FlowSnapshot::of(model_);
+    HeldSnapshot before = HeldSnapshot::of(model_);
     std::optional<JourneyState> prepared = prepared_ ? prepared_->take(*before.state) : std::nullopt;
     JourneyState journey = prepared ? std::move(*prepared) : *before.state;
-    std::optional<CareState> care = before.care;
     const Calendar calendar = Calendar::current();
     const CityCatalog* catalog = model_.catalog() ? &*model_.catalog() : nullptr;
-    // Fixtures show the letter read, and nothing the reading would settle.
-    CareState* settled = !model_.savesInMemory() && care ? &*care : nullptr;
+    // Fixtures show the letter read, and nothing the reading would settle: their record is not copied.
+    std::optional<CareState> care;
+    if (!model_.savesInMemory() && before.care)
+        care = *before.care;
+    CareState* settled = care ? &*care : nullptr;
     const std::optional<MailWorkflow::Reading> reading =
         MailWorkflow::read(journey, settled,
                            {.letterId = letterId,
@@ -170,13 +172,15 @@ FlowOutcome LetterFlows::markRead(std::int64_t letterId, bool opened,
                             .deliveryTime = model_.deliveryTime()});
     if (!reading)
         return tell(FlowOutcome::notFound);
-    if (settled)
-        FriendGiftDays::recordNewGifts(model_.defaults(), journey, before.care, *settled, at);
+    // Most readings settle nothing in the record: one comparison says so, and no gift is new then.
+    const bool careChanged = settled && *settled != *before.care;
+    if (careChanged)
+        FriendGiftDays::recordNewGifts(model_.defaults(), journey, before.care.get(), *settled, at);
     if (LocalMetricsRecorder* metrics = model_.localMetrics())
         metrics->recordLetterRead(reading->letter, opened, journey, at);
 
     const bool wasUnread = Mailbox::isUnreadInMailbox(reading->letter);
-    const bool settledMore = care != before.care || journey.letters.size() != before.state->letters.size();
+    const bool settledMore = careChanged || journey.letters.size() != before.state->letters.size();
     // A stored letter that was unread is read now: the journey differs, and comparing the two (all the
     // journey's letters) would only say so.
     // (Stored letters keep their places; the table asked is the copy's own, which no worker shares.)
@@ -187,7 +191,8 @@ FlowOutcome LetterFlows::markRead(std::int64_t letterId, bool opened,
         model_.replaceState(std::move(journey));
     else
         model_.setState(std::move(journey));
-    model_.setCare(std::move(care));
+    if (careChanged)
+        model_.setCare(std::move(care));
     if (!wasUnread && !settledMore)
         return tell(FlowOutcome::unchanged);
     const std::int64_t bondPoints = reading->bondPoints;

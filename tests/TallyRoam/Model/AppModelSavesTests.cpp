@@ -119,6 +119,51 @@ TEST(AppModelSaves, TheModelAndTheSaveStoreHoldOneJourneyNotTwo) {
     EXPECT_EQ(readSaves(folder.path()).journey->legFuel, changed.legFuel);
 }
 
+// A change taken once saved is compared with the journey the store holds, which is most often the
+// model's own too; when the model holds another (changed since the last save), the change must still
+// be told from the model's journey, not only from the store's.
+TEST(AppModelSaves, AChangeTakenOnceSavedIsNoticedAgainstTheModelsJourneyWhateverTheStoreHolds) {
+    enum class Change { stored, heldOwn, other };
+    struct Case {
+        const char* name;
+        bool modelAheadOfStore;  // the model's journey changed since the store's was written
+        Change change;
+        int stateChanges;
+        bool written;
+    };
+    for (const Case& c : {
+             Case{"a new journey over the stored one", false, Change::other, 1, true},
+             Case{"the stored journey again", false, Change::stored, 0, false},
+             Case{"back to the stored journey from a changed one", true, Change::stored, 1, false},
+             Case{"the changed journey, now saved", true, Change::heldOwn, 0, true},
+             Case{"a new journey over a changed one", true, Change::other, 1, true},
+         }) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        writeSaves(folder.path(), journeyFrom("kyoto"), petRecord("pigeon"));
+        const Launch app(folder.path());
+        ASSERT_TRUE(app.model->persist());
+        const JourneyState stored = *app.model->state();
+        JourneyState held = stored;
+        if (c.modelAheadOfStore) {
+            held.legFuel += 1;
+            app.model->setState(held);
+        }
+        JourneyState changed = c.change == Change::stored ? stored : held;
+        if (c.change == Change::other)
+            changed.legFuel += 10;
+        const std::uint64_t fileBefore = fileIdentity(folder.path() / "journey.json");
+        int stateChanges = 0;
+        QObject::connect(app.model.get(), &AppModel::stateChanged, [&] { ++stateChanges; });
+
+        ASSERT_TRUE(app.model->changeOnceSaved({.state = changed}));
+        EXPECT_EQ(*app.model->state(), changed);
+        EXPECT_EQ(stateChanges, c.stateChanges);
+        EXPECT_EQ(fileIdentity(folder.path() / "journey.json") != fileBefore, c.written);
+        EXPECT_EQ(readSaves(folder.path()).journey->legFuel, changed.legFuel);
+    }
+}
+
 TEST(AppModelSaves, AJourneyWithoutAPetGetsThePetRecordMadeFromTheJourney) {
     TemporaryFolder folder;
     const JourneyState journey = journeyFrom("kyoto");
