@@ -50,11 +50,7 @@ TransitEncounterContent::Template TransitEncounterContent::Template::fromJson(co
     Template entry;
     entry.id = r.required<std::string>("id");
     entry.texts = r.required<LocalizedText>("texts");
-    if (const std::optional<std::string> light = r.optional<std::string>("light")) {
-        entry.light = Sky::needNamed(*light);
-        if (!entry.light || Sky::needsHeading(*entry.light))
-            throwCorrupted(path.key("light"), "A light is \"day\", \"lit\", \"dark\", \"dawn\" or \"dusk\"");
-    }
+    entry.light = Sky::readNeed(r, "light", {.heading = false});
     return entry;
 }
 

@@ -18,24 +18,6 @@ bool allParagraphs(const std::vector<Texts>& lines, const std::set<std::string>&
            });
 }
 
-// The light each line of a list needs, by its place; "" for a line of any light.
-std::vector<std::optional<Sky::Need>> lineLights(const JsonObjectReader& r, const JsonPath& path,
-                                                 const char* key) {
-    const std::vector<std::string> names =
-        r.optional<std::vector<std::string>>(key).value_or(std::vector<std::string>{});
-    const JsonPath list = path.key(key);
-    std::vector<std::optional<Sky::Need>> needs;
-    for (std::size_t at = 0; at < names.size(); ++at) {
-        const std::optional<Sky::Need> need = Sky::needNamed(names[at]);
-        if (!need && !names[at].empty())
-            throwCorrupted(list.index(at),
-                           "A light is \"day\", \"lit\", \"dark\", \"dawn\", \"dusk\", "
-                           "\"sunrise-ahead\", \"sunrise-right\" or \"\"");
-        needs.push_back(need);
-    }
-    return needs;
-}
-
 }  // namespace
 
 bool RideVehicle::hasValidNames() const {
@@ -80,15 +62,9 @@ RideVehicle RideVehicle::fromJson(const Json& json, const JsonPath& path) {
     v.crew = r.required<Crew>("crew");
     v.crewLines = r.required<std::vector<Texts>>("crewLines");
     v.letterLines = r.required<std::vector<Texts>>("letterLines");
-    v.letterLineLight = lineLights(r, path, "letterLineLight");
-    v.crewLineLight = lineLights(r, path, "crewLineLight");
-    if (const std::optional<std::string> light = r.optional<std::string>("departureLight")) {
-        v.departureLight = Sky::needNamed(*light);
-        if (!v.departureLight)
-            throwCorrupted(path.key("departureLight"),
-                           "A light is \"day\", \"lit\", \"dark\", \"dawn\", \"dusk\", \"sunrise-ahead\" or "
-                           "\"sunrise-right\"");
-    }
+    v.letterLineLight = Sky::readNeeds(r, "letterLineLight");
+    v.crewLineLight = Sky::readNeeds(r, "crewLineLight");
+    v.departureLight = Sky::readNeed(r, "departureLight");
     v.sponsor = r.optional<Sponsor>("sponsor");
     return v;
 }
@@ -121,12 +97,8 @@ void to_json(Json& json, const RideVehicle& v) {
     w.put("letterLines", v.letterLines);
     for (const auto& [key, needs] :
          {std::pair{"letterLineLight", &v.letterLineLight}, std::pair{"crewLineLight", &v.crewLineLight}})
-        if (!needs->empty()) {
-            std::vector<std::string> lights;
-            for (const std::optional<Sky::Need>& need : *needs)
-                lights.emplace_back(need ? Sky::needName(*need) : std::string_view());
-            w.put(key, lights);
-        }
+        if (!needs->empty())
+            w.put(key, Sky::needNames(*needs));
     if (v.departureLight)
         w.put("departureLight", std::string(Sky::needName(*v.departureLight)));
     w.putIfPresent("sponsor", v.sponsor);
