@@ -189,12 +189,10 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
                 lately.push_back(*other.transitNotes);
         previous.insert(previous.begin(), lately.begin(), lately.end());
         const City target = catalog.city(*letter.transitTargetId);
-        const auto day = journey.days.find(letter.date);
-        const std::vector<SkyPlace> skies =
-            day == journey.days.end() ? std::vector<SkyPlace>{} : day->second.moveSkies();
         letter.transitNotes = TravelWriting::transitNotes(
             *catalog.travelWriting(),
-            TravelWriting::TransitNotesInput{letter, target, journey.seed, catalog, previous, skies});
+            TravelWriting::TransitNotesInput{letter, target, journey.seed, catalog, previous,
+                                             moveSkiesOn(journey.days, letter.date)});
     }
 
     if (context.mainStory && context.mainStory->requirements.item &&

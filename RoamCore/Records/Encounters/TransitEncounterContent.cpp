@@ -82,8 +82,7 @@ std::optional<LocalizedText> TransitEncounterContent::text(const TransitPassage&
                                                            const std::vector<SkyPlace>& skies) const {
     std::vector<const Template*> templates;
     for (const Template& entry : passage.terrain == TransitTerrain::sea ? sea : land)
-        if (!entry.light || std::any_of(skies.begin(), skies.end(),
-                                        [&](const SkyPlace& sky) { return sky.gives(*entry.light); }))
+        if (anyGives(skies, entry.light))
             templates.push_back(&entry);
     if (templates.empty())
         return std::nullopt;
