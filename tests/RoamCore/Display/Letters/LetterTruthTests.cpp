@@ -449,7 +449,8 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
                      {{"en", "The boy who draws maps"}, {"zh-Hans", "画地图的男孩"}},
                      {{"en", ending}, {"zh-Hans", "到了城门口，他把那几页撕下来送给了我。"}},
                      std::nullopt,
-                     std::nullopt};
+                     std::nullopt,
+                     {}};
                  (*letter->texts)["en"] = ending;
              }
              return letter;
