@@ -168,6 +168,8 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
             .toldInSixtyDays = context.toldLately,
             .homeCountry = catalog.city(journey.homeCityId).countryCode,
             .barred = {},
+            .roadSkies =
+                letter.arrivals.empty() ? moveSkiesOn(journey.days, letter.date) : std::vector<SkyPlace>{},
         };
         context.mainStory = choose(choice);
     }
