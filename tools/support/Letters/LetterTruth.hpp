@@ -214,6 +214,7 @@ class LetterTruth {
     std::vector<std::pair<LocalizedText, Sky::Need>> roadLights_;  // the road lines that need a light
     std::vector<LocalizedText> railwayLines_;                      // the road lines that need a railway
     std::vector<std::pair<std::string, Sky::Need>> clueLights_;    // the road clues that do, in English
+    std::map<std::string, std::vector<std::optional<Sky::Need>>> chapterLights_;  // companions', by line
     std::optional<Instant> lastScan_;
 };
 

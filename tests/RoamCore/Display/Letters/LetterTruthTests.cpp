@@ -670,6 +670,19 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
                  (*letter->texts)["en"] += "\n\n" + fog.texts.at("en");
              return letter;
          }},
+        {"light",
+         [&](JourneyState& journey) {
+             // "I am on a night flight", the road story, told of a day flown only in broad daylight.
+             Letter* letter = firstLetter(journey, [&](const Letter& l) {
+                 const auto day = journey.days.find(l.date);
+                 return l.transitTargetId && l.arrivals.empty() && day != journey.days.end() &&
+                        day->second.firstMove && broadDay(*day->second.firstMove) &&
+                        broadDay(*day->second.lastMove);
+             });
+             if (letter != nullptr)
+                 letter->storyId = "transit-air-night";
+             return letter;
+         }},
     };
     for (const Plant& plant : plants) {
         JourneyState journey = clean;
