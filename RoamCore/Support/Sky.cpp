@@ -4,6 +4,10 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
+
+#include "RoamCore/Support/Json.hpp"
 
 namespace roam::Sky {
 
@@ -37,8 +41,8 @@ bool crossesHorizon(double latitude, double longitude, Instant at, bool upward) 
     return false;
 }
 
-constexpr std::array<std::string_view, 7> needNames{"day",  "lit",           "dark",         "dawn",
-                                                    "dusk", "sunrise-ahead", "sunrise-right"};
+constexpr std::array<std::string_view, 7> knownNeeds{"day",  "lit",           "dark",         "dawn",
+                                                     "dusk", "sunrise-ahead", "sunrise-right"};
 
 }  // namespace
 
@@ -95,14 +99,14 @@ Light light(double latitude, double longitude, Instant at) {
 }
 
 std::optional<Need> needNamed(std::string_view name) {
-    for (std::size_t at = 0; at < needNames.size(); ++at)
-        if (needNames[at] == name)
+    for (std::size_t at = 0; at < knownNeeds.size(); ++at)
+        if (knownNeeds[at] == name)
             return static_cast<Need>(at);
     return std::nullopt;
 }
 
 std::string_view needName(Need need) {
-    return needNames[static_cast<std::size_t>(need)];
+    return knownNeeds[static_cast<std::size_t>(need)];
 }
 
 bool gives(Need need, double latitude, double longitude, Instant at, std::optional<double> headingDegrees) {
@@ -130,6 +134,46 @@ bool gives(Need need, double latitude, double longitude, Instant at, std::option
 
 bool needsHeading(Need need) {
     return need == Need::sunriseAhead || need == Need::sunriseRight;
+}
+
+std::optional<Need> readNeed(std::string_view name, const JsonPath& path, NeedReading reading) {
+    if (name.empty() && reading.blankIsAny)
+        return std::nullopt;
+    const std::optional<Need> need = needNamed(name);
+    if (need && (reading.heading || !needsHeading(*need)))
+        return need;
+    std::vector<std::string> names;
+    for (const std::string_view known : knownNeeds)
+        if (reading.heading || !needsHeading(*needNamed(known)))
+            names.push_back("\"" + std::string(known) + "\"");
+    if (reading.blankIsAny)
+        names.push_back("\"\"");
+    std::string list;
+    for (std::size_t at = 0; at < names.size(); ++at)
+        list += (at == 0 ? "" : at + 1 == names.size() ? " or " : ", ") + names[at];
+    throwCorrupted(path, "A light is " + list);
+}
+
+std::optional<Need> readNeed(const JsonObjectReader& r, std::string_view key, NeedReading reading) {
+    const std::optional<std::string> name = r.optional<std::string>(key);
+    return name ? readNeed(*name, r.path().key(key), reading) : std::nullopt;
+}
+
+std::vector<std::optional<Need>> readNeeds(const JsonObjectReader& r, std::string_view key) {
+    const std::vector<std::string> names =
+        r.optional<std::vector<std::string>>(key).value_or(std::vector<std::string>{});
+    const JsonPath list = r.path().key(key);
+    std::vector<std::optional<Need>> needs;
+    for (std::size_t at = 0; at < names.size(); ++at)
+        needs.push_back(readNeed(names[at], list.index(at), {.blankIsAny = true}));
+    return needs;
+}
+
+std::vector<std::string> needNames(const std::vector<std::optional<Need>>& needs) {
+    std::vector<std::string> names;
+    for (const std::optional<Need>& need : needs)
+        names.emplace_back(need ? needName(*need) : std::string_view());
+    return names;
 }
 
 bool ahead(const Sun& sun, double headingDegrees) {

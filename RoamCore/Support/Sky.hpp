@@ -13,9 +13,16 @@
 // horizon that day.
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "RoamCore/Support/Instant.hpp"
+
+namespace roam {
+class JsonObjectReader;
+class JsonPath;
+}  // namespace roam
 
 namespace roam::Sky {
 
@@ -48,6 +55,25 @@ std::string_view needName(Need need);
 
 // The needs that a line told of a place, with no way the traveller was going, can never be given.
 bool needsHeading(Need need);
+
+// How a content loader reads a light's name.
+struct NeedReading {
+    // The line is told with the way the traveller was going, so it may need a sunrise ahead or to the
+    // right; a line told of a place (an arrival, a meeting) may not.
+    bool heading = true;
+    // "" names no light: a list of lines' lights keeps each line at its place.
+    bool blankIsAny = false;
+};
+// The need a name names; any other text is refused at `path` with the names the line may use. Absent
+// only for "" where the reading allows it.
+std::optional<Need> readNeed(std::string_view name, const JsonPath& path, NeedReading reading = {});
+// The need named under `key`, absent when the key is missing or null.
+std::optional<Need> readNeed(const JsonObjectReader& r, std::string_view key, NeedReading reading = {});
+// The needs of a list of lines under `key`, one a line by its place, "" for a line of any light; empty
+// when the key is missing or null.
+std::vector<std::optional<Need>> readNeeds(const JsonObjectReader& r, std::string_view key);
+// Such a list as it is written.
+std::vector<std::string> needNames(const std::vector<std::optional<Need>>& needs);
 
 // Whether the sky over the place at that moment gives what the line needs; a midnight sun gives no
 // dusk and a polar night no dawn, since the sun crosses no horizon there. A sunrise ahead or to the

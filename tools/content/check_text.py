@@ -785,7 +785,8 @@ LIGHT_SCENE = re.compile(
     r"barely light|[Aa]t dawn|[Aa]t dusk|sun came up|clusters of lights|under a single lamp|sun-warmed|"
     r"market day|the shadows|sky darkened|the sunset|sunlight|[Kk]ites? (is|are) caught|in the shade|"
     r"street lamps are still lit|stars very bright|[Ll]ighthouse blinked|even by day|whole piece of sky|"
-    r"[Tt]he night on|daytime sky)\b")
+    r"[Tt]he night on|daytime sky|for the night|night flight|night train|night at sea|was dark outside|"
+    r"[Ss]weet dreams|watching the sunrise)\b")
 
 TRAVEL_POOLS = ("transit", "transitSea", "transitAir")
 
@@ -801,7 +802,7 @@ def light_scenes(directory):
         except (OSError, DecodeError):
             continue  # the quotes check reports it
         for story in objects(doc):
-            if story.get("kind") not in ("arrival", "revisit"):
+            if story.get("kind") not in ("arrival", "revisit", "transit"):
                 continue
             text = texts(story.get("text")).get("en", "")
             needs = story.get("requires") if isinstance(story.get("requires"), dict) else {}
@@ -811,11 +812,23 @@ def light_scenes(directory):
     except (OSError, DecodeError):
         doc = {}
     for vehicle in objects(doc.get("vehicles") if isinstance(doc, dict) else doc):
-        lights = vehicle.get("letterLineLight") if isinstance(vehicle.get("letterLineLight"), list) else []
-        for index, line in enumerate(vehicle.get("letterLines") or []):
-            text = texts(line).get("en", "")
+        for lines, key, kind in (("letterLines", "letterLineLight", "line"), ("crewLines", "crewLineLight", "crew line")):
+            lights = vehicle.get(key) if isinstance(vehicle.get(key), list) else []
+            for index, line in enumerate(vehicle.get(lines) or []):
+                text = texts(line).get("en", "")
+                named = index < len(lights) and bool(lights[index])
+                yield "world/vehicles.json", "vehicle %r %s %d" % (vehicle.get("id"), kind, index), text, named
+    try:
+        doc = read_json(os.path.join(directory, COMPANION_FILE))
+    except (OSError, DecodeError):
+        doc = {}
+    for line in objects(doc.get("lines") if isinstance(doc, dict) else None):
+        lights = line.get("chapterLight") if isinstance(line.get("chapterLight"), list) else []
+        for index, chapter in enumerate(line.get("chapters") or []):
             named = index < len(lights) and bool(lights[index])
-            yield "world/vehicles.json", "vehicle %r line %d" % (vehicle.get("id"), index), text, named
+            yield COMPANION_FILE, "companion %r chapter %d" % (line.get("id"), index), texts(chapter).get("en", ""), named
+        # The finale is told on the arrival day whatever its sky, so it may show no light at all.
+        yield COMPANION_FILE, "companion %r finale" % line.get("id"), texts(line.get("finale")).get("en", ""), False
     for name, lists in (("road-clues.json", ("clues",)), ("transit-encounters.json", ("sea", "land"))):
         try:
             doc = read_json(os.path.join(directory, name))

@@ -59,10 +59,10 @@ class Canvas(pixel_canvas.Canvas):
 
 # ---- skies and grounds -------------------------------------------------------------------------
 
+# A meeting in a city has no hour of its own (the photo keeps only its day), so no backdrop paints a
+# sunset or a night: it would be wrong at most hours the two pets could meet.
 SKIES = {
     "day": [(0, 18, "s"), (18, 34, "u"), (34, HORIZON, "w")],
-    "dusk": [(0, 14, "g"), (14, 26, "p"), (26, 38, "v"), (38, HORIZON, "w")],
-    "night": [(0, 16, "k"), (16, 30, "b"), (30, 40, "g"), (40, HORIZON, "p")],
     "haze": [(0, 20, "u"), (20, 36, "w"), (36, HORIZON, "v")],
 }
 
@@ -75,12 +75,11 @@ def sky(cv, kind, sun=None, clouds=()):
                 cv.put(x, first, cv.get(x, first - 1))
     if sun:
         x, y = sun
-        cv.disc(x, y, 4, "w" if kind == "night" else "y")
+        cv.disc(x, y, 4, "y")
     for x0, y0 in clouds:
-        light = "g" if kind == "night" else "w"
-        cv.hline(x0 + 2, x0 + 13, y0, light)
-        cv.hline(x0, x0 + 15, y0 + 1, light)
-        cv.hline(x0 + 1, x0 + 14, y0 + 2, "b" if kind == "night" else "l")
+        cv.hline(x0 + 2, x0 + 13, y0, "w")
+        cv.hline(x0, x0 + 15, y0 + 1, "w")
+        cv.hline(x0 + 1, x0 + 14, y0 + 2, "l")
 
 
 def ground(cv, top=HORIZON, fill="f", edge="k", stripe="h"):
@@ -524,9 +523,9 @@ def scene_auckland_harbour(cv):
 
 
 def scene_bangkok_wat(cv):
-    sky(cv, "dusk", sun=(90, 18))
+    sky(cv, "day", sun=(90, 10), clouds=((14, 8),))
     prang(cv, 60, 40, 30, "w", "h")
-    water(cv, 40, 56, "b", "v")
+    water(cv, 40, 56, "b", "c")
     boat(cv, 20, 50, "o")
     ground(cv, 56, "h", "k", "f")
 
@@ -576,8 +575,8 @@ def scene_cusco_market(cv):
 
 
 def scene_fukuoka_tower(cv):
-    sky(cv, "dusk", sun=(20, 20))
-    water(cv, 44, 52, "b", "v")
+    sky(cv, "day", sun=(20, 10), clouds=((84, 8),))
+    water(cv, 44, 52, "b", "c")
     lattice_tower(cv, 70, 46, 6, "l", "b")
     cv.rect(0, 46, W, 2, "f")
     ground(cv, 52, "v", "k", "f")
@@ -586,15 +585,15 @@ def scene_fukuoka_tower(cv):
 
 
 def scene_fukuoka_yatai(cv):
-    sky(cv, "night", sun=(100, 10))
-    skyline(cv, 34, 5, "k", "y", 14)
-    water(cv, 34, 42, "b", "y")
+    sky(cv, "day", sun=(100, 10))
+    skyline(cv, 34, 5, "g", "l", 14)
+    water(cv, 34, 42, "b", "c")
     stalls(cv, 58, ("r", "r", "y", "r", "y"), 38)
     ground(cv, 58, "g", "k", "h")
 
 
 def scene_hangzhou_leifeng(cv):
-    sky(cv, "dusk", sun=(96, 22))
+    sky(cv, "day", sun=(96, 10), clouds=((10, 8),))
     hills(cv, 42, 28, "e", "m", 3.0)
     pagoda(cv, 40, 40, 5, 20, 5, "v", "k", "r")
     water(cv, 42, 60, "c", "w")
@@ -641,9 +640,9 @@ def scene_kyoto_inari(cv):
 
 
 def scene_kyoto_kamo(cv):
-    sky(cv, "dusk", sun=(30, 20))
+    sky(cv, "day", sun=(30, 10), clouds=((70, 6),))
     hills(cv, 38, 22, "g", "k", 2.2)
-    water(cv, 38, 50, "b", "p")
+    water(cv, 38, 50, "b", "c")
     for x in range(8, 84, 12):
         cv.disc(x, 45, 2, "h")
         cv.hline(x - 2, x + 2, 47, "k")
@@ -708,8 +707,8 @@ def scene_nairobi_kicc(cv):
 
 
 def scene_nairobi_park(cv):
-    sky(cv, "dusk", sun=(90, 20))
-    skyline(cv, 40, 13, "g", "p", 12)
+    sky(cv, "day", sun=(90, 10))
+    skyline(cv, 40, 13, "g", "l", 12)
     cv.rect(0, 40, W, 8, "v")
     ground(cv, 48, "v", "o", "h")
     for x in (20, 96):
@@ -721,9 +720,9 @@ def scene_nairobi_park(cv):
 
 
 def scene_newyork_brooklyn(cv):
-    sky(cv, "dusk", sun=(100, 18))
-    skyline(cv, 44, 21, "g", "y", 26)
-    water(cv, 44, 60, "b", "p")
+    sky(cv, "day", sun=(108, 8))
+    skyline(cv, 44, 21, "g", "l", 26)
+    water(cv, 44, 60, "b", "c")
     for tx in (30, 90):
         cv.rect(tx - 7, 6, 15, 40, "h")
         cv.rect(tx - 4, 12, 3, 12, "k")
@@ -751,12 +750,12 @@ def scene_newyork_park(cv):
 
 
 def scene_prague_bridge(cv):
-    sky(cv, "dusk", sun=(24, 22))
+    sky(cv, "day", sun=(24, 10), clouds=((44, 6),))
     cv.rect(80, 14, 30, 22, "l")
     for x in range(82, 108, 4):
         cv.vline(x, 8, 14, "l")
     cv.triangle(95, 0, 4, 8, "g")
-    water(cv, 36, 58, "b", "p")
+    water(cv, 36, 58, "b", "c")
     arch_bridge(cv, 34, [(14, 6), (40, 7), (66, 7), (92, 6)], "h", "k")
     for x in range(9, W, 26):
         cv.vline(x, 24, 33, "k")
@@ -836,15 +835,15 @@ def scene_seattle_market(cv):
 
 
 def scene_shanghai_pearl(cv):
-    sky(cv, "night", sun=(16, 8))
-    skyline(cv, 44, 31, "k", "y", 28)
+    sky(cv, "day", sun=(16, 8), clouds=((90, 10),))
+    skyline(cv, 44, 31, "g", "l", 28)
     pearl_tower(cv, 64, 44)
-    water(cv, 44, 58, "b", "y")
+    water(cv, 44, 58, "b", "c")
     ground(cv, 58, "h", "k", "g")
 
 
 def scene_shanghai_bund(cv):
-    sky(cv, "dusk", sun=(100, 18))
+    sky(cv, "day", sun=(100, 10), clouds=((20, 8),))
     houses(cv, 50, [(22, 26, "h", "k"), (18, 22, "f", "k"), (24, 30, "h", "g"), (20, 24, "f", "k"),
                     (18, 28, "h", "k"), (18, 22, "f", "k")])
     clock_tower(cv, 64, 50, 10, "f", "w")
@@ -919,15 +918,15 @@ def scene_sydney_bondi(cv):
 
 
 def scene_tokyo_tower(cv):
-    sky(cv, "dusk", sun=(100, 22))
-    skyline(cv, 48, 2, "g", "y", 16)
+    sky(cv, "day", sun=(100, 10), clouds=((14, 8),))
+    skyline(cv, 48, 2, "g", "l", 16)
     lattice_tower(cv, 58, 48, 4, "r", "w")
     ground(cv, 48, "h", "k", "f")
 
 
 def scene_tokyo_shibuya(cv):
-    sky(cv, "night")
-    skyline(cv, 44, 27, "k", "c", 30)
+    sky(cv, "day", clouds=((40, 4),))
+    skyline(cv, 44, 27, "l", "w", 30)
     for x, c in ((10, "p"), (50, "c"), (90, "y")):
         cv.rect(x, 18, 20, 10, c)
     crossing(cv, 44)
@@ -969,7 +968,7 @@ def scene_windhoek_mall(cv):
 
 
 def scene_xian_wall(cv):
-    sky(cv, "dusk", sun=(20, 18))
+    sky(cv, "day", sun=(20, 10), clouds=((80, 8),))
     city_wall(cv, 56, 30, 60)
     ground(cv, 56, "h", "k", "f")
 
@@ -1022,7 +1021,7 @@ CITIES = {
             T("我们在海边仰着脖子，看福冈塔一直伸到天上。", "By the sea we craned our necks to follow Fukuoka Tower all the way up."),
             T("沙滩很软，我们的脚印排成了两行。", "The sand was soft, and our footprints made two lines.")]),
         ("nakasu-yatai", POPULAR, T("中洲屋台", "Nakasu yatai stalls"), scene_fukuoka_yatai, [
-            T("河边的屋台亮起灯，我们挤在同一张长凳上。", "The riverside stalls lit up, and we squeezed onto the same bench."),
+            T("河边的屋台前只有一张长凳，我们挤着坐在了一起。", "The riverside stall had only one bench, so we squeezed onto it together."),
             T("热汤的香味飘过来，我们同时吸了吸鼻子。", "The smell of hot broth drifted over, and we both sniffed at once.")]),
     ],
     "hangzhou": [
@@ -1115,8 +1114,8 @@ CITIES = {
     ],
     "shanghai": [
         ("oriental-pearl", LANDMARK, T("东方明珠", "Oriental Pearl Tower"), scene_shanghai_pearl, [
-            T("东方明珠亮起灯，我们隔着江数那几颗球。", "The Oriental Pearl lit up, and across the river we counted its spheres."),
-            T("江上的船也亮着灯，慢慢从我们面前开过。", "Boats on the river were lit up too, gliding slowly past us.")]),
+            T("我们隔着江仰头看东方明珠，看得脖子都酸了。", "We gazed up at the Oriental Pearl from across the river until our necks ached."),
+            T("江上的船一艘接一艘，慢慢从我们面前开过。", "Boats on the river glided slowly past us, one after another.")]),
         ("the-bund", POPULAR, T("外滩", "The Bund"), scene_shanghai_bund, [
             T("我们沿着外滩走，老楼一栋挨着一栋。", "We strolled along the Bund past one old building after another."),
             T("江风吹过来，我们靠在栏杆上说了好久的话。", "The river wind blew in as we leaned on the railing and talked for ages.")]),

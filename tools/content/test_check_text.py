@@ -130,8 +130,13 @@ class HouseRules(ContentCopy):
              None, ["house.light"]),
             ("an arrival with its light",
              [{"id": "a", "kind": "arrival", "requires": {"light": "dark"}, "text": dark}], None, []),
-            ("a transit story, which the sky does not choose",
-             [{"id": "a", "kind": "transit", "requires": {}, "text": dark}], None, []),
+            ("a road story without its light",
+             [{"id": "a", "kind": "transit", "requires": {}, "text": dark}], None, ["house.light"]),
+            ("a road story with its light",
+             [{"id": "a", "kind": "transit", "requires": {"light": "dark"}, "text": dark}], None, []),
+            ("a crew line without its light", [],
+             {"vehicles": [{"id": "jet", "letterLines": [], "crewLines": [{"en": "Sweet dreams, everyone."}]}]},
+             ["house.light"]),
             ("a vehicle line without its light", [],
              {"vehicles": [{"id": "jet", "letterLines": [{"en": "Before we landed, the lights came on."},
                                                          {"en": "Peanuts."}],
@@ -156,6 +161,11 @@ class HouseRules(ContentCopy):
              ["house.light"]),
             ("a meeting with its light", "transit-encounters.json", {"sea": [dict(stars, light="dark")], "land": []},
              []),
+            ("a companion's chapter without its light", "transit-companions.json",
+             {"lines": [{"id": "stars", "chapters": [stars["texts"]], "finale": {"en": "Goodbye."}}]}, ["house.light"]),
+            ("a companion's chapter with its light", "transit-companions.json",
+             {"lines": [{"id": "stars", "chapters": [stars["texts"]], "chapterLight": ["dark"],
+                         "finale": {"en": "Goodbye."}}]}, []),
         ):
             with self.subTest(name):
                 self.reset()

@@ -71,10 +71,10 @@ std::vector<ContentIssue> validate(const Story& story, const std::map<std::strin
         report("storyVersion", "Story version must be positive");
     if (!kinds.contains(story.kind))
         report("storyKind", "Invalid story kind");
-    // The sky a story needs is read at the moment of an arrival: a story of any other kind, which no
-    // arrival tells, would wait for a moment that never comes.
-    if (requires_.light && story.kind != "arrival" && story.kind != "revisit")
-        report("storyLight", "Only arrival and revisit stories may need a light");
+    // The sky a story needs is read at the moment of an arrival, or under the moves of a day on the
+    // road: a story of any other kind would wait for a moment that never comes.
+    if (requires_.light && story.kind != "arrival" && story.kind != "revisit" && story.kind != "transit")
+        report("storyLight", "Only arrival, revisit and transit stories may need a light");
     if (story.kind == "revisit") {
         if (!story.cityId)
             report("revisitCity", "Revisit stories require a cityId");

@@ -178,6 +178,8 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
             .toldInSixtyDays = context.toldLately,
             .homeCountry = catalog.city(journey.homeCityId).countryCode,
             .barred = {},
+            .roadSkies =
+                letter.arrivals.empty() ? moveSkiesOn(journey.days, letter.date) : std::vector<SkyPlace>{},
         };
         context.mainStory = choose(choice);
     }
@@ -199,13 +201,10 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
                 lately.push_back(*other.transitNotes);
         previous.insert(previous.begin(), lately.begin(), lately.end());
         const City target = catalog.city(*letter.transitTargetId);
-        const auto day = journey.days.find(letter.date);
-        const std::vector<SkyPlace> skies =
-            day == journey.days.end() ? std::vector<SkyPlace>{} : day->second.moveSkies();
         letter.transitNotes = TravelWriting::transitNotes(
             *catalog.travelWriting(),
             TravelWriting::TransitNotesInput{
-                letter, target, journey.seed, catalog, previous, skies,
+                letter, target, journey.seed, catalog, previous, moveSkiesOn(journey.days, letter.date),
                 nextMoment(VehicleMail::rideMoment(journey, letter, catalog), context.mainStory)});
     }
 

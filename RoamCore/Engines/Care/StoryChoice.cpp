@@ -142,10 +142,16 @@ bool satisfies(const Story::Requirements& needs, const ConditionInput& input) {
             return false;
     }
     // The sky over the city at the moment of arrival, not the clock: the midnight sun lights a
-    // Tromsø arrival at 23:00 and the polar night darkens one at noon.
-    if (needs.light && (!input.stay || !input.stay->arrival ||
-                        !Sky::gives(*needs.light, input.city.lat, input.city.lon, *input.stay->arrival)))
-        return false;
+    // Tromsø arrival at 23:00 and the polar night darkens one at noon. On the road, the sky of the
+    // day's moves: a night flight is not told of a flight in broad daylight.
+    if (needs.light) {
+        const bool given =
+            input.stay ? input.stay->arrival &&
+                             Sky::gives(*needs.light, input.city.lat, input.city.lon, *input.stay->arrival)
+                       : !input.roadSkies.empty() && anyGives(input.roadSkies, needs.light);
+        if (!given)
+            return false;
+    }
     if (needs.rainySeason) {
         if (!input.month)
             return false;
@@ -302,7 +308,7 @@ bool admits(const Story& story, const City& at, const ChoicePlace& place) {
     return (!story.sponsor || input.sponsorContentEnabled) && CityContent::hasPlaceTags(at, story.tags) &&
            satisfies(story.requirements,
                      ConditionInput{input.letter, input.care, at, place.month, input.catalog.festivals(),
-                                    input.stay, story.cityId.has_value()});
+                                    input.stay, story.cityId.has_value(), input.roadSkies});
 }
 
 // The stories that may be told here at all: the road's and the city's, on a sea or air leg the target's

@@ -16,6 +16,7 @@
 #include "RoamCore/Records/Road/Story.hpp"
 #include "RoamCore/Records/Road/StoryLibrary.hpp"
 #include "RoamCore/Records/World/City.hpp"
+#include "RoamCore/Records/World/SkyPlace.hpp"
 
 namespace roam {
 class CityCatalog;
@@ -87,6 +88,9 @@ struct ChoiceInput {
                                             // when possible, before `recent`
     std::string homeCountry;                // of the pet's home: a phrasebook's story is told abroad only
     std::set<std::string> barred;           // never told: notes told in the city before, or not news here
+    // Where and when the pet moved on a day on the road: a road story that needs a light is told only
+    // under one of these skies. None on a letter with arrivals.
+    std::vector<SkyPlace> roadSkies = {};
 };
 
 // The one story that best fits the letter: a kept promise, a festival, a revisit, the wish, the
@@ -114,7 +118,8 @@ struct ConditionInput {
     std::optional<std::int64_t> month;  // 1…12; absent for a date that is not a day key
     const FestivalContent& festivals;
     std::optional<StayHours> stay;
-    bool cityStory = false;  // the story is the city's own, written for the year of that place
+    bool cityStory = false;                // the story is the city's own, written for the year of that place
+    std::vector<SkyPlace> roadSkies = {};  // a road letter's day of moves, read without a stay
 };
 
 // A city's own notebook note ("From my notebook in Porto: …"), whose id carries "-note-": a fact of the

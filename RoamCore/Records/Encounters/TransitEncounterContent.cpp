@@ -50,11 +50,7 @@ TransitEncounterContent::Template TransitEncounterContent::Template::fromJson(co
     Template entry;
     entry.id = r.required<std::string>("id");
     entry.texts = r.required<LocalizedText>("texts");
-    if (const std::optional<std::string> light = r.optional<std::string>("light")) {
-        entry.light = Sky::needNamed(*light);
-        if (!entry.light || Sky::needsHeading(*entry.light))
-            throwCorrupted(path.key("light"), "A light is \"day\", \"lit\", \"dark\", \"dawn\" or \"dusk\"");
-    }
+    entry.light = Sky::readNeed(r, "light", {.heading = false});
     return entry;
 }
 
@@ -86,8 +82,7 @@ std::optional<LocalizedText> TransitEncounterContent::text(const TransitPassage&
                                                            const std::vector<SkyPlace>& skies) const {
     std::vector<const Template*> templates;
     for (const Template& entry : passage.terrain == TransitTerrain::sea ? sea : land)
-        if (!entry.light || std::any_of(skies.begin(), skies.end(),
-                                        [&](const SkyPlace& sky) { return sky.gives(*entry.light); }))
+        if (anyGives(skies, entry.light))
             templates.push_back(&entry);
     if (templates.empty())
         return std::nullopt;

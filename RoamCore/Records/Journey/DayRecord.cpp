@@ -14,15 +14,16 @@ std::vector<SkyPlace> DayRecord::moveSkies() const {
     return skies;
 }
 
+std::vector<SkyPlace> moveSkiesOn(const std::map<std::string, DayRecord>& days, const std::string& day) {
+    const auto found = days.find(day);
+    return found == days.end() ? std::vector<SkyPlace>{} : found->second.moveSkies();
+}
+
 const RoadClue* DayRecord::roadClue() const {
     if (!roadClueDecision || !roadClueDecision->clue)
         return nullptr;
     const RoadClue& clue = *roadClueDecision->clue;
-    const std::vector<SkyPlace> skies = moveSkies();
-    const bool given = !clue.light || std::any_of(skies.begin(), skies.end(), [&](const SkyPlace& sky) {
-        return sky.gives(*clue.light);
-    });
-    return given ? &clue : nullptr;
+    return anyGives(moveSkies(), clue.light) ? &clue : nullptr;
 }
 
 double DayRecord::km() const {

@@ -83,4 +83,7 @@ struct DayRecord {
 
 void to_json(Json& json, const DayRecord& day);
 
+// The move skies of the record of that day key; none without a record.
+std::vector<SkyPlace> moveSkiesOn(const std::map<std::string, DayRecord>& days, const std::string& day);
+
 }  // namespace roam

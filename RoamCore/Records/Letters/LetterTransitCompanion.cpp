@@ -13,6 +13,7 @@ LetterTransitCompanion LetterTransitCompanion::fromJson(const Json& json, const 
     companion.texts = r.required<Texts>("texts");
     companion.remainingChapters = r.optional<std::vector<Texts>>("remainingChapters");
     companion.finale = r.optional<Texts>("finale");
+    companion.remainingChapterLights = Sky::readNeeds(r, "remainingChapterLights");
     return companion;
 }
 
@@ -24,6 +25,8 @@ void to_json(Json& json, const LetterTransitCompanion& companion) {
     w.put("texts", companion.texts);
     w.putIfPresent("remainingChapters", companion.remainingChapters);
     w.putIfPresent("finale", companion.finale);
+    if (!companion.remainingChapterLights.empty())
+        w.put("remainingChapterLights", Sky::needNames(companion.remainingChapterLights));
 }
 
 }  // namespace roam

@@ -8,6 +8,7 @@
 
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/Sky.hpp"
 
 namespace roam {
 
@@ -20,6 +21,9 @@ struct LetterTransitCompanion {
     LocalizedText texts;
     std::optional<std::vector<LocalizedText>> remainingChapters;  // chapter 0 only
     std::optional<LocalizedText> finale;                          // chapter 0 only
+    // Chapter 0 of a line whose chapters need a light: the light of each remaining chapter, by its
+    // place, kept with them since they are told on later days; empty otherwise.
+    std::vector<std::optional<Sky::Need>> remainingChapterLights;
 
     bool isFinale() const { return !chapter.has_value(); }
 

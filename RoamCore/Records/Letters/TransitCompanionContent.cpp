@@ -20,6 +20,8 @@ bool isValidLine(const TransitCompanionContent::Line& line) {
         return false;
     if (line.chapters.size() < 3 || line.chapters.size() > 5)
         return false;
+    if (!line.chapterLight.empty() && line.chapterLight.size() != line.chapters.size())
+        return false;
     for (const auto& chapter : line.chapters)
         if (!TransitMailContent::isParagraph(chapter, kChapterSlots))
             return false;
@@ -37,6 +39,7 @@ TransitCompanionContent::Line TransitCompanionContent::Line::fromJson(const Json
     line.name = r.required<LocalizedText>("name");
     line.chapters = r.required<std::vector<LocalizedText>>("chapters");
     line.finale = r.required<LocalizedText>("finale");
+    line.chapterLight = Sky::readNeeds(r, "chapterLight");
     return line;
 }
 
@@ -66,7 +69,7 @@ std::optional<TransitCompanionContent> TransitCompanionContent::load(const std::
         throw ContentValidationError(std::string(file), "transitCompanions",
                                      "Version 1 requires land or sea terrain, unique nonempty line IDs, "
                                      "bilingual names and 3–5 chapters plus a finale, each using only {pet} "
-                                     "and {target}");
+                                     "and {target}, and a light for every chapter or for none");
     return content;
 }
 

@@ -9,6 +9,7 @@
 
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/Sky.hpp"
 #include "RoamCore/Support/TransitTerrain.hpp"
 
 namespace roam {
@@ -22,6 +23,9 @@ struct TransitCompanionContent {
         LocalizedText name;                   // no slot
         std::vector<LocalizedText> chapters;  // 3…5, {pet} and {target}
         LocalizedText finale;                 // {pet} and {target}
+        // The light each chapter shows (a kite up in the wind needs the sun), by its place, or none for
+        // every chapter: a chapter is told only on a day one of whose moves had its sky.
+        std::vector<std::optional<Sky::Need>> chapterLight;
 
         static Line fromJson(const Json& json, const JsonPath& path);
         bool operator==(const Line&) const = default;

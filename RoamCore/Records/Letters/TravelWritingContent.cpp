@@ -100,13 +100,7 @@ TravelWritingContent::Entry TravelWritingContent::Entry::fromJson(const Json& js
     entry.conditions = r.optional<std::map<std::string, std::string>>("conditions");
     entry.itemId = r.optional<std::string>("itemId");
     entry.echo = r.optional<LocalizedText>("echo");
-    if (const std::optional<std::string> light = r.optional<std::string>("light")) {
-        entry.light = Sky::needNamed(*light);
-        if (!entry.light)
-            throwCorrupted(path.key("light"),
-                           "A light is \"day\", \"lit\", \"dark\", \"dawn\", \"dusk\", \"sunrise-ahead\" or "
-                           "\"sunrise-right\"");
-    }
+    entry.light = Sky::readNeed(r, "light");
     entry.railway = r.optional<bool>("railway").value_or(false);
     entry.moment = r.optional<TravelMoment>("moment");
     return entry;

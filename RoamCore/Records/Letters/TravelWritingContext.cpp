@@ -57,7 +57,7 @@ bool TravelWritingContext::matches(const std::map<std::string, std::string>& con
 }
 
 bool TravelWritingContext::gives(Sky::Need light) const {
-    return std::any_of(skies.begin(), skies.end(), [&](const SkyPlace& sky) { return sky.gives(light); });
+    return anyGives(skies, light);
 }
 
 }  // namespace roam

@@ -18,38 +18,21 @@ bool allParagraphs(const std::vector<Texts>& lines, const std::set<std::string>&
            });
 }
 
-// What marks each line of a list, by its place, as `named` reads its name; "" for a line of no mark.
-template <typename Mark, typename Named>
-std::vector<std::optional<Mark>> lineMarks(const JsonObjectReader& r, const JsonPath& path, const char* key,
-                                           Named named, const char* refusal) {
-    const std::vector<std::string> names =
-        r.optional<std::vector<std::string>>(key).value_or(std::vector<std::string>{});
-    const JsonPath list = path.key(key);
-    std::vector<std::optional<Mark>> marks;
-    for (std::size_t at = 0; at < names.size(); ++at) {
-        const std::optional<Mark> mark = named(names[at]);
-        if (!mark && !names[at].empty())
-            throwCorrupted(list.index(at), refusal);
-        marks.push_back(mark);
-    }
-    return marks;
-}
-
-// The light each line of a list needs; "" for a line of any light.
-std::vector<std::optional<Sky::Need>> lineLights(const JsonObjectReader& r, const JsonPath& path,
-                                                 const char* key) {
-    return lineMarks<Sky::Need>(
-        r, path, key, [](const std::string& name) { return Sky::needNamed(name); },
-        "A light is \"day\", \"lit\", \"dark\", \"dawn\", \"dusk\", "
-        "\"sunrise-ahead\", \"sunrise-right\" or \"\"");
-}
-
 // The moment of the trip each line of a list tells; "" for a line of none.
 std::vector<std::optional<TravelMoment>> lineMoments(const JsonObjectReader& r, const JsonPath& path,
                                                      const char* key) {
-    return lineMarks<TravelMoment>(
-        r, path, key, [](const std::string& name) { return enumFromText<TravelMoment>(name); },
-        "A moment is \"boarding\", \"underway\", \"arriving\", \"landed\" or \"\"");
+    const std::vector<std::string> names =
+        r.optional<std::vector<std::string>>(key).value_or(std::vector<std::string>{});
+    const JsonPath list = path.key(key);
+    std::vector<std::optional<TravelMoment>> moments;
+    for (std::size_t at = 0; at < names.size(); ++at) {
+        const std::optional<TravelMoment> moment = enumFromText<TravelMoment>(names[at]);
+        if (!moment && !names[at].empty())
+            throwCorrupted(list.index(at),
+                           "A moment is \"boarding\", \"underway\", \"arriving\", \"landed\" or \"\"");
+        moments.push_back(moment);
+    }
+    return moments;
 }
 
 }  // namespace
@@ -96,16 +79,10 @@ RideVehicle RideVehicle::fromJson(const Json& json, const JsonPath& path) {
     v.crew = r.required<Crew>("crew");
     v.crewLines = r.required<std::vector<Texts>>("crewLines");
     v.letterLines = r.required<std::vector<Texts>>("letterLines");
-    v.letterLineLight = lineLights(r, path, "letterLineLight");
+    v.letterLineLight = Sky::readNeeds(r, "letterLineLight");
     v.letterLineMoment = lineMoments(r, path, "letterLineMoment");
-    v.crewLineLight = lineLights(r, path, "crewLineLight");
-    if (const std::optional<std::string> light = r.optional<std::string>("departureLight")) {
-        v.departureLight = Sky::needNamed(*light);
-        if (!v.departureLight)
-            throwCorrupted(path.key("departureLight"),
-                           "A light is \"day\", \"lit\", \"dark\", \"dawn\", \"dusk\", \"sunrise-ahead\" or "
-                           "\"sunrise-right\"");
-    }
+    v.crewLineLight = Sky::readNeeds(r, "crewLineLight");
+    v.departureLight = Sky::readNeed(r, "departureLight");
     v.sponsor = r.optional<Sponsor>("sponsor");
     return v;
 }
@@ -138,12 +115,8 @@ void to_json(Json& json, const RideVehicle& v) {
     w.put("letterLines", v.letterLines);
     for (const auto& [key, needs] :
          {std::pair{"letterLineLight", &v.letterLineLight}, std::pair{"crewLineLight", &v.crewLineLight}})
-        if (!needs->empty()) {
-            std::vector<std::string> lights;
-            for (const std::optional<Sky::Need>& need : *needs)
-                lights.emplace_back(need ? Sky::needName(*need) : std::string_view());
-            w.put(key, lights);
-        }
+        if (!needs->empty())
+            w.put(key, Sky::needNames(*needs));
     if (!v.letterLineMoment.empty()) {
         std::vector<std::string> moments;
         for (const std::optional<TravelMoment>& moment : v.letterLineMoment)

@@ -8,13 +8,7 @@ RoadClue RoadClue::fromJson(const Json& json, const JsonPath& path) {
     RoadClue clue;
     clue.id = r.required<std::string>("id");
     clue.texts = r.required<LocalizedText>("texts");
-    if (const std::optional<std::string> light = r.optional<std::string>("light")) {
-        clue.light = Sky::needNamed(*light);
-        if (!clue.light)
-            throwCorrupted(path.key("light"),
-                           "A light is \"day\", \"lit\", \"dark\", \"dawn\", \"dusk\", \"sunrise-ahead\" or "
-                           "\"sunrise-right\"");
-    }
+    clue.light = Sky::readNeed(r, "light");
     return clue;
 }
 

@@ -55,12 +55,8 @@ Story::Requirements Story::Requirements::fromJson(const Json& json, const JsonPa
     if (requirements.timeOfDay && !times.contains(*requirements.timeOfDay))
         throwCorrupted(path.key("timeOfDay"),
                        "A time of day is \"morning\", \"daytime\", \"afternoon\" or \"evening\"");
-    if (const std::optional<std::string> light = r.optional<std::string>("light")) {
-        requirements.light = Sky::needNamed(*light);
-        // An arrival has no heading, so a sunrise ahead could never be told of one.
-        if (!requirements.light || Sky::needsHeading(*requirements.light))
-            throwCorrupted(path.key("light"), "A light is \"day\", \"lit\", \"dark\", \"dawn\" or \"dusk\"");
-    }
+    // An arrival has no heading, so a sunrise ahead could never be told of one.
+    requirements.light = Sky::readNeed(r, "light", {.heading = false});
     return requirements;
 }
 

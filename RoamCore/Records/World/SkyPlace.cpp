@@ -1,5 +1,7 @@
 #include "RoamCore/Records/World/SkyPlace.hpp"
 
+#include <algorithm>
+
 namespace roam {
 
 SkyPlace SkyPlace::fromJson(const Json& json, const JsonPath& path) {
@@ -10,6 +12,11 @@ SkyPlace SkyPlace::fromJson(const Json& json, const JsonPath& path) {
 
 bool SkyPlace::gives(Sky::Need need) const {
     return Sky::gives(need, place.lat, place.lon, at, heading);
+}
+
+bool anyGives(const std::vector<SkyPlace>& skies, const std::optional<Sky::Need>& need) {
+    return !need ||
+           std::any_of(skies.begin(), skies.end(), [&](const SkyPlace& sky) { return sky.gives(*need); });
 }
 
 void to_json(Json& json, const SkyPlace& sky) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "RoamCore/Records/World/Coordinate.hpp"
 #include "RoamCore/Support/Instant.hpp"
@@ -23,5 +24,8 @@ struct SkyPlace {
 };
 
 void to_json(Json& json, const SkyPlace& sky);
+
+// Whether any of the skies gives what a line needs; a line of any light is told under every sky.
+bool anyGives(const std::vector<SkyPlace>& skies, const std::optional<Sky::Need>& need);
 
 }  // namespace roam

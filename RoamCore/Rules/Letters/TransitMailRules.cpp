@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Records/World/SkyPlace.hpp"
 #include "RoamCore/Records/World/TransitMailContentFiles.hpp"
 #include "RoamCore/Support/Base64.hpp"
 #include "RoamCore/Support/DayKey.hpp"
@@ -62,9 +63,11 @@ bool isBilingual(const LocalizedText& texts) {
 std::optional<LetterTransitCompanion> startLine(const Input& input, const City& target,
                                                 const TransitCompanionContent& content) {
     const TransitTerrain terrain = input.letter.terrain.value_or(TransitTerrain::land);
+    const std::vector<SkyPlace> skies = moveSkiesOn(input.journey.days, input.letter.date);
     std::vector<const TransitCompanionContent::Line*> candidates;
     for (const auto& line : content.lines)
-        if (line.terrain == terrain && !line.chapters.empty())
+        if (line.terrain == terrain && !line.chapters.empty() &&
+            (line.chapterLight.empty() || anyGives(skies, line.chapterLight.front())))
             candidates.push_back(&line);
     std::sort(candidates.begin(), candidates.end(), [](auto* a, auto* b) { return a->id < b->id; });
 
@@ -103,6 +106,8 @@ std::optional<LetterTransitCompanion> startLine(const Input& input, const City& 
         remaining.push_back(fill(line.chapters[i]));
     start.remainingChapters = std::move(remaining);
     start.finale = fill(line.finale);
+    if (!line.chapterLight.empty())
+        start.remainingChapterLights.assign(line.chapterLight.begin() + 1, line.chapterLight.end());
     return start;
 }
 
@@ -245,8 +250,8 @@ void write(const Input& input) {
 
     if (!letter.arrivals.empty()) {
         if (start && start->finale)
-            letter.companion = LetterTransitCompanion{start->lineId,  std::nullopt, start->name,
-                                                      *start->finale, std::nullopt, std::nullopt};
+            letter.companion = LetterTransitCompanion{
+                start->lineId, std::nullopt, start->name, *start->finale, std::nullopt, std::nullopt, {}};
         if (t >= 3)
             letter.posteRestante = friendNote(input, target, true);
         return;
@@ -261,11 +266,15 @@ void write(const Input& input) {
             });
             const auto e = static_cast<std::int64_t>(told) - 1;
             const auto& remaining = *start->remainingChapters;
-            // Chapters never fall on two transit letters in a row.
-            if (!transit.back()->companion && e >= 0 && e < static_cast<std::int64_t>(remaining.size()))
+            const auto& lights = start->remainingChapterLights;
+            // Chapters never fall on two transit letters in a row. A chapter whose light the day did
+            // not have waits for a day that has it: the copy in the first letter was made before.
+            const auto at = static_cast<std::size_t>(e);
+            if (!transit.back()->companion && e >= 0 && at < remaining.size() &&
+                (at >= lights.size() ||
+                 anyGives(moveSkiesOn(input.journey.days, input.letter.date), lights[at])))
                 letter.companion = LetterTransitCompanion{
-                    start->lineId, e + 1,       start->name, remaining[static_cast<std::size_t>(e)],
-                    std::nullopt,  std::nullopt};
+                    start->lineId, e + 1, start->name, remaining[at], std::nullopt, std::nullopt, {}};
         } else {
             // A line starts on the first transit letter after the trip's first that is on the ground or
             // at sea, and never later.

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+
+#include "RoamCore/Support/Json.hpp"
 
 namespace roam {
 
@@ -120,6 +123,36 @@ TEST(Sky, NeedsAreReadByTheirContentNames) {
         EXPECT_EQ(Sky::needNamed(Sky::needName(need)), need);
     EXPECT_FALSE(Sky::needNamed("night").has_value());
     EXPECT_FALSE(Sky::needNamed("").has_value());
+}
+
+TEST(Sky, ALoaderReadsALightAndRefusesWhatTheLineCannotNeed) {
+    const auto error = [](std::string_view name, Sky::NeedReading reading) {
+        try {
+            (void)Sky::readNeed(name, JsonPath(), reading);
+        } catch (const DecodingError& failure) {
+            return std::string(failure.what());
+        }
+        return std::string();
+    };
+    EXPECT_EQ(Sky::readNeed("sunrise-right", JsonPath()), Sky::Need::sunriseRight);
+    EXPECT_EQ(Sky::readNeed("", JsonPath(), {.blankIsAny = true}), std::nullopt);
+    const struct {
+        std::string_view name;
+        Sky::NeedReading reading;
+        std::string_view listed;
+    } refused[] = {
+        {"night",
+         {},
+         R"(A light is "day", "lit", "dark", "dawn", "dusk", "sunrise-ahead" or "sunrise-right")"},
+        {"", {}, R"(A light is "day", "lit", "dark", "dawn", "dusk", "sunrise-ahead" or "sunrise-right")"},
+        {"sunrise-ahead", {.heading = false}, R"(A light is "day", "lit", "dark", "dawn" or "dusk")"},
+        {"moonlit",
+         {.blankIsAny = true},
+         R"(A light is "day", "lit", "dark", "dawn", "dusk", "sunrise-ahead", "sunrise-right" or "")"},
+    };
+    for (const auto& c : refused)
+        EXPECT_NE(error(c.name, c.reading).find(c.listed), std::string::npos)
+            << c.name << ": " << error(c.name, c.reading);
 }
 
 }  // namespace roam

@@ -320,6 +320,10 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
     for (const RoadClue& clue : catalog_.roadClues().clues)
         if (clue.light)
             clueLights_.emplace_back(clue.texts.at("en"), *clue.light);
+    if (const std::optional<TransitCompanionContent>& companions = catalog_.transitCompanions())
+        for (const TransitCompanionContent::Line& line : companions->lines)
+            if (!line.chapterLight.empty())
+                chapterLights_[line.id] = line.chapterLight;
 }
 
 void LetterTruth::addMomentLine(const std::string& english, TravelMoment moment) {
@@ -1247,6 +1251,15 @@ void LetterTruth::checkRoadLight(const Letter& letter, const Day* day, const Add
                 if (texts == *told)
                     check(need, texts.at("en"));
     }
+    // A road story, and a companion's chapter by the light its line gives that chapter.
+    if (letter.arrivals.empty() && letter.storyId)
+        if (const auto need = storyLights_.find(*letter.storyId); need != storyLights_.end())
+            check(need->second, *letter.storyId);
+    if (letter.companion && letter.companion->chapter)
+        if (const auto lights = chapterLights_.find(letter.companion->lineId); lights != chapterLights_.end())
+            if (const auto at = static_cast<std::size_t>(*letter.companion->chapter);
+                at < lights->second.size() && lights->second[at])
+                check(*lights->second[at], letter.companion->lineId + " chapter " + std::to_string(at));
     // The day's road clue, which a short letter tells as its observation.
     if (!letter.texts)
         return;

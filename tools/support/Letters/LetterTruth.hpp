@@ -234,6 +234,7 @@ class LetterTruth {
     std::vector<std::pair<std::string, Sky::Need>> clueLights_;    // the road clues that do, in English
     std::vector<std::pair<std::string, TravelMoment>>
         momentLines_;  // the lines that tell a moment, in English
+    std::map<std::string, std::vector<std::optional<Sky::Need>>> chapterLights_;  // companions', by line
     std::optional<Instant> lastScan_;
 };
 

@@ -50,7 +50,7 @@ struct StoryCase {
 
 TEST(StoryRules, OneStoryGivesExactlyItsFindings) {
     const std::string sixteen = "一二三四五六七八九十一二三四五六";
-    const std::array<StoryCase, 18> cases{{
+    const std::array<StoryCase, 19> cases{{
         {"a valid story", "{}", {}},
         {"a revisit with two talkative replies",
          R"({"kind":"revisit","cityId":"kyoto","lead":{"en":"Back.","zh-Hans":"回来了。"},
@@ -68,9 +68,10 @@ TEST(StoryRules, OneStoryGivesExactlyItsFindings) {
          {{"storyTerrain", "Only transit stories may specify terrain"},
           {"storyAirReward", "Air stories cannot specify souvenir or menu rewards"}}},
         {"an arrival after dark", R"({"requires":{"light":"dark"}})", {}},
-        {"a road story needing the dark",
-         R"({"kind":"transit","requires":{"light":"dark"}})",
-         {{"storyLight", "Only arrival and revisit stories may need a light"}}},
+        {"a road story needing the dark", R"({"kind":"transit","requires":{"light":"dark"}})", {}},
+        {"a fulfilled wish needing the dark",
+         R"({"kind":"fulfill","text":{"en":"{pet} waits.","zh-Hans":"{pet}等着。"},"requires":{"light":"dark"}})",
+         {{"storyLight", "Only arrival, revisit and transit stories may need a light"}}},
         {"a postcard without a memory lead",
          R"({"kind":"postcard","replies":[],"text":{"en":"{pet} waves.","zh-Hans":"{pet}挥手。"}})",
          {{"memoryLead", "Companion mail requires an optional memory lead template"}}},

@@ -451,7 +451,8 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
                      {{"en", "The boy who draws maps"}, {"zh-Hans", "画地图的男孩"}},
                      {{"en", ending}, {"zh-Hans", "到了城门口，他把那几页撕下来送给了我。"}},
                      std::nullopt,
-                     std::nullopt};
+                     std::nullopt,
+                     {}};
                  (*letter->texts)["en"] = ending;
              }
              return letter;
@@ -717,6 +718,19 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
              });
              if (letter != nullptr)
                  (*letter->texts)["en"] += "\n\n" + fog.texts.at("en");
+             return letter;
+         }},
+        {"light",
+         [&](JourneyState& journey) {
+             // "I am on a night flight", the road story, told of a day flown only in broad daylight.
+             Letter* letter = firstLetter(journey, [&](const Letter& l) {
+                 const auto day = journey.days.find(l.date);
+                 return l.transitTargetId && l.arrivals.empty() && day != journey.days.end() &&
+                        day->second.firstMove && broadDay(*day->second.firstMove) &&
+                        broadDay(*day->second.lastMove);
+             });
+             if (letter != nullptr)
+                 letter->storyId = "transit-air-night";
              return letter;
          }},
     };

@@ -237,6 +237,42 @@ TEST(StoryChoice, ALightNeedsTheSkyOverTheCityAtTheArrival) {
     }
 }
 
+// On the road there is no arrival: a night flight or a night at sea is told under the sky of one of the
+// day's moves, never of a day whose moves were all in daylight, and not of a day no move was seen.
+TEST(StoryChoice, ARoadStoryOfALightNeedsTheSkyOfTheDaysMoves) {
+    constexpr double midsummerNight = 1782079200;  // 2026-06-21 22:00 UTC, 00:00 in Tromsø
+    constexpr double midwinterNight = 1797886800;  // 2026-12-21 21:00 UTC, 22:00 in Tromsø
+    const SkyPlace summer{{69.65, 18.96}, Instant::fromUnix(midsummerNight)};
+    const SkyPlace winter{{69.65, 18.96}, Instant::fromUnix(midwinterNight)};
+    struct Case {
+        const char* what;
+        std::vector<SkyPlace> moves;
+        bool expected;
+    };
+    const std::array cases{
+        Case{"under the midnight sun", {summer}, false},
+        Case{"a winter night", {winter}, true},
+        Case{"one of the two moves at night", {summer, winter}, true},
+        Case{"no move seen", {}, false},
+    };
+    const CityCatalog catalog = makeCatalog();
+    Letter letter;
+    letter.transitTargetId = "kyoto";
+    const CareState care;
+    const City tromso = city("tromso", 69.65);
+    Story::Requirements needs;
+    needs.light = Sky::Need::dark;
+    for (const Case& c : cases)
+        EXPECT_EQ(CareEngine::satisfies(
+                      needs, {letter, care, tromso, 6, catalog.festivals(), std::nullopt, false, c.moves}),
+                  c.expected)
+            << c.what;
+    // An arrival reads its own moment, whatever the road's skies.
+    const CareEngine::StayHours stay{.from = 0, .to = 3, .arrival = Instant::fromUnix(midsummerNight)};
+    EXPECT_FALSE(
+        CareEngine::satisfies(needs, {letter, care, tromso, 6, catalog.festivals(), stay, false, {winter}}));
+}
+
 // A story of a thing for travel abroad (the phrasebook) is told outside the home's country, or on a road
 // that leads there; at home the plain story stands.
 TEST(StoryChoice, AThingForAbroadTellsItsStoryOnlyAbroad) {

@@ -81,7 +81,8 @@ Json companionFile(std::vector<Json> lines) {
 const ContentIssue kCompanionIssue{
     "transit-companions.json", "transitCompanions",
     "Version 1 requires land or sea terrain, unique nonempty line IDs, bilingual names "
-    "and 3–5 chapters plus a finale, each using only {pet} and {target}"};
+    "and 3–5 chapters plus a finale, each using only {pet} and {target}, and a light for every chapter or "
+    "for none"};
 
 TEST(TransitCompanionContent, LoadsOrRefusesWithTheOneFinding) {
     test::ContentDirectory directory;
@@ -140,6 +141,13 @@ TEST(TransitCompanionContent, LoadsOrRefusesWithTheOneFinding) {
              [] {
                  Json line = companionLine("a");
                  line["finale"].erase("en");
+                 return companionFile({line});
+             },
+             false},
+        Case{"lights for two of three chapters",
+             [] {
+                 Json line = companionLine("a");
+                 line["chapterLight"] = Json::array({"day", ""});
                  return companionFile({line});
              },
              false},

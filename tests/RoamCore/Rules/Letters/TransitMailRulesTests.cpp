@@ -232,6 +232,67 @@ TEST(TransitMailRules, ChaptersAreFilledInAndTheFinaleClosesTheLine) {
     }
 }
 
+// A kite up in the wind is told in daylight. The line's first chapter decides whether it is met that
+// day; a later chapter, copied into the first letter, waits for a day one of whose moves had its light.
+TEST(TransitMailRules, AChapterOfALightIsToldOnlyOnADayWhoseMovesHaveIt) {
+    CityCatalog::Modules modules;
+    TransitCompanionContent::Line kite = line("land-a", TransitTerrain::land);
+    kite.chapterLight = {Sky::Need::day, Sky::Need::day, std::nullopt};
+    modules.transitCompanions = TransitCompanionContent{1, {kite, line("land-b", TransitTerrain::land)}};
+    modules.travelWriting = shippedTravelWriting();
+    CityContent cities;
+    cities.cities = {destination()};
+    const CityCatalog catalog = CityCatalog::build(std::move(cities), std::move(modules));
+
+    // Noon and midnight on the road near Krabi (UTC+7), on the letter's day.
+    const auto moved = [](Trip& trip, const std::string& date, bool byDay) {
+        const Instant start = *DayKey::date(date, utc);
+        trip.journey.days[date].firstMove =
+            SkyPlace{{8.05, 98.9}, start.advanced(byDay ? 5 * 3600 : 17 * 3600)};
+    };
+    struct Case {
+        std::string_view name;
+        std::string_view daylight;  // one a day: D a day move, N a night move
+        std::string_view expected;
+        std::string_view line;
+    };
+    constexpr std::array cases{
+        Case{"met by day, told by day", "DDDDD", "- C0 - C1 F", "land-a"},
+        Case{"met at night: the kite is not", "DNDDD", "- C0 - C1 F", "land-b"},
+        Case{"its second chapter waits for the sun", "DDDNNDD", "- C0 - - - C1 F", "land-a"},
+    };
+    for (const Case& c : cases) {
+        Trip trip(catalog);
+        std::string shown;
+        for (std::size_t day = 0; day < c.daylight.size(); ++day) {
+            const std::string date = dayAfter("2026-03-02", static_cast<int>(day));
+            moved(trip, date, c.daylight[day] == 'D');
+            const bool last = day + 1 == c.daylight.size();
+            const Letter& letter = last ? trip.arrive(date) : trip.road(TransitTerrain::land, date);
+            shown += (shown.empty() ? "" : " ") + enclosures(letter);
+            if (letter.companion) {
+                EXPECT_EQ(letter.companion->lineId, c.line) << c.name;
+            }
+        }
+        EXPECT_EQ(shown, c.expected) << c.name;
+    }
+
+    // The lights travel with the copy and survive a save; a letter saved before they existed reads
+    // as one of lines of any light.
+    Trip trip(catalog);
+    moved(trip, "2026-03-02", true);
+    trip.road(TransitTerrain::land, "2026-03-02");
+    moved(trip, "2026-03-03", true);
+    const LetterTransitCompanion start = *trip.road(TransitTerrain::land, "2026-03-03").companion;
+    EXPECT_EQ(start.remainingChapterLights,
+              (std::vector<std::optional<Sky::Need>>{Sky::Need::day, std::nullopt}));
+    Json stored = start;
+    EXPECT_EQ(stored["remainingChapterLights"], Json::parse(R"(["day", ""])"));
+    EXPECT_EQ(LetterTransitCompanion::fromJson(stored, JsonPath()), start);
+    stored.erase("remainingChapterLights");
+    EXPECT_TRUE(LetterTransitCompanion::fromJson(stored, JsonPath()).remainingChapterLights.empty());
+}
+
 TEST(TransitMailRules, LettersOutsideAnOutboundTripGetNothing) {
     Trip trip(fixtureCatalog());
     trip.road(TransitTerrain::land, "2026-03-02");
