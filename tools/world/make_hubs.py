@@ -203,7 +203,8 @@ def load_cities():
         next(f)
         for line in f:
             p = line.rstrip("\n").split("\t")
-            table.append({"id": p[0], "lat": float(p[1]), "lon": float(p[2]), "en": p[6], "zh": p[7]})
+            table.append({"id": p[0], "lat": float(p[1]), "lon": float(p[2]), "country": p[3], "en": p[6],
+                          "zh": p[7]})
     authored = []
     replaced = {}
     for path in sorted(glob.glob(os.path.join(CONTENT, "cities", "*.json"))):
@@ -213,8 +214,8 @@ def load_cities():
             replaced[c["wikidata"].lower()] = c["id"]
         replaced[c["id"]] = c["id"]
         if c.get("status") == "active":
-            authored.append({"id": c["id"], "lat": c["lat"], "lon": c["lon"], "en": c["names"]["en"],
-                             "zh": c["names"]["zh-Hans"]})
+            authored.append({"id": c["id"], "lat": c["lat"], "lon": c["lon"], "country": c["countryCode"],
+                             "en": c["names"]["en"], "zh": c["names"]["zh-Hans"]})
     return [c for c in table if c["id"] not in replaced] + authored, replaced
 
 

@@ -28,7 +28,6 @@ Usage: make_land.py [--report]
 
 import argparse
 import bisect
-import glob
 import json
 import math
 import os
@@ -40,6 +39,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 
+from make_hubs import load_cities  # noqa: E402
 from worldcommon import distance_km  # noqa: E402
 
 CONTENT = os.path.join(ROOT, "Resources", "Content")
@@ -186,27 +186,6 @@ def land_mass(rings, holding, lat, lon):
     return ring, km
 
 
-def load_cities():
-    """Active cities as the catalog holds them: authored cities replace their rows."""
-    table = []
-    with open(os.path.join(CONTENT, "world", "cities.tsv"), encoding="utf-8") as f:
-        next(f)
-        for line in f:
-            p = line.rstrip("\n").split("\t")
-            table.append({"id": p[0], "lat": float(p[1]), "lon": float(p[2]), "country": p[3], "en": p[6]})
-    authored, replaced = [], set()
-    for path in sorted(glob.glob(os.path.join(CONTENT, "cities", "*.json"))):
-        with open(path, encoding="utf-8") as f:
-            c = json.load(f)
-        if c.get("wikidata"):
-            replaced.add(c["wikidata"].lower())
-        replaced.add(c["id"])
-        if c.get("status") == "active":
-            authored.append({"id": c["id"], "lat": c["lat"], "lon": c["lon"], "country": c["countryCode"],
-                             "en": c["names"]["en"]})
-    return sorted([c for c in table if c["id"] not in replaced] + authored, key=lambda c: c["id"])
-
-
 def load_links():
     """Each side of a link is a city id (the link reaches the city's land) or "lat lon" on land."""
     links = []
@@ -252,7 +231,7 @@ def main():
                   key=lambda r: (-round(ring_area(rings[r][1]), 9), rings[r][1][0]))
     number = {r: n + 1 for n, r in enumerate(land)}
 
-    cities = load_cities()
+    cities = sorted(load_cities()[0], key=lambda c: c["id"])
     links = load_links()
     points = [(c["lon"], c["lat"]) for c in cities]
     ends = sorted({side for link in links for side in link["sides"] if " " in side})

@@ -118,9 +118,14 @@ std::vector<JourneySegment> via(const JourneyHub& departure, const JourneyHub& a
     const double accessKm = trip.from.distanceKm(departure.coordinate());
     const double accessMinimum = trip.keepsHubAccess ? keptAccessWalkMinimumKm : walkMinimumKm;
     const bool startsInHubCity = trip.fromCityId && departure.cityId && *trip.fromCityId == *departure.cityId;
-    if (accessKm >= accessMinimum && !startsInHubCity)
+    if (accessKm >= accessMinimum && !startsInHubCity) {
         segments.push_back(
             JourneySegment::make(trip.from, departure.coordinate(), Mode::walk, std::nullopt, departure.id));
+        // The nearest airport may stand on another island (Ushuaia's is Punta Arenas's).
+        if (trip.catalog && trip.fromCityId && departure.cityId)
+            segments.back().terrain = trip.catalog->legTerrain(trip.from, departure.coordinate(),
+                                                               *trip.fromCityId, *departure.cityId);
+    }
 
     std::optional<std::string> continent;
     if (trip.catalog)
@@ -132,8 +137,12 @@ std::vector<JourneySegment> via(const JourneyHub& departure, const JourneyHub& a
 
     const Coordinate destination = trip.to.coordinate();
     const bool endsInDestination = arrival.cityId && *arrival.cityId == trip.to.id;
-    if (arrival.coordinate().distanceKm(destination) >= walkMinimumKm && !endsInDestination)
+    if (arrival.coordinate().distanceKm(destination) >= walkMinimumKm && !endsInDestination) {
         segments.push_back(JourneySegment::make(arrival.coordinate(), destination, Mode::walk, arrival.id));
+        if (trip.catalog && arrival.cityId)
+            segments.back().terrain =
+                trip.catalog->legTerrain(arrival.coordinate(), destination, *arrival.cityId, trip.to.id);
+    }
     return segments;
 }
 

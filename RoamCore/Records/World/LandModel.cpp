@@ -17,6 +17,8 @@ constexpr std::string_view kLandFile = "world/land.json";
 // hundred looks, which still sees every cell of a strait it crosses.
 constexpr double kSampleKm = 25;
 constexpr int kMostSamples = 400;
+// A finer grid than 3 arc-minutes (26 million cells) is not one this file can hold.
+constexpr double kFinestCellDegrees = 0.05;
 
 // A grid row's run lengths, water first: "1440" is a row of water.
 std::vector<std::int64_t> runLengths(const std::string& row) {
@@ -80,8 +82,8 @@ LandModel LandModel::fromJson(const Json& json, const JsonPath& path) {
     JsonObjectReader grid(gridJson, gridPath);
     model.cellDegrees_ = grid.required<double>("cellDegrees");
     const double columns = 360 / model.cellDegrees_;
-    if (!(model.cellDegrees_ > 0) || columns != std::floor(columns) ||
-        180 / model.cellDegrees_ != columns / 2)
+    if (!(model.cellDegrees_ >= kFinestCellDegrees && model.cellDegrees_ <= 90) ||
+        columns != std::floor(columns) || 180 / model.cellDegrees_ != columns / 2)
         grid.corrupted("cellDegrees", "The cells must divide the globe.");
     model.columns_ = static_cast<std::int64_t>(columns);
     model.rows_ = model.columns_ / 2;
@@ -93,9 +95,11 @@ LandModel LandModel::fromJson(const Json& json, const JsonPath& path) {
         bool land = false;
         std::int64_t cells = 0;
         for (const std::int64_t run : runLengths(row)) {
-            cells += run;
-            if (cells > model.columns_)
+            if (run > model.columns_ - cells) {
+                cells = -1;
                 break;
+            }
+            cells += run;
             model.land_.insert(model.land_.end(), static_cast<std::size_t>(run), land);
             land = !land;
         }

@@ -378,6 +378,8 @@ TEST(ItineraryPlanner, NoWalkOrTrainRunsBetweenCitiesNoLandJoins) {
         {"tokyo", "q26418", true},     // Tokyo to Hakodate
         {"q1748", "q2211", true},      // Copenhagen to Malmö
         {"q2807", "q1085", true},      // Madrid to Prague
+        {"q54757", "q3624", false},    // Visby on Gotland to Addis Ababa, by Stockholm's airport
+        {"q44254", "q3718", false},    // Ushuaia on Tierra del Fuego to Dakar, by Punta Arenas's airport
     };
     for (const Case& c : cases) {
         const City from = catalog.city(c.from);
@@ -397,10 +399,17 @@ TEST(ItineraryPlanner, NoWalkOrTrainRunsBetweenCitiesNoLandJoins) {
         if (c.joined)
             continue;
         for (const JourneySegment& segment : segments) {
-            const bool betweenTheCities = segment.from == from.coordinate() && segment.to == to.coordinate();
-            EXPECT_FALSE(segment.mode == Mode::train && betweenTheCities) << c.from << " to " << c.to;
-            EXPECT_FALSE(segment.mode == Mode::walk && segment.terrain == TransitTerrain::land &&
-                         betweenTheCities)
+            // A walk to or from a hub runs between the hub's city and the trip's city.
+            const auto cityAt = [&](const std::optional<std::string>& hubId, const City& otherwise) {
+                for (const JourneyHub& hub : catalog.hubs())
+                    if (hubId && hub.id == *hubId && hub.cityId)
+                        return catalog.city(*hub.cityId);
+                return otherwise;
+            };
+            const bool parted =
+                !catalog.joinedByLand(cityAt(segment.fromHubId, from).id, cityAt(segment.toHubId, to).id);
+            EXPECT_FALSE(segment.mode == Mode::train && parted) << c.from << " to " << c.to;
+            EXPECT_FALSE(segment.mode == Mode::walk && segment.terrain == TransitTerrain::land && parted)
                 << c.from << " to " << c.to << ": a walk over land";
         }
     }
