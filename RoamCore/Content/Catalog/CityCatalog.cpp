@@ -57,7 +57,8 @@ struct CatalogModule {
 // Modules marked "-" are not part of this program yet;
 // until their rows exist the catalog has none of their content.
 //
-//   manifest.json · cities (world/cities.tsv, world/city-tags.tsv, cities/*.json)
+//   manifest.json · cities (world/cities.tsv, world/city-tags.tsv, cities/*.json, world/city-elevations.tsv
+//     (optional))
 //   items/*.json · pets/*.json with sprites/palette.json, eggs.json, icons.json and wardrobe.json (optional)
 //   tags.json, wish.json (narrow wish cities checked against every city id) · world/city-zones.tsv,
 //   world/hubs.json, world/land.json (each optional)

@@ -12,6 +12,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "RoamCore/Records/World/CityElevations.hpp"
 #include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Support/Text.hpp"
@@ -482,7 +483,7 @@ class SeparatorScanner {
 
 const std::set<std::string>& CityContent::geographicTags() {
     static const std::set<std::string> tags{"coast", "island", "mountain", "river",
-                                            "lake",  "desert", "capital"};
+                                            "lake",  "desert", "capital",  "highland"};
     return tags;
 }
 
@@ -776,7 +777,17 @@ CityContent CityContent::load(const std::filesystem::path& directory) {
     for (const std::filesystem::path& file : contentJsonFiles(directory / "cities")) {
         details.push_back(DetailEntry{file.filename().string(), readContentJson<City>(file)});
     }
-    return merge(std::move(base), std::move(details));
+    CityContent content = merge(std::move(base), std::move(details));
+    // The optional height table marks the cities that stand high; without it, a city is highland
+    // only where its own tags say so.
+    const CityElevations elevations = CityElevations::read(directory);
+    for (City& city : content.cities) {
+        const auto found = elevations.metresByCity.find(city.id);
+        if (found != elevations.metresByCity.end() && found->second >= CityElevations::highlandFrom &&
+            std::find(city.tags.begin(), city.tags.end(), "highland") == city.tags.end())
+            city.tags.push_back("highland");
+    }
+    return content;
 }
 
 }  // namespace roam
