@@ -60,8 +60,15 @@ bool ChemistryCondition::matches(const City& city, std::string_view date) const 
         return seasonOf(city.lat, *month) == *season;
     if (climate) {
         const double latitude = std::fabs(city.lat);
-        const auto band = std::count_if(climateLimits.begin(), climateLimits.end(),
-                                        [latitude](double limit) { return limit <= latitude; });
+        auto band = std::count_if(climateLimits.begin(), climateLimits.end(),
+                                  [latitude](double limit) { return limit <= latitude; });
+        // Air cools by about 6.5 °C for every 1,000 m of height, so a highland city (2,000 m and more)
+        // is some 13 °C cooler than the lowlands of its band: a warm band's city there has the warmth of
+        // a temperate one, without the palms, cicadas and heat its latitude promises. The cold bands
+        // only grow colder, and their lines of frost and bare fields hold there already.
+        constexpr auto temperate = 2;
+        if (band < temperate && std::find(city.tags.begin(), city.tags.end(), "highland") != city.tags.end())
+            band = temperate;
         return climates[static_cast<std::size_t>(band)] == *climate;
     }
     if (continent)

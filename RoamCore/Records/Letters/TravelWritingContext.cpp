@@ -15,7 +15,8 @@ std::set<std::string> texts(const auto& values) {
 }
 
 // The one value of `values` that holds for the city that day, as a bag-chemistry condition on that
-// member alone decides it: climate bands by absolute latitude, seasons turned over south of the equator.
+// member alone decides it: climate bands by absolute latitude and height, seasons turned over south of
+// the equator.
 template <class Member>
 std::set<std::string> holding(const City& city, std::string_view date, const auto& values, Member member) {
     for (std::string_view value : values) {

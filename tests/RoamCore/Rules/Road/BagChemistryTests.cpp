@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -110,6 +111,53 @@ const std::map<std::string, Item> kItems{{"raincoat", item("raincoat", "bag")},
 
 BagChemistryContent chemistry(std::string_view json) {
     return decodeJson<BagChemistryContent>(parseJson(std::string(json)), JsonPath{});
+}
+
+// A warm band's city standing high is as cool as a temperate one: a tropical or subtropical city tagged
+// "highland" holds the temperate band, the cold bands keep theirs. The shipped cities are tagged from the
+// content's height table, at 2,000 m and more.
+TEST(ChemistryCondition, AWarmBandCityHighUpHoldsTheTemperateBand) {
+    struct Case {
+        double lat;
+        bool highland;
+        std::string_view band;
+    };
+    constexpr std::array made{
+        Case{9.0, true, "temperate"},     Case{9.0, false, "tropical"},  Case{-30.0, true, "temperate"},
+        Case{30.0, false, "subtropical"}, Case{40.0, true, "temperate"}, Case{70.0, true, "polar"},
+    };
+    for (const Case& c : made) {
+        const City city = place(
+            "q1", c.lat, c.highland ? std::vector<std::string>{"highland"} : std::vector<std::string>{});
+        for (const std::string_view band : ChemistryCondition::climates)
+            EXPECT_EQ(condition(std::string(R"({"climate": ")") + std::string(band) + "\"}")
+                          .matches(city, "2026-07-01"),
+                      band == c.band)
+                << c.lat << (c.highland ? " highland " : " ") << band;
+    }
+
+    const CityCatalog catalog = CityCatalog::load(fs::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
+    const std::array shipped{
+        std::pair{"q218861", "temperate"},    // Gondar
+        std::pair{"q3624", "temperate"},      // Addis Ababa
+        std::pair{"q2900", "temperate"},      // Quito
+        std::pair{"q2841", "temperate"},      // Bogotá
+        std::pair{"q1491", "temperate"},      // La Paz
+        std::pair{"q5869", "temperate"},      // Lhasa, north of the tropic
+        std::pair{"q334", "tropical"},        // Singapore
+        std::pair{"bangkok", "tropical"},     // an authored city
+        std::pair{"q3037", "subtropical"},    // Kathmandu, 1,524 m in the table
+        std::pair{"q101625", "subtropical"},  // Marrakesh
+        std::pair{"q16554", "temperate"},     // Denver, high, and temperate by its latitude
+        std::pair{"q42956", "temperate"},     // Harbin
+        std::pair{"q1764", "temperate"},      // Reykjavík
+    };
+    for (const auto& [id, band] : shipped) {
+        const std::optional<City> city = catalog.find(id);
+        ASSERT_TRUE(city) << id;
+        EXPECT_TRUE(condition(std::string(R"({"climate": ")") + band + "\"}").matches(*city, "2026-01-15"))
+            << id;
+    }
 }
 
 TEST(BagChemistryContent, EveryRuleGivesItsFindingAndNoneStopsTheOthers) {
