@@ -470,6 +470,52 @@ TEST(TravelWritingContent, TransitNotesFollowTerrainSeedAndEarlierLetters) {
     EXPECT_NE(next.station, landLines.station);
 }
 
+// A road towards a high city of the warm bands tells none of the lines its latitude alone would allow
+// (palms and heat of the tropics, cicadas and summer heat of the subtropics), through the real pick over
+// many seeds; the lowland cities of those bands still read them.
+TEST(TravelWritingContent, NoWarmLowlandLineOnTheRoadToAHighCity) {
+    const CityCatalog& catalog = shippedCatalog();
+    const TravelWritingContent& content = *catalog.travelWriting();
+    const auto warm = [&](const LocalizedText& texts) {
+        for (const auto* pool : {&content.transit.scenery, &content.transit.incidents})
+            for (const TravelWritingContent::Entry& entry : *pool)
+                if (entry.texts == texts && entry.conditions && entry.conditions->contains("climate"))
+                    return entry.conditions->at("climate") == "tropical" ||
+                           entry.conditions->at("climate") == "subtropical";
+        return false;
+    };
+    const auto warmLinesOn = [&](std::string_view id, std::string date) {
+        const City target = *catalog.find(id);
+        const Letter letter = roadLetter(3, std::move(date), TransitTerrain::land);
+        const std::vector<TransitLetterNotes> none;
+        int told = 0;
+        for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+            const TransitLetterNotes notes =
+                TravelWriting::transitNotes(content, {letter, target, seed, catalog, none});
+            told += int(warm(notes.scenery)) + int(warm(notes.incident));
+        }
+        return told;
+    };
+    const struct {
+        std::string_view id;
+        const char* date;
+        bool high;
+    } roads[] = {
+        {"q5869", "2026-07-10", true},    // Lhasa in summer
+        {"q218861", "2026-02-10", true},  // Gondar
+        {"q2900", "2026-07-10", true},    // Quito
+        {"q8686", "2026-07-10", false},   // Shanghai in summer
+        {"q334", "2026-02-10", false},    // Singapore
+    };
+    for (const auto& road : roads) {
+        const int told = warmLinesOn(road.id, road.date);
+        if (road.high)
+            EXPECT_EQ(told, 0) << road.id;
+        else
+            EXPECT_GT(told, 0) << road.id;
+    }
+}
+
 // A flight letter to an island comes down once: its scenery and its incident never both tell the descent,
 // and neither does when the day's ride line tells it (Letter 368 came down three times on its way to
 // Apia); the story of the trip under way is told after them, so before it they tell no descent either.
