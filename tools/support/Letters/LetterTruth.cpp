@@ -1592,6 +1592,8 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
     static const std::regex desert("\\b([Dd]unes?|[Cc]amels?|[Dd]esert|[Cc]aravan)\\b");
     // The snow events of an Olympic Games are a record of the place, not the weather outside.
     static const std::regex snow("\\b([Ss]now(?! globe| events)|[Ss]nowy)\\b");
+    static const std::regex lowlandWarmth(
+        "\\b([Cc]icadas?|[Ff]ireflies|[Ff]irefly|[Pp]alms?(?! of| Sunday)|[Pp]alm trees?|far too hot)\\b");
     // A serial's chapters follow a mail route of the post office's wall map, not the pet's own road.
     std::vector<std::string> landLines = en.itinerary;
     if (letter.kind != K::serial)
@@ -1618,6 +1620,11 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
                 return mountain || (winter && std::abs(at.lat) >= 39.5);
             }))
             add("landscape", letter, "snow on a route without it: " + around(line, match));
+        // The warm life of the lowlands stays below a route that runs high all the way.
+        if (matches(line, match, lowlandWarmth) && !routeHas([](const City& at) {
+                return std::find(at.tags.begin(), at.tags.end(), "highland") == at.tags.end();
+            }))
+            add("climate", letter, "lowland warmth on a route that stays high: " + around(line, match));
     }
 
     // The climate: no frost, snow, willows or wheat within 15° of the equator, and a season named for a
