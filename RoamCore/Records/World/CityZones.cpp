@@ -1,7 +1,6 @@
 #include "RoamCore/Records/World/CityZones.hpp"
 
-#include <sstream>
-
+#include "RoamCore/Records/World/TwoColumnTable.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Support/ContentIssue.hpp"
@@ -21,20 +20,8 @@ CityZones CityZones::read(const std::filesystem::path& directory) {
     CityZones zones;
     if (!std::filesystem::exists(path))
         return zones;
-    std::istringstream lines(readContentFile(path));
-    std::string line;
-    if (!std::getline(lines, line) || line != "id\ttimezone")
-        fail("Invalid TSV header");
-    for (std::size_t row = 2; std::getline(lines, line); ++row) {
-        if (line.empty())
-            continue;
-        const std::size_t tab = line.find('\t');
-        if (tab == 0 || tab == std::string::npos || tab + 1 == line.size() ||
-            line.find('\t', tab + 1) != std::string::npos)
-            fail("Invalid TSV row " + std::to_string(row));
-        if (!zones.zoneByCity.emplace(line.substr(0, tab), line.substr(tab + 1)).second)
-            fail("Duplicate city ID " + line.substr(0, tab) + " on row " + std::to_string(row));
-    }
+    for (TwoColumnRow& row : readTwoColumnTable(readContentFile(path), "id\ttimezone", fail))
+        zones.zoneByCity.emplace(std::move(row.key), std::move(row.value));
     return zones;
 }
 
