@@ -1620,8 +1620,9 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
                 return mountain || (winter && std::abs(at.lat) >= 39.5);
             }))
             add("landscape", letter, "snow on a route without it: " + around(line, match));
-        // The warm life of the lowlands stays below a route that runs high all the way.
-        if (matches(line, match, lowlandWarmth) && !routeHas([](const City& at) {
+        // The warm life of the lowlands stays below a road that runs high all the way. A city's own
+        // story is a sourced fact of the place (Bahir Dar's palm avenues), whatever its band.
+        if (letter.transitTargetId && matches(line, match, lowlandWarmth) && !routeHas([](const City& at) {
                 return std::find(at.tags.begin(), at.tags.end(), "highland") == at.tags.end();
             }))
             add("climate", letter, "lowland warmth on a route that stays high: " + around(line, match));
