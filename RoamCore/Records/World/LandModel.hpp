@@ -65,4 +65,9 @@ class LandModel {
     std::vector<bool> land_;  // row-major from the cell at 90 N, 180 W
 };
 
+constexpr auto enumTexts(LandModel::Below) {
+    using B = LandModel::Below;
+    return enumTextTable<B>("LandModel.Below", {{B::land, "land"}, {B::sea, "sea"}, {B::both, "both"}});
+}
+
 }  // namespace roam
