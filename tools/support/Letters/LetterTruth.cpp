@@ -177,6 +177,21 @@ bool toldWithTarget(const std::string& line, const std::string& told) {
     return true;
 }
 
+// Each vehicle line, by its vehicle and place, that the letter's ride text tells.
+void forEachRideLine(const Letter& letter, const VehicleRoster& roster,
+                     const std::function<void(const RideVehicle&, std::size_t)>& told) {
+    if (!letter.rideTexts)
+        return;
+    const auto ride = letter.rideTexts->find("en");
+    if (ride == letter.rideTexts->end())
+        return;
+    for (const RideVehicle& vehicle : roster.all())
+        for (std::size_t at = 0; at < vehicle.letterLines.size(); ++at)
+            if (const auto line = vehicle.letterLines[at].find("en");
+                line != vehicle.letterLines[at].end() && toldWithTarget(line->second, ride->second))
+                told(vehicle, at);
+}
+
 bool chineseRegion(const std::string& countryCode) {
     return countryCode == "TW" || countryCode == "HK" || countryCode == "MO";
 }
@@ -1210,35 +1225,25 @@ void LetterTruth::checkLight(const Letter& letter, const Day* day, const Add& ad
                 what + " in " + told.cityId + ", the sun at " + elevation(place, *reached) + "° on arrival");
     }
     // A ride's line: the sky where and when the scan that boarded the ride read it.
-    if (!letter.rideTexts || day == nullptr)
+    if (day == nullptr)
         return;
-    const auto told = letter.rideTexts->find("en");
-    if (told == letter.rideTexts->end())
-        return;
-    for (const RideVehicle& vehicle : catalog_.vehicles().all())
-        for (std::size_t at = 0; at < vehicle.letterLines.size() && at < vehicle.letterLineLight.size();
-             ++at) {
-            const std::optional<Sky::Need> need = vehicle.letterLineLight[at];
-            const auto line = vehicle.letterLines[at].find("en");
-            if (!need || line == vehicle.letterLines[at].end())
-                continue;
-            if (!toldWithTarget(line->second, told->second))
-                continue;
-            const auto boarded =
-                std::find_if(day->rideLines.rbegin(), day->rideLines.rend(),
-                             [&](const Day::RideLine& ride) { return ride.vehicleId == vehicle.id; });
-            if (boarded == day->rideLines.rend())
-                continue;
-            // Any moment between the two scans could be the boarding's: a line is wrong only when none
-            // of them, read every ten minutes, has its sky.
-            const bool given =
-                givenWithin(*need, boarded->place, boarded->from, boarded->to, boarded->heading);
-            if (!given)
-                add("light", letter,
-                    vehicle.id + " line " + std::to_string(at) + " needs " +
-                        std::string(Sky::needName(*need)) + ", the sun at " +
-                        elevation(boarded->place, boarded->to) + "° at the scan");
-        }
+    forEachRideLine(letter, catalog_.vehicles(), [&](const RideVehicle& vehicle, std::size_t at) {
+        if (at >= vehicle.letterLineLight.size() || !vehicle.letterLineLight[at])
+            return;
+        const Sky::Need need = *vehicle.letterLineLight[at];
+        const auto boarded =
+            std::find_if(day->rideLines.rbegin(), day->rideLines.rend(),
+                         [&](const Day::RideLine& ride) { return ride.vehicleId == vehicle.id; });
+        if (boarded == day->rideLines.rend())
+            return;
+        // Any moment between the two scans could be the boarding's: a line is wrong only when none
+        // of them, read every ten minutes, has its sky.
+        const bool given = givenWithin(need, boarded->place, boarded->from, boarded->to, boarded->heading);
+        if (!given)
+            add("light", letter,
+                vehicle.id + " line " + std::to_string(at) + " needs " + std::string(Sky::needName(need)) +
+                    ", the sun at " + elevation(boarded->place, boarded->to) + "° at the scan");
+    });
 }
 
 void LetterTruth::checkRoadLight(const Letter& letter, const Day* day, const Add& add) const {
@@ -1311,26 +1316,20 @@ void LetterTruth::checkBelow(const Letter& letter, const Day* day, const Journey
                         "road line \"" + texts.at("en").substr(0, 40) + "\" tells " +
                             std::string(enumText(need)) + " below, the day's routes " + verdicts(routes));
     }
-    if (!letter.rideTexts || day == nullptr)
+    if (day == nullptr)
         return;
-    const auto told = letter.rideTexts->find("en");
-    if (told == letter.rideTexts->end())
-        return;
-    for (const RideVehicle& vehicle : catalog_.vehicles().all())
-        for (std::size_t at = 0; at < vehicle.letterLines.size() && at < vehicle.letterLineBelow.size();
-             ++at) {
-            const std::optional<RouteBelow::Need> need = vehicle.letterLineBelow[at];
-            const auto line = vehicle.letterLines[at].find("en");
-            if (!need || line == vehicle.letterLines[at].end() || !toldWithTarget(line->second, told->second))
-                continue;
-            const auto boarded =
-                std::find_if(day->rideLines.rbegin(), day->rideLines.rend(),
-                             [&](const Day::RideLine& ride) { return ride.vehicleId == vehicle.id; });
-            if (boarded != day->rideLines.rend() && !givenBy(*need, {boarded->route}))
-                add("below", letter,
-                    vehicle.id + " line " + std::to_string(at) + " tells " + std::string(enumText(*need)) +
-                        " below, its route " + verdicts({boarded->route}));
-        }
+    forEachRideLine(letter, catalog_.vehicles(), [&](const RideVehicle& vehicle, std::size_t at) {
+        if (at >= vehicle.letterLineBelow.size() || !vehicle.letterLineBelow[at])
+            return;
+        const RouteBelow::Need need = *vehicle.letterLineBelow[at];
+        const auto boarded =
+            std::find_if(day->rideLines.rbegin(), day->rideLines.rend(),
+                         [&](const Day::RideLine& ride) { return ride.vehicleId == vehicle.id; });
+        if (boarded != day->rideLines.rend() && !givenBy(need, {boarded->route}))
+            add("below", letter,
+                vehicle.id + " line " + std::to_string(at) + " tells " + std::string(enumText(need)) +
+                    " below, its route " + verdicts({boarded->route}));
+    });
 }
 
 void LetterTruth::checkRailway(const Letter& letter, const Add& add) const {
