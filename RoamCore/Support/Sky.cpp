@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "RoamCore/Support/Json.hpp"
+#include "RoamCore/Support/LineTags.hpp"
+#include "RoamCore/Support/Text.hpp"
 
 namespace roam::Sky {
 
@@ -142,16 +144,13 @@ std::optional<Need> readNeed(std::string_view name, const JsonPath& path, NeedRe
     const std::optional<Need> need = needNamed(name);
     if (need && (reading.heading || !needsHeading(*need)))
         return need;
-    std::vector<std::string> names;
+    std::vector<std::string_view> names;
     for (const std::string_view known : knownNeeds)
         if (reading.heading || !needsHeading(*needNamed(known)))
-            names.push_back("\"" + std::string(known) + "\"");
+            names.push_back(known);
     if (reading.blankIsAny)
-        names.push_back("\"\"");
-    std::string list;
-    for (std::size_t at = 0; at < names.size(); ++at)
-        list += (at == 0 ? "" : at + 1 == names.size() ? " or " : ", ") + names[at];
-    throwCorrupted(path, "A light is " + list);
+        names.push_back("");
+    throwCorrupted(path, "A light is " + text::quotedChoices(names));
 }
 
 std::optional<Need> readNeed(const JsonObjectReader& r, std::string_view key, NeedReading reading) {
@@ -160,20 +159,13 @@ std::optional<Need> readNeed(const JsonObjectReader& r, std::string_view key, Ne
 }
 
 std::vector<std::optional<Need>> readNeeds(const JsonObjectReader& r, std::string_view key) {
-    const std::vector<std::string> names =
-        r.optional<std::vector<std::string>>(key).value_or(std::vector<std::string>{});
-    const JsonPath list = r.path().key(key);
-    std::vector<std::optional<Need>> needs;
-    for (std::size_t at = 0; at < names.size(); ++at)
-        needs.push_back(readNeed(names[at], list.index(at), {.blankIsAny = true}));
-    return needs;
+    return readLineTags<Need>(r, key, [](std::string_view name, const JsonPath& at) {
+        return readNeed(name, at, {.blankIsAny = true});
+    });
 }
 
 std::vector<std::string> needNames(const std::vector<std::optional<Need>>& needs) {
-    std::vector<std::string> names;
-    for (const std::optional<Need>& need : needs)
-        names.emplace_back(need ? needName(*need) : std::string_view());
-    return names;
+    return lineTagNames(needs, needName);
 }
 
 bool ahead(const Sun& sun, double headingDegrees) {

@@ -787,4 +787,16 @@ std::string escapeRegex(std::string_view text) {
     return out;
 }
 
+std::string quotedChoices(const std::vector<std::string_view>& names) {
+    std::string list;
+    for (std::size_t at = 0; at < names.size(); ++at)
+        list.append(at == 0                  ? ""
+                    : at + 1 == names.size() ? " or "
+                                             : ", ")
+            .append("\"")
+            .append(names[at])
+            .append("\"");
+    return list;
+}
+
 }  // namespace roam::text

@@ -209,4 +209,8 @@ class Regex {
 // A pattern matching exactly `text`: every character escaped, so content text can never act as syntax.
 std::string escapeRegex(std::string_view text);
 
+// The names each in double quotes, the last after "or": "a", "b" or "c", as a message lists the texts a
+// field may hold.
+std::string quotedChoices(const std::vector<std::string_view>& names);
+
 }  // namespace roam::text

@@ -92,6 +92,7 @@ Letter Letter::fromJson(const Json& json, const JsonPath& path) {
     letter.cityId = r.required<std::string>("cityId");
     letter.transitTargetId = r.optional<std::string>("transitTargetId");
     letter.terrain = r.optional<TransitTerrain>("terrain");
+    letter.below = r.optional<LandModel::Below>("below");
     letter.isOutboundTransit = r.optional<bool>("isOutboundTransit");
     letter.arrivals = r.required<std::vector<std::string>>("arrivals");
     letter.tripNumber = r.optional<std::int64_t>("tripNumber");
@@ -217,6 +218,7 @@ void to_json(Json& json, const Letter& letter) {
     w.put("enrichmentDone", letter.enrichmentDone);
     w.putIfPresent("tripNumber", letter.tripNumber);
     w.putIfPresent("terrain", letter.terrain);
+    w.putIfPresent("below", letter.below);
     w.putIfPresent("isOutboundTransit", letter.isOutboundTransit);
     w.putIfPresent("storyId", letter.storyId);
     w.putIfPresent("storyVersion", letter.storyVersion);

@@ -40,6 +40,7 @@
 #include "RoamCore/Records/Road/Sponsor.hpp"
 #include "RoamCore/Records/Road/Story.hpp"
 #include "RoamCore/Records/Usage/UsageEvents.hpp"
+#include "RoamCore/Records/World/LandModel.hpp"
 #include "RoamCore/Support/HeapOptional.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/Json.hpp"
@@ -122,6 +123,9 @@ struct Letter {
     std::string cityId;
     std::optional<std::string> transitTargetId;  // on the road: the city travelled to
     std::optional<TransitTerrain> terrain;
+    // On the road: what the land mask puts under the leg's route that day; absent without the land file
+    // and in letters written before it was kept.
+    std::optional<LandModel::Below> below;
     std::optional<bool> isOutboundTransit;
     std::vector<std::string> arrivals;  // city ids, in order of arrival
     std::optional<std::int64_t> tripNumber;

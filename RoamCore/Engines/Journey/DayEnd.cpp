@@ -85,6 +85,15 @@ TransitTerrain letterTerrain(const JourneyState& journey, const DayRecord& recor
     return WorldMapData::terrain(journey.legFrom(), journey.legTo());
 }
 
+// What lies under the route the letter's terrain is of: the leg at the day's close, or the way home.
+std::optional<LandModel::Below> letterBelow(const JourneyState& journey,
+                                            const std::optional<Homecoming>& homecoming,
+                                            const CityCatalog& catalog) {
+    if (homecoming)
+        return catalog.land().below(catalog.city(homecoming->cityId).coordinate(), journey.homeCoordinate);
+    return catalog.land().below(journey.legFrom(), journey.legTo());
+}
+
 }  // namespace
 
 void arriveHome(JourneyState& journey, Instant at, const Surroundings& surroundings) {
@@ -220,6 +229,7 @@ void settle(JourneyState& journey, CalendarDay settled, const std::optional<Home
     }
     if (!arrived) {
         letter.terrain = letterTerrain(journey, record, homecoming, catalog);
+        letter.below = letterBelow(journey, homecoming, catalog);
     }
     letter.arrivals = record.arrivals;
     letter.tripNumber = record.tripNumber;

@@ -87,6 +87,12 @@ std::vector<Pool> pools(const TravelWritingContent& content) {
     return list;
 }
 
+// A line of what lies under the way is told only over a route whose land mask gives it; a route the mask
+// does not know gives nothing.
+bool belowFits(const TravelWritingContent::Entry& entry, const TravelWritingContext& context) {
+    return !entry.below || RouteBelow::gives(*entry.below, context.below);
+}
+
 // A pool always has an unconditional entry once loaded; content built in code without one gets an
 // empty text rather than a crash.
 
@@ -103,6 +109,7 @@ TravelWritingContent::Entry TravelWritingContent::Entry::fromJson(const Json& js
     entry.light = Sky::readNeed(r, "light");
     entry.railway = r.optional<bool>("railway").value_or(false);
     entry.moment = r.optional<TravelMoment>("moment");
+    entry.below = RouteBelow::readNeed(r, "below");
     return entry;
 }
 
@@ -143,7 +150,7 @@ std::optional<std::string> TravelWritingContent::firstBrokenRule(const std::set<
         const std::vector<Entry>& entries = *pool.entries;
         // Told under any sky, so that a pool always has a line to give.
         const bool hasUnconditional = std::any_of(entries.begin(), entries.end(), [](const Entry& e) {
-            return e.conditionCount() == 0 && !e.light && !e.railway && !e.moment;
+            return e.conditionCount() == 0 && !e.light && !e.railway && !e.moment && !e.below;
         });
         if (entries.size() < pool.minimum || !hasUnconditional)
             return pool.name + " needs at least " + std::to_string(pool.minimum) +
@@ -173,6 +180,8 @@ std::optional<std::string> TravelWritingContent::firstBrokenRule(const std::set<
                 return "Only road lines can need a railway: " + entry.id;
             if (entry.moment && !pool.name.starts_with("transit"))
                 return "Only road lines can tell a moment of the trip: " + entry.id;
+            if (entry.below && !pool.name.starts_with("transit"))
+                return "Only road lines can tell what lies below: " + entry.id;
         }
     }
     return std::nullopt;
@@ -196,7 +205,7 @@ const TravelWritingContent::Entry* TravelWritingContent::pick(
     for (const Entry& entry : entries)
         if ((!entry.conditions || context.matches(*entry.conditions)) &&
             (!entry.light || context.gives(*entry.light)) && (!entry.railway || context.railway) &&
-            context.moments.fits(entry.moment))
+            context.moments.fits(entry.moment) && belowFits(entry, context))
             matching.push_back(&entry);
     // The last use of each matching entry, as a position in `avoid`; once every entry was used, the
     // ones whose last use is oldest are the fresh ones, so a small pool goes round in turn.

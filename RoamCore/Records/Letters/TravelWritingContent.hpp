@@ -13,6 +13,7 @@
 #include "RoamCore/Records/Letters/TransitLetterNotes.hpp"
 #include "RoamCore/Records/Letters/TravelWritingContext.hpp"
 #include "RoamCore/Records/World/City.hpp"
+#include "RoamCore/Records/World/RouteBelow.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Random.hpp"
@@ -41,6 +42,9 @@ struct TravelWritingContent {
         // The moment of the trip the line tells (boarding, a descent…): told only where the letter's other
         // lines leave that moment free and in order.
         std::optional<TravelMoment> moment;
+        // What the line tells lies under the way (a river below the wing, islands on the sea): told only
+        // over a route the land mask gives it.
+        std::optional<RouteBelow::Need> below;
 
         std::size_t conditionCount() const { return conditions ? conditions->size() : 0; }
 
@@ -93,8 +97,9 @@ struct TravelWritingContent {
     DepartureHint departureHint(const City& city, std::string_view date, std::uint32_t seed,
                                 std::int64_t trip) const;
 
-    // The most specific matching entry whose light the context's sky gives, whose railway it has and
-    // whose moment its window leaves free (none of these makes an entry more specific), fresh against `avoid`
+    // The most specific matching entry whose light the context's sky gives, whose railway it has, whose
+    // view below its route gives and whose moment its window leaves free (none of these makes an entry
+    // more specific), fresh against `avoid`
     // (the texts used before, oldest first) while one is left, else among those used longest ago; ties by a
     // draw over id order. Null only for a pool without an unconditional entry, which the loader refuses.
     static const Entry* pick(const std::vector<Entry>& entries, const TravelWritingContext& context,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "RoamCore/Records/World/City.hpp"
+#include "RoamCore/Records/World/LandModel.hpp"
 #include "RoamCore/Records/World/SkyPlace.hpp"
 #include "RoamCore/Support/Sky.hpp"
 #include "RoamCore/Support/TravelMoment.hpp"
@@ -24,6 +25,9 @@ struct TravelWritingContext {
     bool railway = false;
     // The moments of the trip the letter's other lines leave free: a line of another moment is not told.
     MomentWindow moments;
+    // What the land mask puts under the route: a line of the view below is told only where it gives
+    // that view, and never without it.
+    std::optional<LandModel::Below> below;
 
     TravelWritingContext() = default;
     TravelWritingContext(const City& city, std::string_view date);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "RoamCore/Support/LineTags.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/TransitMailContent.hpp"
 
@@ -19,20 +20,13 @@ bool allParagraphs(const std::vector<Texts>& lines, const std::set<std::string>&
 }
 
 // The moment of the trip each line of a list tells; "" for a line of none.
-std::vector<std::optional<TravelMoment>> lineMoments(const JsonObjectReader& r, const JsonPath& path,
-                                                     const char* key) {
-    const std::vector<std::string> names =
-        r.optional<std::vector<std::string>>(key).value_or(std::vector<std::string>{});
-    const JsonPath list = path.key(key);
-    std::vector<std::optional<TravelMoment>> moments;
-    for (std::size_t at = 0; at < names.size(); ++at) {
-        const std::optional<TravelMoment> moment = enumFromText<TravelMoment>(names[at]);
-        if (!moment && !names[at].empty())
-            throwCorrupted(list.index(at),
-                           "A moment is \"boarding\", \"underway\", \"arriving\", \"landed\" or \"\"");
-        moments.push_back(moment);
-    }
-    return moments;
+std::vector<std::optional<TravelMoment>> lineMoments(const JsonObjectReader& r, const char* key) {
+    return readLineTags<TravelMoment>(r, key, [](std::string_view name, const JsonPath& at) {
+        const std::optional<TravelMoment> moment = enumFromText<TravelMoment>(name);
+        if (!moment && !name.empty())
+            throwCorrupted(at, "A moment is \"boarding\", \"underway\", \"arriving\", \"landed\" or \"\"");
+        return moment;
+    });
 }
 
 }  // namespace
@@ -80,8 +74,10 @@ RideVehicle RideVehicle::fromJson(const Json& json, const JsonPath& path) {
     v.crewLines = r.required<std::vector<Texts>>("crewLines");
     v.letterLines = r.required<std::vector<Texts>>("letterLines");
     v.letterLineLight = Sky::readNeeds(r, "letterLineLight");
-    v.letterLineMoment = lineMoments(r, path, "letterLineMoment");
+    v.letterLineMoment = lineMoments(r, "letterLineMoment");
     v.crewLineLight = Sky::readNeeds(r, "crewLineLight");
+    v.letterLineBelow = RouteBelow::readNeeds(r, "letterLineBelow");
+    v.crewLineBelow = RouteBelow::readNeeds(r, "crewLineBelow");
     v.departureLight = Sky::readNeed(r, "departureLight");
     v.sponsor = r.optional<Sponsor>("sponsor");
     return v;
@@ -117,12 +113,13 @@ void to_json(Json& json, const RideVehicle& v) {
          {std::pair{"letterLineLight", &v.letterLineLight}, std::pair{"crewLineLight", &v.crewLineLight}})
         if (!needs->empty())
             w.put(key, Sky::needNames(*needs));
-    if (!v.letterLineMoment.empty()) {
-        std::vector<std::string> moments;
-        for (const std::optional<TravelMoment>& moment : v.letterLineMoment)
-            moments.emplace_back(moment ? enumText(*moment) : std::string_view());
-        w.put("letterLineMoment", moments);
-    }
+    if (!v.letterLineMoment.empty())
+        w.put("letterLineMoment",
+              lineTagNames(v.letterLineMoment, [](TravelMoment m) { return enumText(m); }));
+    for (const auto& [key, needs] :
+         {std::pair{"letterLineBelow", &v.letterLineBelow}, std::pair{"crewLineBelow", &v.crewLineBelow}})
+        if (!needs->empty())
+            w.put(key, RouteBelow::needNames(*needs));
     if (v.departureLight)
         w.put("departureLight", std::string(Sky::needName(*v.departureLight)));
     w.putIfPresent("sponsor", v.sponsor);

@@ -7,6 +7,7 @@
 
 #include "RoamCore/Records/Journey/JourneySegment.hpp"
 #include "RoamCore/Records/Road/Sponsor.hpp"
+#include "RoamCore/Records/World/RouteBelow.hpp"
 #include "RoamCore/Support/Json.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Sky.hpp"
@@ -58,6 +59,11 @@ struct RideVehicle {
     std::vector<std::optional<TravelMoment>> letterLineMoment;
     // The same for the crew lines ("sunrise-right" for the sunrise out of the right-hand windows).
     std::vector<std::optional<Sky::Need>> crewLineLight;
+    // What each letter line and each crew line tells lies under the way ("sea" for the open ocean below
+    // a flight), by its place; empty, or an absent need, where a line tells nothing of it. Stored as
+    // names, "" for none.
+    std::vector<std::optional<RouteBelow::Need>> letterLineBelow;
+    std::vector<std::optional<RouteBelow::Need>> crewLineBelow;
     // The light of the hours it runs at (a night train, a dawn boat): it departs only under a sky that
     // gives it. Absent for a vehicle of any hour.
     std::optional<Sky::Need> departureLight;

@@ -117,6 +117,10 @@ class RosterRules {
             add(v, "vehicleLineMoment", "A moment for every letter line or for none");
         if (!v.crewLineLight.empty() && v.crewLineLight.size() != v.crewLines.size())
             add(v, "vehicleLineLight", "A light for every crew line or for none");
+        if (!v.letterLineBelow.empty() && v.letterLineBelow.size() != v.letterLines.size())
+            add(v, "vehicleLineBelow", "A view below for every letter line or for none");
+        if (!v.crewLineBelow.empty() && v.crewLineBelow.size() != v.crewLines.size())
+            add(v, "vehicleLineBelow", "A view below for every crew line or for none");
         if (v.sponsor)
             add(v, "sponsor", "Vehicle sponsor must be null");
         checkSet(v);
@@ -325,15 +329,18 @@ const Texts* VehicleRoster::setNames(std::string_view setId) const {
 }
 
 const Texts* VehicleRoster::crewLine(std::string_view vehicleId, std::uint32_t seed,
-                                     const std::optional<SkyPlace>& sky) const {
+                                     const std::optional<SkyPlace>& sky,
+                                     const std::optional<LandModel::Below>& below) const {
     const RideVehicle* v = vehicle(vehicleId);
     if (v == nullptr)
         return nullptr;
     std::vector<const Texts*> fitting;
     for (std::size_t at = 0; at < v->crewLines.size(); ++at) {
-        const std::optional<Sky::Need> need =
-            at < v->crewLineLight.size() ? v->crewLineLight[at] : std::nullopt;
-        if (!need || (sky && sky->gives(*need)))
+        const bool underItsSky = at >= v->crewLineLight.size() || !v->crewLineLight[at] ||
+                                 (sky && sky->gives(*v->crewLineLight[at]));
+        const bool overItsView = at >= v->crewLineBelow.size() || !v->crewLineBelow[at] ||
+                                 RouteBelow::gives(*v->crewLineBelow[at], below);
+        if (underItsSky && overItsView)
             fitting.push_back(&v->crewLines[at]);
     }
     // With every line fitting, the draw is the one the lines always had.

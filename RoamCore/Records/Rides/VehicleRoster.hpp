@@ -76,10 +76,11 @@ class VehicleRoster {
     const LocalizedText* setNames(std::string_view setId) const;
 
     // One of the vehicle's crew lines whose light the sky where the pet rides gives (none without a
-    // sky), fixed for a vehicle, seed and the lines that fit; none for an unknown vehicle or one
-    // without crew lines.
+    // sky) and whose view below the ride's route gives (none without one), fixed for a vehicle, seed
+    // and the lines that fit; none for an unknown vehicle or one without crew lines.
     const LocalizedText* crewLine(std::string_view vehicleId, std::uint32_t seed,
-                                  const std::optional<SkyPlace>& sky) const;
+                                  const std::optional<SkyPlace>& sky,
+                                  const std::optional<LandModel::Below>& below = std::nullopt) const;
     // The scheduled vehicle serving a segment of that mode: drawn among the active scheduled
     // vehicles of the mode that run everywhere or on the given continent. Only the low 32 bits of
     // the trip number count.

@@ -17,6 +17,9 @@ constexpr std::string_view kLandFile = "world/land.json";
 // hundred looks, which still sees every cell of a strait it crosses.
 constexpr double kSampleKm = 25;
 constexpr int kMostSamples = 400;
+// Water under a route is sea to a reader when it runs on for three looks (some 75 km): a lake the way
+// crosses in a cell or two (Geneva, Neuchâtel from Madrid to Prague) is not the sea a line tells of.
+constexpr int kOpenWaterSamples = 3;
 // A finer grid than 3 arc-minutes (26 million cells) is not one this file can hold.
 constexpr double kFinestCellDegrees = 0.05;
 
@@ -144,11 +147,15 @@ std::optional<LandModel::Below> LandModel::below(const Coordinate& from, const C
         return std::nullopt;
     const int samples = std::clamp(static_cast<int>(from.distanceKm(to) / kSampleKm), 1, kMostSamples);
     bool land = false;
-    bool sea = false;
+    int water = 0;
+    int longestWater = 0;
     for (int i = 1; i <= samples; ++i) {
-        const std::optional<bool> here = isLand(from.greatCirclePoint(to, double(i) / (samples + 1)));
-        (here.value_or(false) ? land : sea) = true;
+        const bool here = isLand(from.greatCirclePoint(to, double(i) / (samples + 1))).value_or(false);
+        land = land || here;
+        water = here ? 0 : water + 1;
+        longestWater = std::max(longestWater, water);
     }
+    const bool sea = !land || longestWater >= kOpenWaterSamples;
     return land && sea ? Below::both : land ? Below::land : Below::sea;
 }
 

@@ -44,7 +44,8 @@ class LandModel {
     // Land or water in the grid cell of a point; absent without a grid.
     std::optional<bool> isLand(const Coordinate& at) const;
     // Land, sea or both at evenly spaced points of the great circle from one point to the other,
-    // the ends left out (they are the cities, which stand on land); absent without a grid.
+    // the ends left out (they are the cities, which stand on land): sea where the water runs on for
+    // some 75 km, or where there is nothing but water; absent without a grid.
     std::optional<Below> below(const Coordinate& from, const Coordinate& to) const;
 
     const std::vector<Link>& links() const { return links_; }
@@ -63,5 +64,10 @@ class LandModel {
     std::int64_t rows_ = 0;
     std::vector<bool> land_;  // row-major from the cell at 90 N, 180 W
 };
+
+constexpr auto enumTexts(LandModel::Below) {
+    using B = LandModel::Below;
+    return enumTextTable<B>("LandModel.Below", {{B::land, "land"}, {B::sea, "sea"}, {B::both, "both"}});
+}
 
 }  // namespace roam

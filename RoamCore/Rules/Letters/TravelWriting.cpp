@@ -25,6 +25,7 @@ LocalizedText textsOf(const TravelWritingContent::Entry* entry) {
 TransitLetterNotes transitNotes(const TravelWritingContent& content, const TransitNotesInput& input) {
     TravelWritingContext context(input.target, input.letter.date);
     context.skies = input.skies;
+    context.below = input.letter.below;
     SplitMix64 random(SplitMix64::value(transitNotesSalt) ^
                       seedKey(input.seed, static_cast<std::uint64_t>(input.letter.id)));
 

@@ -92,6 +92,12 @@ VehicleMail::LineSky lineSky(const JourneyState& journey, Instant at) {
             here == journey.legTo() ? std::nullopt : std::optional<double>(here.headingTo(journey.legTo()))};
 }
 
+std::optional<LandModel::Below> lineBelow(const JourneyState& journey, const CityCatalog& catalog) {
+    if (const std::optional<JourneySegment> segment = journey.currentSegment())
+        return catalog.land().below(segment->from, segment->to);
+    return catalog.land().below(journey.legFrom(), journey.legTo());
+}
+
 void fitDeparture(JourneyState& journey, Instant at, const CityCatalog& catalog) {
     const std::optional<JourneySegment> segment = journey.currentSegment();
     if (!segment || segment->mode == JourneySegment::Mode::walk || !segment->vehicleId ||
@@ -156,7 +162,7 @@ void recordVehicle(JourneyState& journey, const RideVehicle& vehicle, bool direc
 
     const auto rideLines = [&] {
         return VehicleMail::texts(vehicle, catalog.city(journey.targetCityId), journey.seed, trip, day,
-                                  journey.segmentIndex, lineSky(journey, at));
+                                  journey.segmentIndex, lineSky(journey, at), lineBelow(journey, catalog));
     };
     if (roadRide) {
         record.rideVehicleId = vehicle.id;

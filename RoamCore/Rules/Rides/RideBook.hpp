@@ -40,6 +40,9 @@ std::optional<CurrentRide> chooseRide(const JourneyState& journey, const Journey
 // Where and when a vehicle boarding now tells its line: a flight, a crossing or a train at the segment's
 // end, where it lands; a ride of the road where the pet stands.
 VehicleMail::LineSky lineSky(const JourneyState& journey, Instant at);
+// What lies under the route of a vehicle boarding now: the segment it serves or the pet walks, else the
+// leg; absent without the land file.
+std::optional<LandModel::Below> lineBelow(const JourneyState& journey, const CityCatalog& catalog);
 
 // A scheduled segment about to board keeps its vehicle when the sky at its departure, at `at`, gives
 // the vehicle's hours; else it takes another of its mode that runs then, or none (a night train does

@@ -29,11 +29,18 @@ bool lineFits(const RideVehicle& vehicle, std::size_t index, const std::optional
            Sky::gives(*vehicle.letterLineLight[index], sky->place.lat, sky->place.lon, sky->at, sky->heading);
 }
 
+bool lineFitsBelow(const RideVehicle& vehicle, std::size_t index,
+                   const std::optional<LandModel::Below>& below) {
+    return index >= vehicle.letterLineBelow.size() || !vehicle.letterLineBelow[index] ||
+           RouteBelow::gives(*vehicle.letterLineBelow[index], below);
+}
+
 Texts texts(const RideVehicle& vehicle, const City& target, std::uint32_t seed, std::int64_t tripNumber,
-            std::string_view date, std::int64_t segmentIndex, const std::optional<LineSky>& sky) {
+            std::string_view date, std::int64_t segmentIndex, const std::optional<LineSky>& sky,
+            const std::optional<LandModel::Below>& below) {
     std::vector<std::size_t> fitting;
     for (std::size_t at = 0; at < vehicle.letterLines.size(); ++at)
-        if (lineFits(vehicle, at, sky))
+        if (lineFits(vehicle, at, sky) && lineFitsBelow(vehicle, at, below))
             fitting.push_back(at);
     // With every line fitting, the draw is the one the lines always had.
     const auto index = guardedPick(lineDraw(seed, tripNumber, date, segmentIndex), fitting.size());

@@ -106,8 +106,8 @@ std::optional<std::string> FloatingSpeech::crewLine() const {
     SkyPlace sky = JourneyEngine::lineSky(journey, model_.now());
     sky.place = journey.position();
     const L10n l10n(model_.language());
-    const std::optional<std::string> line =
-        LetterComposer::localized(roster.crewLine(vehicle->id, seed, sky), l10n);
+    const std::optional<std::string> line = LetterComposer::localized(
+        roster.crewLine(vehicle->id, seed, sky, JourneyEngine::lineBelow(journey, *model_.catalog())), l10n);
     if (!line)
         return std::nullopt;
     if (vehicle->crew.role == RideVehicle::Crew::Role::rider)

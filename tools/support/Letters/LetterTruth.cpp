@@ -163,6 +163,35 @@ bool boatCarried(const JourneyState& journey, const std::string& date) {
            journey.rideBook.at(*day->second.rideVehicleId).vehicle.terrain == TransitTerrain::sea;
 }
 
+// Whether a vehicle's line stands in a ride text with its target filled: every piece around the slot does.
+bool toldWithTarget(const std::string& line, const std::string& told) {
+    for (std::size_t from = 0; from <= line.size();) {
+        const std::size_t slot = line.find("{target}", from);
+        const std::string piece = line.substr(from, slot == std::string::npos ? slot : slot - from);
+        if (!piece.empty() && told.find(piece) == std::string::npos)
+            return false;
+        if (slot == std::string::npos)
+            break;
+        from = slot + 8;
+    }
+    return true;
+}
+
+// Each vehicle line, by its vehicle and place, that the letter's ride text tells.
+void forEachRideLine(const Letter& letter, const VehicleRoster& roster,
+                     const std::function<void(const RideVehicle&, std::size_t)>& told) {
+    if (!letter.rideTexts)
+        return;
+    const auto ride = letter.rideTexts->find("en");
+    if (ride == letter.rideTexts->end())
+        return;
+    for (const RideVehicle& vehicle : roster.all())
+        for (std::size_t at = 0; at < vehicle.letterLines.size(); ++at)
+            if (const auto line = vehicle.letterLines[at].find("en");
+                line != vehicle.letterLines[at].end() && toldWithTarget(line->second, ride->second))
+                told(vehicle, at);
+}
+
 bool chineseRegion(const std::string& countryCode) {
     return countryCode == "TW" || countryCode == "HK" || countryCode == "MO";
 }
@@ -172,6 +201,10 @@ bool chineseRegion(const std::string& countryCode) {
 void LetterTruth::addLeg(Day& day, const JourneyState& journey) {
     if (!journey.petIsHome() && !journey.currentCityId.empty() && !journey.targetCityId.empty())
         day.legs.insert({journey.currentCityId, journey.targetCityId});
+    const std::pair<Coordinate, Coordinate> route{journey.legFrom(), journey.legTo()};
+    if (!journey.petIsHome() && route.first != route.second &&
+        std::find(day.routes.begin(), day.routes.end(), route) == day.routes.end())
+        day.routes.push_back(route);
 }
 
 void LetterTruth::addWaterRide(Day& day, const JourneyState& before, const JourneyState& after,
@@ -262,13 +295,15 @@ void LetterTruth::addRideLine(Day& day, const JourneyState& before, const Journe
     std::optional<double> heading;
     if (before.position() != before.legTo())
         heading = before.position().headingTo(before.legTo());
+    std::pair<Coordinate, Coordinate> route{before.legFrom(), before.legTo()};
     if (scheduled && after.outboundSegments)
         for (const JourneySegment& segment : *after.outboundSegments)
             if (segment.vehicleId == vehicleId) {
                 place = segment.to;
                 heading = segment.from.headingTo(segment.to);
+                route = {segment.from, segment.to};
             }
-    day.rideLines.push_back({from, to, place, *vehicleId, heading});
+    day.rideLines.push_back({from, to, place, *vehicleId, heading, route});
 }
 
 std::string LetterTruth::nearCity(const JourneyState& journey, double withinKm) const {
@@ -309,6 +344,8 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
                             roadLights_.emplace_back(entry.texts, *entry.light);
                         if (entry.railway)
                             railwayLines_.push_back(entry.texts);
+                        if (entry.below)
+                            belowLines_.emplace_back(entry.texts, *entry.below);
                         if (entry.moment)
                             addMomentLine(entry.texts.at("en"), *entry.moment);
                     }
@@ -390,7 +427,7 @@ const std::vector<std::string>& LetterTruth::rules() {
         "percent",      "mainland",       "pronoun",      "pasted",     "slips",         "light",
         "closingEcho",  "comparisonEcho", "shortEcho",    "inland",     "ownCountry",    "size",
         "festivalKept", "railway",        "dayFigures",   "serialHome", "moments",       "ownClock",
-        "groundLeg"};
+        "groundLeg",    "below"};
     return all;
 }
 
@@ -860,6 +897,7 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
         checkLight(letter, day, add);
         checkRoadLight(letter, day, add);
         checkRailway(letter, add);
+        checkBelow(letter, day, journey, add);
         checkPlace(letter, en, journey, namesLongestFirst, add);
         checkFestivalKept(letter, journey, add);
         checkDayFigures(letter, en, journey, calendar, add);
@@ -1187,47 +1225,25 @@ void LetterTruth::checkLight(const Letter& letter, const Day* day, const Add& ad
                 what + " in " + told.cityId + ", the sun at " + elevation(place, *reached) + "° on arrival");
     }
     // A ride's line: the sky where and when the scan that boarded the ride read it.
-    if (!letter.rideTexts || day == nullptr)
+    if (day == nullptr)
         return;
-    const auto told = letter.rideTexts->find("en");
-    if (told == letter.rideTexts->end())
-        return;
-    for (const RideVehicle& vehicle : catalog_.vehicles().all())
-        for (std::size_t at = 0; at < vehicle.letterLines.size() && at < vehicle.letterLineLight.size();
-             ++at) {
-            const std::optional<Sky::Need> need = vehicle.letterLineLight[at];
-            const auto line = vehicle.letterLines[at].find("en");
-            if (!need || line == vehicle.letterLines[at].end())
-                continue;
-            // The line with its target filled: every piece around the slot stands in the letter.
-            bool inLetter = true;
-            for (std::size_t from = 0; from <= line->second.size();) {
-                const std::size_t slot = line->second.find("{target}", from);
-                const std::string piece =
-                    line->second.substr(from, slot == std::string::npos ? slot : slot - from);
-                if (!piece.empty() && told->second.find(piece) == std::string::npos)
-                    inLetter = false;
-                if (slot == std::string::npos)
-                    break;
-                from = slot + 8;
-            }
-            if (!inLetter)
-                continue;
-            const auto boarded =
-                std::find_if(day->rideLines.rbegin(), day->rideLines.rend(),
-                             [&](const Day::RideLine& ride) { return ride.vehicleId == vehicle.id; });
-            if (boarded == day->rideLines.rend())
-                continue;
-            // Any moment between the two scans could be the boarding's: a line is wrong only when none
-            // of them, read every ten minutes, has its sky.
-            const bool given =
-                givenWithin(*need, boarded->place, boarded->from, boarded->to, boarded->heading);
-            if (!given)
-                add("light", letter,
-                    vehicle.id + " line " + std::to_string(at) + " needs " +
-                        std::string(Sky::needName(*need)) + ", the sun at " +
-                        elevation(boarded->place, boarded->to) + "° at the scan");
-        }
+    forEachRideLine(letter, catalog_.vehicles(), [&](const RideVehicle& vehicle, std::size_t at) {
+        if (at >= vehicle.letterLineLight.size() || !vehicle.letterLineLight[at])
+            return;
+        const Sky::Need need = *vehicle.letterLineLight[at];
+        const auto boarded =
+            std::find_if(day->rideLines.rbegin(), day->rideLines.rend(),
+                         [&](const Day::RideLine& ride) { return ride.vehicleId == vehicle.id; });
+        if (boarded == day->rideLines.rend())
+            return;
+        // Any moment between the two scans could be the boarding's: a line is wrong only when none
+        // of them, read every ten minutes, has its sky.
+        const bool given = givenWithin(need, boarded->place, boarded->from, boarded->to, boarded->heading);
+        if (!given)
+            add("light", letter,
+                vehicle.id + " line " + std::to_string(at) + " needs " + std::string(Sky::needName(need)) +
+                    ", the sun at " + elevation(boarded->place, boarded->to) + "° at the scan");
+    });
 }
 
 void LetterTruth::checkRoadLight(const Letter& letter, const Day* day, const Add& add) const {
@@ -1267,6 +1283,53 @@ void LetterTruth::checkRoadLight(const Letter& letter, const Day* day, const Add
         for (const auto& [en, need] : clueLights_)
             if (body->second.find(en) != std::string::npos)
                 check(need, en);
+}
+
+void LetterTruth::checkBelow(const Letter& letter, const Day* day, const JourneyState& journey,
+                             const Add& add) const {
+    const LandModel& land = catalog_.land();
+    const auto verdicts = [&](const std::vector<std::pair<Coordinate, Coordinate>>& routes) {
+        std::string names;
+        for (const auto& [from, to] : routes)
+            if (const std::optional<LandModel::Below> below = land.below(from, to))
+                names += std::string(names.empty() ? "" : ", ") + std::string(enumText(*below));
+        return names.empty() ? std::string("none") : names;
+    };
+    const auto givenBy = [&](RouteBelow::Need need,
+                             const std::vector<std::pair<Coordinate, Coordinate>>& routes) {
+        return std::any_of(routes.begin(), routes.end(), [&](const auto& route) {
+            return RouteBelow::gives(need, land.below(route.first, route.second));
+        });
+    };
+    if (letter.transitNotes && letter.transitTargetId) {
+        std::vector<std::pair<Coordinate, Coordinate>> routes;
+        if (day != nullptr)
+            routes = day->routes;
+        // The way home of a letter told on its homecoming.
+        if (*letter.transitTargetId == journey.homeCityId)
+            routes.emplace_back(catalog_.city(letter.cityId).coordinate(), journey.homeCoordinate);
+        const TransitLetterNotes& notes = *letter.transitNotes;
+        for (const LocalizedText* told : {&notes.scenery, &notes.incident, &notes.station})
+            for (const auto& [texts, need] : belowLines_)
+                if (texts == *told && !givenBy(need, routes))
+                    add("below", letter,
+                        "road line \"" + texts.at("en").substr(0, 40) + "\" tells " +
+                            std::string(enumText(need)) + " below, the day's routes " + verdicts(routes));
+    }
+    if (day == nullptr)
+        return;
+    forEachRideLine(letter, catalog_.vehicles(), [&](const RideVehicle& vehicle, std::size_t at) {
+        if (at >= vehicle.letterLineBelow.size() || !vehicle.letterLineBelow[at])
+            return;
+        const RouteBelow::Need need = *vehicle.letterLineBelow[at];
+        const auto boarded =
+            std::find_if(day->rideLines.rbegin(), day->rideLines.rend(),
+                         [&](const Day::RideLine& ride) { return ride.vehicleId == vehicle.id; });
+        if (boarded != day->rideLines.rend() && !givenBy(need, {boarded->route}))
+            add("below", letter,
+                vehicle.id + " line " + std::to_string(at) + " tells " + std::string(enumText(need)) +
+                    " below, its route " + verdicts({boarded->route}));
+    });
 }
 
 void LetterTruth::checkRailway(const Letter& letter, const Add& add) const {

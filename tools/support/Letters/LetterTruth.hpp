@@ -74,6 +74,9 @@
 //   moments        a letter on the move that tells one moment of the trip twice (two descents) or out of
 //                  order (a look ahead after the landing), by the moments its lines are tagged with
 //   ownClock       a city's clock note told to a reader whose own clock shows the same time that day
+//   below          a line of what lies under a flight or a crossing (a river below, islands on the sea, open
+//                  ocean) told of a day none of whose routes the land mask gives it: the legs the pet was
+//                  on at its scans for a road line, the segment the ride served for a ride's line
 
 #include <cstdint>
 #include <functional>
@@ -87,6 +90,7 @@
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Letters/LetterText.hpp"
 #include "RoamCore/Records/World/Coordinate.hpp"
+#include "RoamCore/Records/World/RouteBelow.hpp"
 #include "RoamCore/Support/Calendar.hpp"
 #include "RoamCore/Support/Sky.hpp"
 #include "RoamCore/Support/TravelMoment.hpp"
@@ -151,6 +155,7 @@ class LetterTruth {
             Coordinate place;
             std::string vehicleId;
             std::optional<double> heading = std::nullopt;  // the ride's course, which a sunrise ahead needs
+            std::pair<Coordinate, Coordinate> route = {};  // the segment it served, or the leg of the road
         };
         std::vector<RideLine> rideLines;
         // The scans between which the pet moved on its road, and where it stood at either end: its road
@@ -162,6 +167,8 @@ class LetterTruth {
             Coordinate end;
         };
         std::vector<Move> moves;
+        // The legs the pet was on at the day's scans, from end to end: what lay under its road.
+        std::vector<std::pair<Coordinate, Coordinate>> routes;
     };
 
     // The city the pet is within `withinKm` of (home when home; under way, the nearer end of the leg),
@@ -190,6 +197,9 @@ class LetterTruth {
     void checkLight(const Letter& letter, const Day* day, const Add& add) const;
     // The rule on the light a road line of a letter on the move needs (its scenery, incident, station).
     void checkRoadLight(const Letter& letter, const Day* day, const Add& add) const;
+    // The rule on what lies below: a line of the view under a flight or a crossing told of a day none of
+    // whose routes has it.
+    void checkBelow(const Letter& letter, const Day* day, const JourneyState& journey, const Add& add) const;
     // The rule on railways: a road line of platforms and trains told on the way to a city no railway
     // reaches.
     void checkRailway(const Letter& letter, const Add& add) const;
@@ -231,7 +241,8 @@ class LetterTruth {
     std::map<std::string, Sky::Need> storyLights_;                 // the stories that need a light, by id
     std::vector<std::pair<LocalizedText, Sky::Need>> roadLights_;  // the road lines that need a light
     std::vector<LocalizedText> railwayLines_;                      // the road lines that need a railway
-    std::vector<std::pair<std::string, Sky::Need>> clueLights_;    // the road clues that do, in English
+    std::vector<std::pair<LocalizedText, RouteBelow::Need>> belowLines_;  // the road lines of a view below
+    std::vector<std::pair<std::string, Sky::Need>> clueLights_;  // the road clues that do, in English
     std::vector<std::pair<std::string, TravelMoment>>
         momentLines_;  // the lines that tell a moment, in English
     std::map<std::string, std::vector<std::optional<Sky::Need>>> chapterLights_;  // companions', by line

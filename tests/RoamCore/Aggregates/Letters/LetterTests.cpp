@@ -24,7 +24,7 @@ std::string fullLetterText() {
 }
 
 // The stored keys in the order the save file writes them.
-constexpr std::array<std::string_view, 74> storedKeyOrder{"id",
+constexpr std::array<std::string_view, 75> storedKeyOrder{"id",
                                                           "kind",
                                                           "date",
                                                           "pet",
@@ -44,6 +44,7 @@ constexpr std::array<std::string_view, 74> storedKeyOrder{"id",
                                                           "enrichmentDone",
                                                           "tripNumber",
                                                           "terrain",
+                                                          "below",
                                                           "isOutboundTransit",
                                                           "storyId",
                                                           "storyVersion",

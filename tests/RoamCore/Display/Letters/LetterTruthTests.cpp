@@ -691,6 +691,22 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
                  letter->transitNotes->scenery = nightTowns;
              return letter;
          }},
+        {"below",
+         [&](JourneyState& journey) {
+             // "still over the sea", told of a day on the road whose route the land mask has all on land.
+             const std::vector<TravelWritingContent::Entry>& incidents =
+                 test::bundledCatalog().travelWriting()->transitAir->incidents;
+             const LocalizedText overTheSea =
+                 std::find_if(incidents.begin(), incidents.end(), [](const auto& entry) {
+                     return entry.id == "air-incident-long-sleep";
+                 })->texts;
+             Letter* letter = firstLetter(journey, [](const Letter& l) {
+                 return l.transitNotes && l.transitTargetId && l.below == LandModel::Below::land;
+             });
+             if (letter != nullptr)
+                 letter->transitNotes->incident = overTheSea;
+             return letter;
+         }},
         {"railway",
          [&](JourneyState& journey) {
              // A night platform told on the road to Reykjavík: Iceland has no railway.

@@ -435,6 +435,76 @@ Letter roadLetter(std::int64_t id, std::string date, std::optional<TransitTerrai
     return letter;
 }
 
+// A line of what lies below is drawn only over a route whose land mask gives it: a flight between two
+// inland cities tells no sea (nor the lakes it passes), one between two islands of the Pacific no land,
+// an ocean flight from coast to coast either; a route the mask does not know tells neither.
+TEST(TravelWritingContent, PickTellsTheViewBelowOnlyOverARouteThatHasIt) {
+    TravelWritingContent::Entry river = made("river");
+    river.below = RouteBelow::Need::land;
+    TravelWritingContent::Entry islands = made("islands");
+    islands.below = RouteBelow::Need::sea;
+    TravelWritingContent::Entry ocean = made("ocean");
+    ocean.below = RouteBelow::Need::openSea;
+    const std::vector<TravelWritingContent::Entry> entries{made("plain"), river, islands, ocean};
+    const CityCatalog& catalog = shippedCatalog();
+    struct Case {
+        const char* from;
+        const char* to;
+        std::set<std::string> drawn;
+    };
+    const Case cases[] = {
+        {"q2807", "q1085", {"plain", "river"}},                // Madrid to Prague, past Geneva and Neuchâtel
+        {"q5869", "q23430", {"plain", "river"}},               // Lhasa to Ulaanbaatar
+        {"q38834", "suva", {"plain", "islands", "ocean"}},     // Nuku’alofa to Suva
+        {"london", "newyork", {"plain", "river", "islands"}},  // over the Atlantic
+        {"", "", {"plain"}},                                   // no land file
+    };
+    for (const Case& c : cases) {
+        TravelWritingContext context(cityAt(45), "2026-07-10");
+        if (*c.from != '\0')
+            context.below =
+                catalog.land().below(catalog.city(c.from).coordinate(), catalog.city(c.to).coordinate());
+        std::set<std::string> drawn;
+        for (std::uint64_t seed = 0; seed < 80; ++seed) {
+            SplitMix64 random(seed);
+            drawn.insert(TravelWritingContent::pick(entries, context, random)->id);
+        }
+        EXPECT_EQ(drawn, c.drawn) << c.from << " to " << c.to;
+    }
+    // A flight letter's notes read the view below its route: over the Pacific no river below, between
+    // two inland cities no island on the sea.
+    const TravelWritingContent& content = *catalog.travelWriting();
+    const City target = *catalog.find("suva");
+    const std::vector<TransitLetterNotes> previous;
+    for (const auto& [below, refused] : {std::pair{LandModel::Below::sea, RouteBelow::Need::land},
+                                         std::pair{LandModel::Below::land, RouteBelow::Need::sea}})
+        for (std::int64_t id = 1; id <= 120; ++id) {
+            Letter letter = roadLetter(id, "2026-07-10", TransitTerrain::air);
+            letter.below = below;
+            const TransitLetterNotes notes = TravelWriting::transitNotes(
+                content, TravelWriting::TransitNotesInput{letter, target, 7, catalog, previous});
+            for (const TravelWritingContent::Entry& entry : content.transitAir->scenery)
+                if (entry.below == refused) {
+                    EXPECT_NE(notes.scenery, entry.texts) << entry.id << " in letter " << id;
+                }
+            for (const TravelWritingContent::Entry& entry : content.transitAir->incidents)
+                if (entry.below == refused) {
+                    EXPECT_NE(notes.incident, entry.texts) << entry.id << " in letter " << id;
+                }
+        }
+    Json file = validFile();
+    file["transit"]["scenery"][0]["below"] = "underground";
+    EXPECT_THROW(brokenRule(file), DecodingError);
+    Json allBelow = validFile();
+    for (Json& scenery : allBelow["transit"]["scenery"])
+        scenery["below"] = "land";
+    EXPECT_NE(brokenRule(allBelow), "");
+    Json detail = validFile();
+    detail["basic"]["details"].push_back(entry("b-sea"));
+    detail["basic"]["details"].back()["below"] = "sea";
+    EXPECT_EQ(brokenRule(detail), "Only road lines can tell what lies below: b-sea");
+}
+
 TEST(TravelWritingContent, TransitNotesFollowTerrainSeedAndEarlierLetters) {
     TravelWritingContent content = *shippedCatalog().travelWriting();
     const City target = *shippedCatalog().find("q100");

@@ -82,6 +82,9 @@ TEST(VehicleRosterRules, EachBrokenRuleGivesItsExactFinding) {
         Case{"a light for one of two letter lines", Tier::common,
              [](RideVehicle& v) { v.letterLineLight = {Sky::Need::dark}; }, "vehicleLineLight",
              "A light for every letter line or for none"},
+        Case{"a view below for one of two crew lines", Tier::common,
+             [](RideVehicle& v) { v.crewLineBelow = {RouteBelow::Need::sea}; }, "vehicleLineBelow",
+             "A view below for every crew line or for none"},
         Case{"sponsor", Tier::common,
              [](RideVehicle& v) {
                  v.sponsor = Sponsor{"acme", bilingual("艾克米", "Acme")};

@@ -193,6 +193,30 @@ TEST(VehicleRoster, ACrewLineOfTheSunriseOnTheRightIsSpokenOnlyWhereTheSunIs) {
     }
 }
 
+// "Below us is open ocean" is spoken over a route with sea below, never over land alone nor over a route
+// the land mask does not know.
+TEST(VehicleRoster, ACrewLineOfTheSeaBelowIsSpokenOnlyOverTheSea) {
+    RideVehicle v = withCrewLines("ocean", 2);
+    v.crewLineBelow = {std::nullopt, RouteBelow::Need::sea};
+    const VehicleRoster roster({v}, {}, {});
+    const struct {
+        std::optional<LandModel::Below> below;
+        bool seaTold;
+    } cases[] = {
+        {LandModel::Below::sea, true},
+        {LandModel::Below::both, true},
+        {LandModel::Below::land, false},
+        {std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        std::set<std::string> told;
+        for (std::uint32_t seed = 0; seed < 16; ++seed)
+            told.insert(roster.crewLine("ocean", seed, std::nullopt, c.below)->at("en"));
+        EXPECT_EQ(told.contains("line 1"), c.seaTold);
+        EXPECT_TRUE(told.contains("line 0"));
+    }
+}
+
 RideVehicle scheduled(const std::string& id, Mode mode = Mode::flight,
                       std::vector<std::string> continents = {}) {
     RideVehicle v = validVehicle(id, Tier::scheduled);

@@ -55,6 +55,25 @@ TEST(LandModel, TheGridTellsLandAndSeaUnderAPointAndARoute) {
     EXPECT_EQ(LandModel{}.below({45, 10}, {45, 80}), std::nullopt);
 }
 
+// Land everywhere on a 0.25° grid but for two strips from pole to pole: a lake 0.5° wide from 10° E
+// and a sea 5° wide from 30° E.
+LandModel landWithALakeAndASea() {
+    Json file{{"source", "test"}, {"cities", Json::object()}, {"links", Json::array()}};
+    file["grid"] = {{"cellDegrees", 0.25}, {"rows", Json::array()}};
+    for (int row = 0; row < 720; ++row)
+        file["grid"]["rows"].push_back("0 760 2 78 20 580");
+    return decodeJson<LandModel>(file, JsonPath());
+}
+
+// A route sees the sea where the water runs on for a few looks, not in a lake it crosses in two.
+TEST(LandModel, ALakeCrossedInAFewCellsIsNoSea) {
+    const LandModel model = landWithALakeAndASea();
+    EXPECT_EQ(model.isLand({45.4, 10.2}), false);
+    EXPECT_EQ(model.below({45.4, 0.5}, {45.4, 20.5}), Below::land);   // over the lake
+    EXPECT_EQ(model.below({45.4, 20.5}, {45.4, 45.5}), Below::both);  // over the sea
+    EXPECT_EQ(model.below({45.4, 31.2}, {45.4, 33.8}), Below::sea);   // on the sea, its ends on the water
+}
+
 TEST(LandModel, AGridOrLinkThatDoesNotFitIsRefused) {
     const std::string bad[] = {
         R"({"source": "", "cities": {}, "links": [], "grid": {"cellDegrees": 90, "rows": ["2 1", "4"]}})",
@@ -73,9 +92,9 @@ TEST(LandModel, AGridOrLinkThatDoesNotFitIsRefused) {
         EXPECT_THROW(decodeJsonText<LandModel>(text), DecodingError) << text;
 }
 
-// The shipped model: a flight between two inland cities never passes over the sea alone (it sees the
-// lakes on its way as water: Geneva and Neuchâtel from Madrid to Prague), one between two islands of
-// the Pacific passes over nothing else, and an ocean flight from coast to coast over both.
+// The shipped model: a flight between two inland cities passes over land alone (the lakes on its way,
+// Geneva and Neuchâtel from Madrid to Prague, are no sea), one between two islands of the Pacific over
+// nothing but sea, and an ocean flight from coast to coast over both.
 TEST(LandModel, TheShippedGridSeesTheLandBelowAFlight) {
     const CityCatalog& catalog = test::bundledCatalog();
     const LandModel& land = catalog.land();
@@ -85,8 +104,8 @@ TEST(LandModel, TheShippedGridSeesTheLandBelowAFlight) {
         Below below;
     };
     const Case cases[] = {
-        {"q2807", "q1085", Below::both},     // Madrid to Prague
-        {"q5869", "q23430", Below::both},    // Lhasa to Ulaanbaatar, by a lake of the Qilian Mountains
+        {"q2807", "q1085", Below::land},     // Madrid to Prague
+        {"q5869", "q23430", Below::land},    // Lhasa to Ulaanbaatar, by a lake of the Qilian Mountains
         {"q38834", "suva", Below::sea},      // Nuku’alofa to Suva
         {"london", "newyork", Below::both},  // over the Atlantic, from coast to coast
     };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <set>
+#include <string>
 
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "tests/RoamCore/Records/Rides/VehicleFixtures.hpp"
@@ -83,6 +85,35 @@ TEST(VehicleMail, ALineOfTheDarkWaitsForTheDark) {
     EXPECT_TRUE(VehicleMail::lineFits(v, 2, midnight));
     v.letterLineLight.clear();
     EXPECT_TRUE(VehicleMail::lineFits(v, 0, std::nullopt));
+}
+
+// A line of what lies below is told only over a route whose land mask has it, and never over a route the
+// mask does not know; the others keep their draw.
+TEST(VehicleMail, ALineOfTheSeaBelowWaitsForARouteOverTheSea) {
+    RideVehicle v = test::validVehicle("jet");
+    v.letterLines = {bilingual("下面是海。", "The sea below."), bilingual("下面是田。", "Fields below."),
+                     bilingual("机上有茶。", "Tea aboard.")};
+    v.letterLineBelow = {RouteBelow::Need::sea, RouteBelow::Need::land, std::nullopt};
+    City paris;
+    paris.names = bilingual("巴黎", "Paris");
+    const struct {
+        std::optional<LandModel::Below> below;
+        std::set<std::string> told;
+    } cases[] = {
+        {LandModel::Below::land, {"Fields below.", "Tea aboard."}},
+        {LandModel::Below::sea, {"The sea below.", "Tea aboard."}},
+        {LandModel::Below::both, {"The sea below.", "Fields below.", "Tea aboard."}},
+        {std::nullopt, {"Tea aboard."}},
+    };
+    for (const auto& c : cases) {
+        std::set<std::string> told;
+        for (std::int64_t trip = 0; trip < 40; ++trip)
+            told.insert(
+                VehicleMail::texts(v, paris, 0, trip, "2025-01-01", 0, std::nullopt, c.below).at("en"));
+        EXPECT_EQ(told, c.told) << told.size();
+    }
+    EXPECT_FALSE(VehicleMail::lineFitsBelow(v, 0, LandModel::Below::land));
+    EXPECT_TRUE(VehicleMail::lineFitsBelow(v, 2, std::nullopt));
 }
 
 TEST(VehicleMail, JoinKeepsBothSidesPerLanguage) {
