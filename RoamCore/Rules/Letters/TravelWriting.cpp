@@ -1,5 +1,6 @@
 #include "RoamCore/Rules/Letters/TravelWriting.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Support/TripThread.hpp"
 
 namespace roam::TravelWriting {
 
@@ -41,15 +42,16 @@ TransitLetterNotes transitNotes(const TravelWritingContent& content, const Trans
     }
     const TravelWritingContent::Transit& pools = transitPools(content, input.letter.terrain);
     // The scenery opens the letter and the incident follows, before what the letter tells next: each
-    // tells a moment of the trip after the one before, so no letter comes down twice or looks ahead
-    // once down.
-    context.moments = MomentWindow{.after = std::nullopt, .before = input.nextMoment};
+    // tells a moment of the trip that may follow the one before, so no letter comes down twice, looks ahead
+    // once down or is still at sea after it docked.
+    context.moments = momentsBetween(std::nullopt, input.nextMoment);
     const TravelWritingContent::Entry* sceneryEntry =
         TravelWritingContent::pick(pools.scenery, context, random, scenery);
     if (sceneryEntry && sceneryEntry->moment)
-        context.moments.after = sceneryEntry->moment;
+        context.moments = momentsBetween(sceneryEntry->moment, input.nextMoment);
     notes.scenery = textsOf(sceneryEntry);
     notes.incident = textsOf(TravelWritingContent::pick(pools.incidents, context, random, incidents));
+    // The station is the footer's stamp, outside the letter's thread.
     context.moments = {};
     notes.station = textsOf(TravelWritingContent::pick(pools.stations, context, random, stations));
     return notes;

@@ -17,6 +17,7 @@
 #include "RoamCore/Rules/Rides/RideBook.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Support/StorySlots.hpp"
+#include "RoamCore/Support/TripThread.hpp"
 #include "tools/support/Letters/BundledLocalization.hpp"
 
 namespace roam::test {
@@ -288,6 +289,22 @@ std::string LetterTruth::nearCity(const JourneyState& journey, double withinKm) 
     return nearest;
 }
 
+namespace {
+// A line names its target city and the like: its longest stretch between slots is what every telling of
+// the line shares.
+std::string sharedWords(const std::string& english) {
+    std::string words;
+    for (std::size_t from = 0; from <= english.size();) {
+        const std::size_t slot = std::min(english.find('{', from), english.size());
+        if (slot - from > words.size())
+            words = english.substr(from, slot - from);
+        const std::size_t close = english.find('}', slot);
+        from = close == std::string::npos ? english.size() + 1 : close + 1;
+    }
+    return words;
+}
+}  // namespace
+
 LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
     : catalog_(catalog), petName_(std::move(petName)) {
     for (const Story& story : catalog_.stories().all()) {
@@ -312,11 +329,12 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
                         if (entry.moment)
                             addMomentLine(entry.texts.at("en"), *entry.moment);
                     }
-    for (const RideVehicle& vehicle : catalog_.vehicles().all())
+    for (const RideVehicle& vehicle : catalog_.vehicles().all()) {
         for (std::size_t at = 0; at < vehicle.letterLines.size() && at < vehicle.letterLineMoment.size();
              ++at)
             if (vehicle.letterLineMoment[at])
                 addMomentLine(vehicle.letterLines[at].at("en"), *vehicle.letterLineMoment[at]);
+    }
     for (const RoadClue& clue : catalog_.roadClues().clues)
         if (clue.light)
             clueLights_.emplace_back(clue.texts.at("en"), *clue.light);
@@ -327,17 +345,7 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
 }
 
 void LetterTruth::addMomentLine(const std::string& english, TravelMoment moment) {
-    // A line names its target city and the like: its longest stretch between slots is what every
-    // telling of the line shares.
-    std::string words;
-    for (std::size_t from = 0; from <= english.size();) {
-        const std::size_t slot = std::min(english.find('{', from), english.size());
-        if (slot - from > words.size())
-            words = english.substr(from, slot - from);
-        const std::size_t close = english.find('}', slot);
-        from = close == std::string::npos ? english.size() + 1 : close + 1;
-    }
-    momentLines_.emplace_back(std::move(words), moment);
+    momentLines_.emplace_back(sharedWords(english), moment);
 }
 
 void LetterTruth::checkOwnClock(const Letter& letter, const JourneyState& journey, const Calendar& calendar,
@@ -374,7 +382,7 @@ void LetterTruth::checkMoments(const Letter& letter, const LetterText& en, const
             told.emplace_back(at, moment);
     std::sort(told.begin(), told.end());
     for (std::size_t i = 1; i < told.size(); ++i)
-        if (!(told[i - 1].second < told[i].second))
+        if (!mayFollow(told[i - 1].second, told[i].second))
             add("moments", letter,
                 std::string(told[i - 1].second == told[i].second ? "told twice: " : "out of order: ") +
                     std::string(enumText(told[i - 1].second)) + " then " +

@@ -72,7 +72,8 @@
 //                  told to a home more than 500 km from any city the catalog tags so, or of a night train
 //                  told to a home no railway reaches
 //   moments        a letter on the move that tells one moment of the trip twice (two descents) or out of
-//                  order (a look ahead after the landing), by the moments its lines are tagged with
+//                  order (a look ahead after the landing, the sea still around after "until we docked"),
+//                  by the moments its lines are tagged with; the trip under way may take several lines
 //   ownClock       a city's clock note told to a reader whose own clock shows the same time that day
 
 #include <cstdint>

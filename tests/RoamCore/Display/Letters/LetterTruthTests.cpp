@@ -661,6 +661,17 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
                      "eyes open.";
              return letter;
          }},
+        // A crossing that docks, then spends the night at sea.
+        {"moments",
+         [&](JourneyState& journey) {
+             Letter* letter = firstLetter(journey, [](const Letter& l) { return l.transitNotes && l.texts; });
+             if (letter != nullptr)
+                 (*letter->texts)["en"] =
+                     "A gust nearly blew my hat into the sea, so I held it down until we docked.\n\nI am "
+                     "spending the night at sea on the way to Lamu. All around is darkness, with only the "
+                     "ship’s lights and a sky full of stars.";
+             return letter;
+         }},
         // A clock note of a city whose clock that day is the reader's own.
         {"ownClock",
          [&](JourneyState& journey) {
