@@ -2,11 +2,13 @@
 
 #include <optional>
 
+#include "RoamCore/Support/Sky.hpp"
 #include "RoamCore/Support/TravelMoment.hpp"
 
 namespace roam {
 
-// The thread of a letter on the move: the order its lines tell the moments of the trip in.
+// The thread of a letter on the move: the order its lines tell the moments of the trip in, and its one
+// night.
 
 // Whether a line of the moment `later` may follow one of `earlier`: a later moment, or the trip under way
 // again, which several lines may tell (the window seat, the meal, nothing outside but sky). A line "until we
@@ -24,6 +26,12 @@ constexpr MomentWindow momentsBetween(std::optional<TravelMoment> before, std::o
     if (after == TravelMoment::underway)
         after = TravelMoment::arriving;
     return MomentWindow{.after = before, .before = after};
+}
+
+// The line says it is night (the dark, lamps lit). A letter on the move says so once: its night has one
+// sky, and a second line of it reads as the same dark told again.
+constexpr bool tellsNight(Sky::Need need) {
+    return need == Sky::Need::dark || need == Sky::Need::lit;
 }
 
 }  // namespace roam

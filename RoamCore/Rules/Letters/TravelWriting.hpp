@@ -27,6 +27,8 @@ struct TransitNotesInput {
     // The first moment of the trip the letter tells after its notes (its story of the trip under way, or
     // the ride's line): the notes tell only moments that may come before it.
     std::optional<TravelMoment> nextMoment = std::nullopt;
+    // The letter's story or ride line says it is night: the notes do not say it again.
+    bool nightTold = false;
 };
 
 TransitLetterNotes transitNotes(const TravelWritingContent& content, const TransitNotesInput& input);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -310,6 +311,9 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
     for (const Story& story : catalog_.stories().all()) {
         if (story.requirements.light)
             storyLights_[story.id] = *story.requirements.light;
+        if (story.kind == "transit" && story.requirements.light && tellsNight(*story.requirements.light))
+            if (const auto english = story.text.find("en"); english != story.text.end())
+                nightLines_.push_back(sharedWords(english->second));
         // A story of the trip tells it under way ("I am on a plane to…", "Halfway to…").
         if (story.kind == "transit")
             if (const auto english = story.text.find("en"); english != story.text.end())
@@ -324,6 +328,9 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
                     for (const TravelWritingContent::Entry& entry : *pool) {
                         if (entry.light)
                             roadLights_.emplace_back(entry.texts, *entry.light);
+                        // The station is the footer's stamp, outside the body.
+                        if (entry.light && tellsNight(*entry.light) && pool != &transit->stations)
+                            nightLines_.push_back(entry.texts.at("en"));
                         if (entry.railway)
                             railwayLines_.push_back(entry.texts);
                         if (entry.moment)
@@ -334,6 +341,9 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
              ++at)
             if (vehicle.letterLineMoment[at])
                 addMomentLine(vehicle.letterLines[at].at("en"), *vehicle.letterLineMoment[at]);
+        for (std::size_t at = 0; at < vehicle.letterLines.size() && at < vehicle.letterLineLight.size(); ++at)
+            if (vehicle.letterLineLight[at] && tellsNight(*vehicle.letterLineLight[at]))
+                nightLines_.push_back(sharedWords(vehicle.letterLines[at].at("en")));
     }
     for (const RoadClue& clue : catalog_.roadClues().clues)
         if (clue.light)
@@ -389,6 +399,19 @@ void LetterTruth::checkMoments(const Letter& letter, const LetterText& en, const
                     std::string(enumText(told[i].second)));
 }
 
+void LetterTruth::checkNights(const Letter& letter, const LetterText& en, const Add& add) const {
+    if (letter.kind != Letter::Kind::daily || !letter.transitNotes)
+        return;
+    std::set<std::string> told;  // a line kept in two pools is one line
+    for (const std::string& words : nightLines_)
+        if (en.voice.find(words) != std::string::npos)
+            told.insert(words.substr(0, 40));
+    if (told.size() > 1)
+        add("nights", letter,
+            "night told " + std::to_string(told.size()) + " times: " + *told.begin() + " / " +
+                *std::next(told.begin()));
+}
+
 const std::vector<std::string>& LetterTruth::rules() {
     static const std::vector<std::string> all{
         "title",        "bodyCity",       "earlierStops", "distance",   "rideDistance",  "rideMode",
@@ -398,7 +421,7 @@ const std::vector<std::string>& LetterTruth::rules() {
         "percent",      "mainland",       "pronoun",      "pasted",     "slips",         "light",
         "closingEcho",  "comparisonEcho", "shortEcho",    "inland",     "ownCountry",    "size",
         "festivalKept", "railway",        "dayFigures",   "serialHome", "moments",       "ownClock",
-        "groundLeg"};
+        "groundLeg",    "nights"};
     return all;
 }
 
@@ -873,6 +896,7 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
         checkDayFigures(letter, en, journey, calendar, add);
         checkSerialHome(letter, en, journey, add);
         checkMoments(letter, en, add);
+        checkNights(letter, en, add);
         checkOwnClock(letter, journey, calendar, add);
         if (letter.kind == Letter::Kind::daily) {
             if (!firstLetterCity && !letter.arrivals.empty())

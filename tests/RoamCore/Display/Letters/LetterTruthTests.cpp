@@ -672,6 +672,19 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
                      "ship’s lights and a sky full of stars.";
              return letter;
          }},
+        // A letter on the move that says it is night twice.
+        {"nights",
+         [&](JourneyState& journey) {
+             Letter* letter = firstLetter(journey, [](const Letter& l) { return l.transitNotes && l.texts; });
+             if (letter != nullptr)
+                 (*letter->texts)["en"] =
+                     "At night the sea was black all round, and only our own lights ran along the waves "
+                     "beside "
+                     "the ship.\n\nI couldn’t sleep, so I stood on deck for a while. There was only the "
+                     "engine "
+                     "and the waves.";
+             return letter;
+         }},
         // A clock note of a city whose clock that day is the reader's own.
         {"ownClock",
          [&](JourneyState& journey) {

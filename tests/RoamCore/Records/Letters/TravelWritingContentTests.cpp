@@ -536,6 +536,62 @@ TEST(TravelWritingContent, TransitNotesTellEachMomentOfTheTripOnceAndInOrder) {
     }
 }
 
+// A sea letter whose story is still at sea ("I am spending the night at sea…") does not first say the boat
+// docked (Port of Spain Letter 9 held its hat "until we docked", then spent the night at sea); and a letter
+// whose story or ride line tells the night, or whose scenery does, tells no second line of it (Zanzibar's
+// letter had the night told three times: the story, the scenery and the incident).
+TEST(TravelWritingContent, TransitNotesNeitherEndTheTripEarlyNorTellTheNightTwice) {
+    const CityCatalog& catalog = shippedCatalog();
+    const TravelWritingContent& content = *catalog.travelWriting();
+    const City apia = *catalog.find("q36260");
+    const std::vector<TransitLetterNotes> none;
+    const auto nightOf = [](const std::vector<TravelWritingContent::Entry>& pool,
+                            const LocalizedText& texts) {
+        const auto found =
+            std::find_if(pool.begin(), pool.end(), [&](const auto& e) { return e.texts == texts; });
+        return found != pool.end() && found->light && tellsNight(*found->light);
+    };
+    // Midnight in Madrid (UTC+2), 1 July 2026.
+    const City madrid = *catalog.find("q2807");
+    const std::vector<SkyPlace> night{SkyPlace{madrid.coordinate(), Instant::fromUnix(1782856800.0)}};
+    for (const bool storyAtSea : {false, true}) {
+        bool docked = false;
+        for (std::int64_t id = 1; id <= 300; ++id) {
+            const Letter letter = roadLetter(id, "2026-07-01", TransitTerrain::sea);
+            const TransitLetterNotes notes = TravelWriting::transitNotes(
+                content, {letter,
+                          apia,
+                          7,
+                          catalog,
+                          none,
+                          {},
+                          storyAtSea ? std::optional(TravelMoment::underway) : std::nullopt});
+            docked = docked || notes.incident.at("en").find("until we docked") != std::string::npos;
+        }
+        EXPECT_EQ(docked, !storyAtSea);
+    }
+    for (const std::optional<TransitTerrain> terrain :
+         {std::optional(TransitTerrain::sea), std::optional(TransitTerrain::air),
+          std::optional(TransitTerrain::land)}) {
+        const TravelWritingContent::Transit& pools = terrain == TransitTerrain::sea   ? *content.transitSea
+                                                     : terrain == TransitTerrain::air ? *content.transitAir
+                                                                                      : content.transit;
+        for (const bool nightTold : {false, true}) {
+            int nights = 0;
+            for (std::int64_t id = 1; id <= 300; ++id) {
+                const Letter letter = roadLetter(id, "2026-07-01", terrain);
+                const TransitLetterNotes notes = TravelWriting::transitNotes(
+                    content, {letter, madrid, 5, catalog, none, night, std::nullopt, nightTold});
+                const bool scenery = nightOf(pools.scenery, notes.scenery);
+                const bool incident = nightOf(pools.incidents, notes.incident);
+                nights += scenery + incident;
+                EXPECT_FALSE(scenery && incident) << id;
+            }
+            EXPECT_EQ(nights == 0, nightTold);
+        }
+    }
+}
+
 // Journeys of a year of letters in every terrain, to a spread of destinations in every season, each
 // letter written with the notes of the four letters before it: no line is read twice in a row, and
 // every plain line of the land pools (one that needs a light among them) is read on one of the journeys.
