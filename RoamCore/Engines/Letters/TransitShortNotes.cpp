@@ -235,7 +235,8 @@ void write(const WriteInput& input) {
                     texts[code] += "\n\n" + line->second;
             }
     }
-    VehicleMail::append(letter);
+    // A ride line of the boarding opens the note, as it opens a letter's body.
+    VehicleMail::append(letter, VehicleMail::rideMoment(input.journey, letter, input.catalog));
 }
 
 }  // namespace roam::TransitShortNotes
