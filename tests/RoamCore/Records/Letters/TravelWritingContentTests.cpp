@@ -528,11 +528,12 @@ TEST(TravelWritingContent, TransitNotesTellEachMomentOfTheTripOnceAndInOrder) {
         }
         EXPECT_EQ(descentDrawn, c.descentDrawn);
         EXPECT_EQ(underwayDrawn, c.underwayDrawn);
-        if (c.next == TravelMoment::boarding)
+        if (c.next == TravelMoment::boarding) {
             EXPECT_EQ(drawn,
                       (std::set<std::string>{"air-scenery-boarding-pass", "air-scenery-luggage-tag",
                                              "air-scenery-empty-page", "air-incident-packed-bag",
                                              "air-incident-plane-postcard", "air-incident-seat-number"}));
+        }
     }
 }
 
