@@ -23,6 +23,7 @@
 #include "RoamCore/Rules/Rides/VehicleMail.hpp"
 #include "RoamCore/Support/CheckedArithmetic.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "RoamCore/Support/TripThread.hpp"
 
 namespace roam::CareEngine {
 
@@ -150,6 +151,13 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
         if (other.storyId)
             toldOnTrip.insert(*other.storyId);
     const std::optional<StoryReply> reply = context.promiseDue ? context.dueReply : std::nullopt;
+    const VehicleMail::RideLineTelling ride = VehicleMail::rideLineTelling(journey, letter, catalog);
+    // A ride line of the night leaves the letter's night told: no road story tells it again.
+    std::set<std::string> nightStories;
+    if (ride.night)
+        for (const Story& story : context.tripStories.cityless())
+            if (story.requirements.light && tellsNight(*story.requirements.light))
+                nightStories.insert(story.id);
     {
         const ChoiceInput choice{
             .letter = letter,
@@ -177,7 +185,7 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
             .stay = std::nullopt,
             .toldInSixtyDays = context.toldLately,
             .homeCountry = catalog.city(journey.homeCityId).countryCode,
-            .barred = {},
+            .barred = nightStories,
             .roadSkies =
                 letter.arrivals.empty() ? moveSkiesOn(journey.days, letter.date) : std::vector<SkyPlace>{},
         };
@@ -201,11 +209,13 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
                 lately.push_back(*other.transitNotes);
         previous.insert(previous.begin(), lately.begin(), lately.end());
         const City target = catalog.city(*letter.transitTargetId);
+        const bool storyOfNight = context.mainStory && context.mainStory->requirements.light &&
+                                  tellsNight(*context.mainStory->requirements.light);
         letter.transitNotes = TravelWriting::transitNotes(
             *catalog.travelWriting(),
             TravelWriting::TransitNotesInput{
                 letter, target, journey.seed, catalog, previous, moveSkiesOn(journey.days, letter.date),
-                nextMoment(VehicleMail::rideMoment(journey, letter, catalog), context.mainStory)});
+                nextMoment(ride.moment, context.mainStory), ride.night || storyOfNight});
     }
 
     if (context.mainStory && context.mainStory->requirements.item &&

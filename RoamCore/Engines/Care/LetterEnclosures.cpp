@@ -269,6 +269,11 @@ void echoCarriedItem(const EnclosuresInput& input) {
     }
     if (!letter.carriedItem || context.usedItems.contains(*letter.carriedItem))
         return;
+    // A bag item's lines are scenes on the ground (a stool set up beside a street painter): a letter written
+    // in the air or at sea does not tell them.
+    if (letter.arrivals.empty() && letter.transitTargetId &&
+        (letter.terrain == TransitTerrain::air || letter.terrain == TransitTerrain::sea))
+        return;
     // A thing for travel abroad has nothing to say in the home's own country: a phrasebook stays
     // shut in Melbourne for a pet from Sydney, and opens on a road that leads abroad.
     const std::string& place = letter.transitTargetId ? *letter.transitTargetId : letter.cityId;

@@ -212,8 +212,11 @@ void write(const WriteInput& input) {
         letter.texts = snackNote(city, snack.named);
     } else {
         letter.shortNote = TransitShortNote::observation;
+        // The day's road clue is a thing seen by the road, which a day in the air or at sea did not pass.
+        const bool onGround = letter.terrain != TransitTerrain::air && letter.terrain != TransitTerrain::sea;
         const auto day = input.journey.days.find(letter.date);
-        if (const RoadClue* clue = day == input.journey.days.end() ? nullptr : day->second.roadClue())
+        if (const RoadClue* clue =
+                day == input.journey.days.end() || !onGround ? nullptr : day->second.roadClue())
             letter.texts = firstSentences(clue->texts);
         else if (letter.transitNotes)
             letter.texts = firstSentences(letter.transitNotes->scenery);
@@ -232,7 +235,8 @@ void write(const WriteInput& input) {
                     texts[code] += "\n\n" + line->second;
             }
     }
-    VehicleMail::append(letter);
+    // A ride line of the boarding opens the note, as it opens a letter's body.
+    VehicleMail::append(letter, VehicleMail::rideMoment(input.journey, letter, input.catalog));
 }
 
 }  // namespace roam::TransitShortNotes

@@ -1,5 +1,9 @@
 #include "RoamCore/Rules/Letters/TravelWriting.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Support/TripThread.hpp"
+
+#include <algorithm>
+#include <iterator>
 
 namespace roam::TravelWriting {
 
@@ -18,6 +22,18 @@ const TravelWritingContent::Transit& transitPools(const TravelWritingContent& co
 
 LocalizedText textsOf(const TravelWritingContent::Entry* entry) {
     return entry ? entry->texts : LocalizedText{};
+}
+
+// The pool's lines, without those of the night once the letter has told it; the pool's lines of any sky
+// stay, so a line is always left.
+std::vector<TravelWritingContent::Entry> withoutNight(const std::vector<TravelWritingContent::Entry>& pool,
+                                                      bool nightTold) {
+    std::vector<TravelWritingContent::Entry> kept;
+    std::copy_if(pool.begin(), pool.end(), std::back_inserter(kept),
+                 [&](const TravelWritingContent::Entry& e) {
+                     return !nightTold || !e.light || !tellsNight(*e.light);
+                 });
+    return kept;
 }
 
 }  // namespace
@@ -42,15 +58,20 @@ TransitLetterNotes transitNotes(const TravelWritingContent& content, const Trans
     }
     const TravelWritingContent::Transit& pools = transitPools(content, input.letter.terrain);
     // The scenery opens the letter and the incident follows, before what the letter tells next: each
-    // tells a moment of the trip after the one before, so no letter comes down twice or looks ahead
-    // once down.
-    context.moments = MomentWindow{.after = std::nullopt, .before = input.nextMoment};
+    // tells a moment of the trip that may follow the one before, so no letter comes down twice, looks ahead
+    // once down or is still at sea after it docked; and neither says it is night when the letter has.
+    context.moments = momentsBetween(std::nullopt, input.nextMoment);
+    const std::vector<TravelWritingContent::Entry> sceneryPool = withoutNight(pools.scenery, input.nightTold);
     const TravelWritingContent::Entry* sceneryEntry =
-        TravelWritingContent::pick(pools.scenery, context, random, scenery);
+        TravelWritingContent::pick(sceneryPool, context, random, scenery);
     if (sceneryEntry && sceneryEntry->moment)
-        context.moments.after = sceneryEntry->moment;
+        context.moments = momentsBetween(sceneryEntry->moment, input.nextMoment);
+    const bool nightTold =
+        input.nightTold || (sceneryEntry && sceneryEntry->light && tellsNight(*sceneryEntry->light));
     notes.scenery = textsOf(sceneryEntry);
-    notes.incident = textsOf(TravelWritingContent::pick(pools.incidents, context, random, incidents));
+    const std::vector<TravelWritingContent::Entry> incidentPool = withoutNight(pools.incidents, nightTold);
+    notes.incident = textsOf(TravelWritingContent::pick(incidentPool, context, random, incidents));
+    // The station is the footer's stamp, outside the letter's thread.
     context.moments = {};
     notes.station = textsOf(TravelWritingContent::pick(pools.stations, context, random, stations));
     return notes;

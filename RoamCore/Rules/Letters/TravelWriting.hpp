@@ -25,8 +25,10 @@ struct TransitNotesInput {
     // Where and when the pet moved on the letter's day, whose skies a line's light needs.
     std::vector<SkyPlace> skies = {};
     // The first moment of the trip the letter tells after its notes (its story of the trip under way, or
-    // the ride's line): the notes tell only moments before it.
+    // the ride's line): the notes tell only moments that may come before it.
     std::optional<TravelMoment> nextMoment = std::nullopt;
+    // The letter's story or ride line says it is night: the notes do not say it again.
+    bool nightTold = false;
 };
 
 TransitLetterNotes transitNotes(const TravelWritingContent& content, const TransitNotesInput& input);

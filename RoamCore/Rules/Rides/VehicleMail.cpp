@@ -4,6 +4,7 @@
 #include "RoamCore/Records/World/TransitMailContentFiles.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "RoamCore/Support/Sky.hpp"
+#include "RoamCore/Support/TripThread.hpp"
 
 #include <vector>
 
@@ -49,28 +50,48 @@ Texts texts(const RideVehicle& vehicle, const City& target, std::uint32_t seed, 
     return TransitMailContent::render(vehicle.letterLines[fitting[*index]], target, "target", "");
 }
 
-std::optional<TravelMoment> momentOf(const RideVehicle& vehicle, const City& target,
-                                     const LocalizedText& rideTexts) {
-    for (std::size_t at = 0; at < vehicle.letterLines.size() && at < vehicle.letterLineMoment.size(); ++at)
-        if (vehicle.letterLineMoment[at] &&
-            TransitMailContent::render(vehicle.letterLines[at], target, "target", "") == rideTexts)
-            return vehicle.letterLineMoment[at];
+namespace {
+// The letter line of the vehicle a ride text was written from for `target`.
+std::optional<std::size_t> lineOf(const RideVehicle& vehicle, const City& target,
+                                  const LocalizedText& rideTexts) {
+    for (std::size_t at = 0; at < vehicle.letterLines.size(); ++at)
+        if (TransitMailContent::render(vehicle.letterLines[at], target, "target", "") == rideTexts)
+            return at;
     return std::nullopt;
 }
 
-std::optional<TravelMoment> rideMoment(const JourneyState& journey, const Letter& letter,
-                                       const CityCatalog& catalog) {
+template <typename T>
+std::optional<T> atLine(const std::vector<std::optional<T>>& perLine, const std::optional<std::size_t>& at) {
+    return at && *at < perLine.size() ? perLine[*at] : std::nullopt;
+}
+}  // namespace
+
+std::optional<TravelMoment> momentOf(const RideVehicle& vehicle, const City& target,
+                                     const LocalizedText& rideTexts) {
+    return atLine(vehicle.letterLineMoment, lineOf(vehicle, target, rideTexts));
+}
+
+RideLineTelling rideLineTelling(const JourneyState& journey, const Letter& letter,
+                                const CityCatalog& catalog) {
     const auto day = journey.days.find(letter.date);
     if (day == journey.days.end() || !day->second.rideTexts || !letter.transitTargetId ||
         !letter.arrivals.empty() || day->second.rideTripNumber != letter.tripNumber)
-        return std::nullopt;
+        return {};
     const City target = catalog.city(*letter.transitTargetId);
     for (const std::optional<std::string>& id :
          {day->second.scheduledRideVehicleId, day->second.rideVehicleId})
         if (const RideVehicle* vehicle = id ? catalog.vehicles().vehicle(*id) : nullptr)
-            if (const std::optional<TravelMoment> moment = momentOf(*vehicle, target, *day->second.rideTexts))
-                return moment;
-    return std::nullopt;
+            if (const std::optional<std::size_t> at = lineOf(*vehicle, target, *day->second.rideTexts)) {
+                const std::optional<Sky::Need> light = atLine(vehicle->letterLineLight, at);
+                return {.moment = atLine(vehicle->letterLineMoment, at),
+                        .night = light && tellsNight(*light)};
+            }
+    return {};
+}
+
+std::optional<TravelMoment> rideMoment(const JourneyState& journey, const Letter& letter,
+                                       const CityCatalog& catalog) {
+    return rideLineTelling(journey, letter, catalog).moment;
 }
 
 std::optional<Texts> join(const std::optional<Texts>& first, const std::optional<Texts>& second) {

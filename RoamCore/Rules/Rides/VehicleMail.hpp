@@ -48,8 +48,17 @@ LocalizedText texts(const RideVehicle& vehicle, const City& target, std::uint32_
 std::optional<TravelMoment> momentOf(const RideVehicle& vehicle, const City& target,
                                      const LocalizedText& rideTexts);
 
-// The moment of the trip the ride line of the letter's day tells, for a letter on the move whose day
-// boarded a ride of its trip; absent otherwise, and for a line of no moment.
+// What the ride line of the letter's day tells of the trip, for a letter on the move whose day boarded a
+// ride of its trip: the moment of the vehicle line it was written from (absent for a line of none) and
+// whether that line says it is night. Nothing for any other letter.
+struct RideLineTelling {
+    std::optional<TravelMoment> moment;
+    bool night = false;
+};
+RideLineTelling rideLineTelling(const JourneyState& journey, const Letter& letter,
+                                const CityCatalog& catalog);
+
+// The moment of that ride line.
 std::optional<TravelMoment> rideMoment(const JourneyState& journey, const Letter& letter,
                                        const CityCatalog& catalog);
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -17,6 +18,7 @@
 #include "RoamCore/Rules/Rides/RideBook.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Support/StorySlots.hpp"
+#include "RoamCore/Support/TripThread.hpp"
 #include "tools/support/Letters/BundledLocalization.hpp"
 
 namespace roam::test {
@@ -323,11 +325,30 @@ std::string LetterTruth::nearCity(const JourneyState& journey, double withinKm) 
     return nearest;
 }
 
+namespace {
+// A line names its target city and the like: its longest stretch between slots is what every telling of
+// the line shares.
+std::string sharedWords(const std::string& english) {
+    std::string words;
+    for (std::size_t from = 0; from <= english.size();) {
+        const std::size_t slot = std::min(english.find('{', from), english.size());
+        if (slot - from > words.size())
+            words = english.substr(from, slot - from);
+        const std::size_t close = english.find('}', slot);
+        from = close == std::string::npos ? english.size() + 1 : close + 1;
+    }
+    return words;
+}
+}  // namespace
+
 LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
     : catalog_(catalog), petName_(std::move(petName)) {
     for (const Story& story : catalog_.stories().all()) {
         if (story.requirements.light)
             storyLights_[story.id] = *story.requirements.light;
+        if (story.kind == "transit" && story.requirements.light && tellsNight(*story.requirements.light))
+            if (const auto english = story.text.find("en"); english != story.text.end())
+                nightLines_.push_back(sharedWords(english->second));
         // A story of the trip tells it under way ("I am on a plane to…", "Halfway to…").
         if (story.kind == "transit")
             if (const auto english = story.text.find("en"); english != story.text.end())
@@ -342,6 +363,9 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
                     for (const TravelWritingContent::Entry& entry : *pool) {
                         if (entry.light)
                             roadLights_.emplace_back(entry.texts, *entry.light);
+                        // The station is the footer's stamp, outside the body.
+                        if (entry.light && tellsNight(*entry.light) && pool != &transit->stations)
+                            nightLines_.push_back(entry.texts.at("en"));
                         if (entry.railway)
                             railwayLines_.push_back(entry.texts);
                         if (entry.below)
@@ -349,11 +373,15 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
                         if (entry.moment)
                             addMomentLine(entry.texts.at("en"), *entry.moment);
                     }
-    for (const RideVehicle& vehicle : catalog_.vehicles().all())
+    for (const RideVehicle& vehicle : catalog_.vehicles().all()) {
         for (std::size_t at = 0; at < vehicle.letterLines.size() && at < vehicle.letterLineMoment.size();
              ++at)
             if (vehicle.letterLineMoment[at])
                 addMomentLine(vehicle.letterLines[at].at("en"), *vehicle.letterLineMoment[at]);
+        for (std::size_t at = 0; at < vehicle.letterLines.size() && at < vehicle.letterLineLight.size(); ++at)
+            if (vehicle.letterLineLight[at] && tellsNight(*vehicle.letterLineLight[at]))
+                nightLines_.push_back(sharedWords(vehicle.letterLines[at].at("en")));
+    }
     for (const RoadClue& clue : catalog_.roadClues().clues)
         if (clue.light)
             clueLights_.emplace_back(clue.texts.at("en"), *clue.light);
@@ -364,17 +392,7 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
 }
 
 void LetterTruth::addMomentLine(const std::string& english, TravelMoment moment) {
-    // A line names its target city and the like: its longest stretch between slots is what every
-    // telling of the line shares.
-    std::string words;
-    for (std::size_t from = 0; from <= english.size();) {
-        const std::size_t slot = std::min(english.find('{', from), english.size());
-        if (slot - from > words.size())
-            words = english.substr(from, slot - from);
-        const std::size_t close = english.find('}', slot);
-        from = close == std::string::npos ? english.size() + 1 : close + 1;
-    }
-    momentLines_.emplace_back(std::move(words), moment);
+    momentLines_.emplace_back(sharedWords(english), moment);
 }
 
 void LetterTruth::checkOwnClock(const Letter& letter, const JourneyState& journey, const Calendar& calendar,
@@ -411,11 +429,24 @@ void LetterTruth::checkMoments(const Letter& letter, const LetterText& en, const
             told.emplace_back(at, moment);
     std::sort(told.begin(), told.end());
     for (std::size_t i = 1; i < told.size(); ++i)
-        if (!(told[i - 1].second < told[i].second))
+        if (!mayFollow(told[i - 1].second, told[i].second))
             add("moments", letter,
                 std::string(told[i - 1].second == told[i].second ? "told twice: " : "out of order: ") +
                     std::string(enumText(told[i - 1].second)) + " then " +
                     std::string(enumText(told[i].second)));
+}
+
+void LetterTruth::checkNights(const Letter& letter, const LetterText& en, const Add& add) const {
+    if (letter.kind != Letter::Kind::daily || !letter.transitNotes)
+        return;
+    std::set<std::string> told;  // a line kept in two pools is one line
+    for (const std::string& words : nightLines_)
+        if (en.voice.find(words) != std::string::npos)
+            told.insert(words.substr(0, 40));
+    if (told.size() > 1)
+        add("nights", letter,
+            "night told " + std::to_string(told.size()) + " times: " + *told.begin() + " / " +
+                *std::next(told.begin()));
 }
 
 const std::vector<std::string>& LetterTruth::rules() {
@@ -427,7 +458,7 @@ const std::vector<std::string>& LetterTruth::rules() {
         "percent",      "mainland",       "pronoun",      "pasted",     "slips",         "light",
         "closingEcho",  "comparisonEcho", "shortEcho",    "inland",     "ownCountry",    "size",
         "festivalKept", "railway",        "dayFigures",   "serialHome", "moments",       "ownClock",
-        "groundLeg",    "below"};
+        "groundLeg",    "below",          "nights"};
     return all;
 }
 
@@ -903,6 +934,7 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
         checkDayFigures(letter, en, journey, calendar, add);
         checkSerialHome(letter, en, journey, add);
         checkMoments(letter, en, add);
+        checkNights(letter, en, add);
         checkOwnClock(letter, journey, calendar, add);
         if (letter.kind == Letter::Kind::daily) {
             if (!firstLetterCity && !letter.arrivals.empty())

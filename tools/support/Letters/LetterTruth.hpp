@@ -72,7 +72,9 @@
 //                  told to a home more than 500 km from any city the catalog tags so, or of a night train
 //                  told to a home no railway reaches
 //   moments        a letter on the move that tells one moment of the trip twice (two descents) or out of
-//                  order (a look ahead after the landing), by the moments its lines are tagged with
+//                  order (a look ahead after the landing, the sea still around after "until we docked"),
+//                  by the moments its lines are tagged with; the trip under way may take several lines
+//   nights         a letter on the move with more than one line that says it is night
 //   ownClock       a city's clock note told to a reader whose own clock shows the same time that day
 //   below          a line of what lies under a flight or a crossing (a river below, islands on the sea, open
 //                  ocean) told of a day none of whose routes the land mask gives it: the legs the pet was
@@ -232,6 +234,8 @@ class LetterTruth {
                        const Add& add) const;
     // The rule on moments of the trip told twice or out of order.
     void checkMoments(const Letter& letter, const LetterText& en, const Add& add) const;
+    // The rule on a letter on the move that says it is night more than once.
+    void checkNights(const Letter& letter, const LetterText& en, const Add& add) const;
     // The rule on words told again too soon.
     static void checkEchoes(const JourneyState& journey, const Calendar& calendar, const Add& add);
 
@@ -244,7 +248,8 @@ class LetterTruth {
     std::vector<std::pair<LocalizedText, RouteBelow::Need>> belowLines_;  // the road lines of a view below
     std::vector<std::pair<std::string, Sky::Need>> clueLights_;  // the road clues that do, in English
     std::vector<std::pair<std::string, TravelMoment>>
-        momentLines_;  // the lines that tell a moment, in English
+        momentLines_;                      // the lines that tell a moment, in English
+    std::vector<std::string> nightLines_;  // the road lines and stories that say it is night, in English
     std::map<std::string, std::vector<std::optional<Sky::Need>>> chapterLights_;  // companions', by line
     std::optional<Instant> lastScan_;
 };

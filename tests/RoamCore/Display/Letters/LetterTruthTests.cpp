@@ -661,6 +661,30 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
                      "eyes open.";
              return letter;
          }},
+        // A crossing that docks, then spends the night at sea.
+        {"moments",
+         [&](JourneyState& journey) {
+             Letter* letter = firstLetter(journey, [](const Letter& l) { return l.transitNotes && l.texts; });
+             if (letter != nullptr)
+                 (*letter->texts)["en"] =
+                     "A gust nearly blew my hat into the sea, so I held it down until we docked.\n\nI am "
+                     "spending the night at sea on the way to Lamu. All around is darkness, with only the "
+                     "ship’s lights and a sky full of stars.";
+             return letter;
+         }},
+        // A letter on the move that says it is night twice.
+        {"nights",
+         [&](JourneyState& journey) {
+             Letter* letter = firstLetter(journey, [](const Letter& l) { return l.transitNotes && l.texts; });
+             if (letter != nullptr)
+                 (*letter->texts)["en"] =
+                     "At night the sea was black all round, and only our own lights ran along the waves "
+                     "beside "
+                     "the ship.\n\nI couldn’t sleep, so I stood on deck for a while. There was only the "
+                     "engine "
+                     "and the waves.";
+             return letter;
+         }},
         // A clock note of a city whose clock that day is the reader's own.
         {"ownClock",
          [&](JourneyState& journey) {

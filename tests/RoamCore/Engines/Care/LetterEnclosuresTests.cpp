@@ -162,6 +162,25 @@ TEST(LetterEnclosures, TheCarriedItemsEchoFollowsWhereTheLetterIs) {
     }
 }
 
+// A bag item's lines are scenes on the ground: a letter written on the road tells one, a letter written in
+// the air or at sea does not (a stool set up beside a street painter, told from a flight).
+TEST(LetterEnclosures, TheCarriedItemsEchoIsToldOnlyOnTheGround) {
+    const LocalizedText phrase = texts("Phrase.", "短语。");
+    struct Case {
+        std::optional<TransitTerrain> terrain;
+        std::optional<LocalizedText> expected;
+    };
+    for (const Case& c : {Case{std::nullopt, phrase}, Case{TransitTerrain::land, phrase},
+                          Case{TransitTerrain::air, std::nullopt}, Case{TransitTerrain::sea, std::nullopt}}) {
+        Fixture f;
+        f.letter.carriedItem = "phrasebook";
+        f.letter.transitTargetId = "tokyo";
+        f.letter.terrain = c.terrain;
+        CareEngine::echoCarriedItem(f.input());
+        EXPECT_EQ(f.letter.itemEcho, c.expected) << (c.terrain ? static_cast<int>(*c.terrain) : -1);
+    }
+}
+
 TEST(LetterEnclosures, AnItemsEchoLinesComeRoundInTurn) {
     const LocalizedText one = texts("Scarf one.", "围巾一。");
     const LocalizedText two = texts("Scarf two.", "围巾二。");

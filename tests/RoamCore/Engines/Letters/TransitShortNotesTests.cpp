@@ -165,6 +165,14 @@ TEST(TransitShortNotes, WriteChoosesCatSnackOrObservation) {
     journey.days[plainDay].roadClueDecision =
         RoadClueDecision{1, RoadClue{"c", {{"en", "A sign. It pointed north."}}}};
     EXPECT_EQ(*noteOf(scenic).texts, (LocalizedText{{"en", "A sign."}}));
+    // A day in the air or at sea passed no road: its clue is not told there, the scenery is.
+    for (const TransitTerrain terrain : {TransitTerrain::air, TransitTerrain::sea}) {
+        Letter aloft = scenic;
+        aloft.terrain = terrain;
+        const std::string en = noteOf(aloft).texts->at("en");
+        EXPECT_TRUE(en.starts_with("The river was wide.")) << en;
+        EXPECT_EQ(en.find("A sign."), std::string::npos) << en;
+    }
 
     // Reply texts of the two habits change; usage-event lines follow after blank lines.
     Letter full = outbound;

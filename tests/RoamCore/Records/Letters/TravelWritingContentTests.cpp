@@ -12,6 +12,7 @@
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Support/ContentIssue.hpp"
+#include "RoamCore/Support/TripThread.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
 #include "tools/support/SourceDir.hpp"
 
@@ -379,24 +380,31 @@ TEST(TravelWritingContent, PickTellsARailwayLineOnlyWhereOneRuns) {
 }
 
 // A line of a moment of the trip is drawn only where the letter's other lines leave that moment free: after
-// the moment told before it and before the one told after it; telling a moment makes no line more
-// specific, and a pool's unconditional line tells none.
+// the moment told before it and before the one told after it, where the trip under way may take several
+// lines; telling a moment makes no line more specific, and a pool's unconditional line tells none.
 TEST(TravelWritingContent, PickTellsAMomentOnlyInsideTheLettersWindow) {
     TravelWritingContent::Entry boarding = made("boarding");
     boarding.moment = TravelMoment::boarding;
+    TravelWritingContent::Entry underway = made("underway");
+    underway.moment = TravelMoment::underway;
     TravelWritingContent::Entry arriving = made("arriving");
     arriving.moment = TravelMoment::arriving;
-    const std::vector<TravelWritingContent::Entry> entries{made("plain"), boarding, arriving};
+    const std::vector<TravelWritingContent::Entry> entries{made("plain"), boarding, underway, arriving};
     struct Case {
         MomentWindow window;
         std::set<std::string> drawn;
     };
+    using M = TravelMoment;
     const std::array cases{
-        Case{{}, {"plain", "boarding", "arriving"}},
-        Case{{.after = std::nullopt, .before = TravelMoment::arriving}, {"plain", "boarding"}},
-        Case{{.after = TravelMoment::boarding, .before = std::nullopt}, {"plain", "arriving"}},
-        Case{{.after = TravelMoment::arriving, .before = std::nullopt}, {"plain"}},
-        Case{{.after = TravelMoment::boarding, .before = TravelMoment::arriving}, {"plain"}},
+        Case{momentsBetween(std::nullopt, std::nullopt), {"plain", "boarding", "underway", "arriving"}},
+        Case{momentsBetween(std::nullopt, M::arriving), {"plain", "boarding", "underway"}},
+        Case{momentsBetween(M::boarding, std::nullopt), {"plain", "underway", "arriving"}},
+        Case{momentsBetween(M::arriving, std::nullopt), {"plain"}},
+        Case{momentsBetween(M::boarding, M::arriving), {"plain", "underway"}},
+        Case{momentsBetween(M::underway, M::underway), {"plain", "underway"}},
+        Case{momentsBetween(std::nullopt, M::underway), {"plain", "boarding", "underway"}},
+        Case{momentsBetween(M::underway, std::nullopt), {"plain", "underway", "arriving"}},
+        Case{momentsBetween(std::nullopt, M::boarding), {"plain"}},
     };
     for (const Case& c : cases) {
         TravelWritingContext context(cityAt(45), "2026-07-10");
@@ -588,39 +596,116 @@ TEST(TravelWritingContent, NoWarmLowlandLineOnTheRoadToAHighCity) {
 
 // A flight letter to an island comes down once: its scenery and its incident never both tell the descent,
 // and neither does when the day's ride line tells it (Letter 368 came down three times on its way to
-// Apia); the story of the trip under way is told after them, so before it they tell no descent either.
+// Apia); the story of the trip under way is told after them, so before it they tell no descent either, but
+// may tell the trip under way, which several lines share. Before a ride line of the boarding no line tells
+// the plane in the air (Juneau's "nothing outside but sky" stood before "I boarded…").
 TEST(TravelWritingContent, TransitNotesTellEachMomentOfTheTripOnceAndInOrder) {
     const CityCatalog& catalog = shippedCatalog();
     const TravelWritingContent& content = *catalog.travelWriting();
     const City apia = *catalog.find("q36260");
-    const auto momentOf = [&](const std::vector<TravelWritingContent::Entry>& pool,
-                              const LocalizedText& texts) {
+    const auto entryOf = [&](const std::vector<TravelWritingContent::Entry>& pool,
+                             const LocalizedText& texts) -> const TravelWritingContent::Entry& {
         const auto found =
             std::find_if(pool.begin(), pool.end(), [&](const auto& e) { return e.texts == texts; });
-        return found == pool.end() ? std::nullopt : found->moment;
+        EXPECT_NE(found, pool.end());
+        return *found;
     };
     const std::vector<TransitLetterNotes> none;
     struct Case {
         std::optional<TravelMoment> next;  // the moment the letter tells after its notes
         bool descentDrawn;                 // a note of the descent is drawn in some letter
+        bool underwayDrawn;                // and one of the trip under way
     };
-    for (const Case c : {Case{std::nullopt, true}, Case{TravelMoment::arriving, false},
-                         Case{TravelMoment::underway, false}}) {
+    // With nothing told after them, Apia's scenery is its islands before landing, and nothing under way
+    // follows that descent.
+    for (const Case c :
+         {Case{std::nullopt, true, false}, Case{TravelMoment::arriving, false, true},
+          Case{TravelMoment::underway, false, true}, Case{TravelMoment::boarding, false, false}}) {
         bool descentDrawn = false;
+        bool underwayDrawn = false;
+        std::set<std::string> drawn;
         for (std::int64_t id = 1; id <= 200; ++id) {
             const Letter letter = roadLetter(id, "2026-07-01", TransitTerrain::air);
             const TransitLetterNotes notes =
                 TravelWriting::transitNotes(content, {letter, apia, 99, catalog, none, {}, c.next});
-            const auto scenery = momentOf(content.transitAir->scenery, notes.scenery);
-            const auto incident = momentOf(content.transitAir->incidents, notes.incident);
-            descentDrawn = descentDrawn || scenery || incident;
-            EXPECT_FALSE(scenery && incident && *scenery >= *incident) << id;
+            const auto& scenery = entryOf(content.transitAir->scenery, notes.scenery);
+            const auto& incident = entryOf(content.transitAir->incidents, notes.incident);
+            drawn.insert({scenery.id, incident.id});
+            for (const auto& moment : {scenery.moment, incident.moment}) {
+                descentDrawn = descentDrawn || (moment && *moment >= TravelMoment::arriving);
+                underwayDrawn = underwayDrawn || moment == TravelMoment::underway;
+            }
+            EXPECT_FALSE(scenery.moment && incident.moment && !mayFollow(*scenery.moment, *incident.moment))
+                << id;
             if (c.next) {
-                EXPECT_FALSE(scenery && *scenery >= *c.next) << id;
-                EXPECT_FALSE(incident && *incident >= *c.next) << id;
+                EXPECT_FALSE(scenery.moment && !mayFollow(*scenery.moment, *c.next)) << id;
+                EXPECT_FALSE(incident.moment && !mayFollow(*incident.moment, *c.next)) << id;
             }
         }
         EXPECT_EQ(descentDrawn, c.descentDrawn);
+        EXPECT_EQ(underwayDrawn, c.underwayDrawn);
+        if (c.next == TravelMoment::boarding) {
+            EXPECT_EQ(drawn,
+                      (std::set<std::string>{"air-scenery-boarding-pass", "air-scenery-luggage-tag",
+                                             "air-scenery-empty-page", "air-incident-packed-bag",
+                                             "air-incident-plane-postcard", "air-incident-seat-number"}));
+        }
+    }
+}
+
+// A sea letter whose story is still at sea ("I am spending the night at sea…") does not first say the boat
+// docked (Port of Spain Letter 9 held its hat "until we docked", then spent the night at sea); and a letter
+// whose story or ride line tells the night, or whose scenery does, tells no second line of it (Zanzibar's
+// letter had the night told three times: the story, the scenery and the incident).
+TEST(TravelWritingContent, TransitNotesNeitherEndTheTripEarlyNorTellTheNightTwice) {
+    const CityCatalog& catalog = shippedCatalog();
+    const TravelWritingContent& content = *catalog.travelWriting();
+    const City apia = *catalog.find("q36260");
+    const std::vector<TransitLetterNotes> none;
+    const auto nightOf = [](const std::vector<TravelWritingContent::Entry>& pool,
+                            const LocalizedText& texts) {
+        const auto found =
+            std::find_if(pool.begin(), pool.end(), [&](const auto& e) { return e.texts == texts; });
+        return found != pool.end() && found->light && tellsNight(*found->light);
+    };
+    // Midnight in Madrid (UTC+2), 1 July 2026.
+    const City madrid = *catalog.find("q2807");
+    const std::vector<SkyPlace> night{SkyPlace{madrid.coordinate(), Instant::fromUnix(1782856800.0)}};
+    for (const bool storyAtSea : {false, true}) {
+        bool docked = false;
+        for (std::int64_t id = 1; id <= 300; ++id) {
+            const Letter letter = roadLetter(id, "2026-07-01", TransitTerrain::sea);
+            const TransitLetterNotes notes = TravelWriting::transitNotes(
+                content, {letter,
+                          apia,
+                          7,
+                          catalog,
+                          none,
+                          {},
+                          storyAtSea ? std::optional(TravelMoment::underway) : std::nullopt});
+            docked = docked || notes.incident.at("en").find("until we docked") != std::string::npos;
+        }
+        EXPECT_EQ(docked, !storyAtSea);
+    }
+    for (const std::optional<TransitTerrain> terrain :
+         {std::optional(TransitTerrain::sea), std::optional(TransitTerrain::air),
+          std::optional(TransitTerrain::land)}) {
+        const TravelWritingContent::Transit& pools = terrain == TransitTerrain::sea   ? *content.transitSea
+                                                     : terrain == TransitTerrain::air ? *content.transitAir
+                                                                                      : content.transit;
+        for (const bool nightTold : {false, true}) {
+            int nights = 0;
+            for (std::int64_t id = 1; id <= 300; ++id) {
+                const Letter letter = roadLetter(id, "2026-07-01", terrain);
+                const TransitLetterNotes notes = TravelWriting::transitNotes(
+                    content, {letter, madrid, 5, catalog, none, night, std::nullopt, nightTold});
+                const bool scenery = nightOf(pools.scenery, notes.scenery);
+                const bool incident = nightOf(pools.incidents, notes.incident);
+                nights += scenery + incident;
+                EXPECT_FALSE(scenery && incident) << id;
+            }
+            EXPECT_EQ(nights == 0, nightTold);
+        }
     }
 }
 
