@@ -293,6 +293,8 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
     for (const Story& story : catalog_.stories().all()) {
         if (story.requirements.light)
             storyLights_[story.id] = *story.requirements.light;
+        if (story.requirements.railway)
+            railwayStories_.insert(story.id);
         // A story of the trip tells it under way ("I am on a plane to…", "Halfway to…").
         if (story.kind == "transit")
             if (const auto english = story.text.find("en"); english != story.text.end())
@@ -1270,6 +1272,22 @@ void LetterTruth::checkRoadLight(const Letter& letter, const Day* day, const Add
 }
 
 void LetterTruth::checkRailway(const Letter& letter, const Add& add) const {
+    // A story of stations and trains: at the city it was told of on arrival; on the road, over land
+    // between a city left and a city aimed for that trains both serve.
+    for (const Letter::ArrivalStory& told : letter.arrivalStories)
+        if (railwayStories_.contains(told.storyId) && !Railways::runsAt(catalog_.city(told.cityId)))
+            add("railway", letter, told.storyId + " told in " + told.cityId + ", where no railway runs");
+    if (letter.arrivals.empty() && letter.transitTargetId && letter.storyId &&
+        railwayStories_.contains(*letter.storyId)) {
+        const City left = catalog_.city(letter.cityId);
+        const City target = catalog_.city(*letter.transitTargetId);
+        if (letter.terrain != TransitTerrain::land)
+            add("railway", letter, *letter.storyId + " told on a leg that is not over land");
+        else if (!Railways::runsAt(left) || !Railways::runsAt(target))
+            add("railway", letter,
+                *letter.storyId + " told between " + left.id + " and " + target.id +
+                    ", which no railway joins");
+    }
     if (!letter.transitNotes || !letter.transitTargetId)
         return;
     const City target = catalog_.city(*letter.transitTargetId);

@@ -231,6 +231,7 @@ class LetterTruth {
     std::map<std::string, Sky::Need> storyLights_;                 // the stories that need a light, by id
     std::vector<std::pair<LocalizedText, Sky::Need>> roadLights_;  // the road lines that need a light
     std::vector<LocalizedText> railwayLines_;                      // the road lines that need a railway
+    std::set<std::string> railwayStories_;                         // the stories that do, by id
     std::vector<std::pair<std::string, Sky::Need>> clueLights_;    // the road clues that do, in English
     std::vector<std::pair<std::string, TravelMoment>>
         momentLines_;  // the lines that tell a moment, in English
