@@ -356,6 +356,20 @@ TEST(ItineraryPlanner, EstimatedDaysPerModeAreCappedAtFive) {
     EXPECT_EQ(ItineraryPlanner::estimatedMaximumDays, 5);
 }
 
+// A trip from one city of the bundled world to another at a median of 150 km a day.
+std::vector<JourneySegment> planBetween(const CityCatalog& catalog, const City& from, const City& to) {
+    const std::optional<std::string> fromId = from.id;
+    const std::optional<std::string> fromCountry = from.countryCode;
+    return ItineraryPlanner::plan({.from = from.coordinate(),
+                                   .fromCityId = fromId,
+                                   .fromCountryCode = fromCountry,
+                                   .to = to,
+                                   .medianKm = 150,
+                                   .hubs = catalog.hubs(),
+                                   .vehicles = catalog.vehicles(),
+                                   .catalog = &catalog});
+}
+
 // The city at an end of a segment: a hub's own city, a city of the catalog standing there (a shore
 // the trip lands on), else the trip's own city at that end.
 City cityAtEnd(const CityCatalog& catalog, const Coordinate& end, const std::optional<std::string>& hubId,
@@ -398,16 +412,7 @@ TEST(ItineraryPlanner, NoWalkOrTrainRunsBetweenCitiesNoLandJoins) {
         const City from = catalog.city(c.from);
         const City to = catalog.city(c.to);
         EXPECT_EQ(catalog.joinedByLand(from.id, to.id), c.joined) << c.from << " to " << c.to;
-        const std::optional<std::string> fromId = from.id;
-        const std::optional<std::string> fromCountry = from.countryCode;
-        const std::vector<JourneySegment> segments = ItineraryPlanner::plan({.from = from.coordinate(),
-                                                                             .fromCityId = fromId,
-                                                                             .fromCountryCode = fromCountry,
-                                                                             .to = to,
-                                                                             .medianKm = 150,
-                                                                             .hubs = catalog.hubs(),
-                                                                             .vehicles = catalog.vehicles(),
-                                                                             .catalog = &catalog});
+        const std::vector<JourneySegment> segments = planBetween(catalog, from, to);
         ASSERT_FALSE(segments.empty());
         if (c.joined)
             continue;
@@ -440,16 +445,7 @@ TEST(ItineraryPlanner, ATripBetweenLandsNoLandJoinsCrossesTheSeaOnlyBetweenTheSh
     for (const Case& c : cases) {
         const City from = catalog.city(c.from);
         const City to = catalog.city(c.to);
-        const std::optional<std::string> fromId = from.id;
-        const std::optional<std::string> fromCountry = from.countryCode;
-        const std::vector<JourneySegment> segments = ItineraryPlanner::plan({.from = from.coordinate(),
-                                                                             .fromCityId = fromId,
-                                                                             .fromCountryCode = fromCountry,
-                                                                             .to = to,
-                                                                             .medianKm = 150,
-                                                                             .hubs = catalog.hubs(),
-                                                                             .vehicles = catalog.vehicles(),
-                                                                             .catalog = &catalog});
+        const std::vector<JourneySegment> segments = planBetween(catalog, from, to);
         std::string trip = std::string(c.from) + " to " + c.to + ":";
         for (const JourneySegment& segment : segments)
             trip += " " + std::string(enumText(segment.mode)) + "/" + std::string(enumText(segment.terrain)) +
