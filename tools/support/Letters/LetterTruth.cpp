@@ -197,9 +197,13 @@ void LetterTruth::addWaterRide(Day& day, const JourneyState& before, const Journ
                 segment.mode == JourneySegment::Mode::walk)
                 walks.emplace_back(segment.from, segment.to);
     }
-    for (const auto& [start, end] : walks)
-        if (JourneyEngine::crossesWater(start, end, from, to, catalog_.land()))
-            day.waterRides.insert(*ride);
+    // A trip that changes medium walks to the shore and crosses on in one scan: a ride of the road
+    // then had a walk over land to be boarded on.
+    const bool allWater = !walks.empty() && std::all_of(walks.begin(), walks.end(), [&](const auto& walk) {
+        return JourneyEngine::crossesWater(walk.first, walk.second, from, to, catalog_.land());
+    });
+    if (allWater)
+        day.waterRides.insert(*ride);
 }
 
 void LetterTruth::addGroundLeg(Day& day, const JourneyState& before, const JourneyState& after) const {
