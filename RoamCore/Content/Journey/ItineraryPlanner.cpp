@@ -112,6 +112,66 @@ std::optional<std::string> serviceNumber(Mode mode, const RideVehicle* vehicle, 
            std::to_string(flightNumberBase + static_cast<std::int64_t>(r % flightNumberCount));
 }
 
+// The coastal city on the land of `side` (the side's city or one joined to it by land) that bends a
+// route from `before` to `after` least; absent when the land model does not know the side or the
+// catalog holds no coastal city on it.
+const City* shoreCity(const CityCatalog& catalog, std::string_view side, const Coordinate& before,
+                      const Coordinate& after) {
+    const City* sideCity = catalog.findCity(side);
+    if (sideCity == nullptr || !catalog.land().landMassOf(sideCity->id))
+        return nullptr;
+    const City* best = nullptr;
+    double bestKm = 0;
+    // `active` is in id order, so keeping the first of equal bends keeps the smaller id.
+    for (const City& city : catalog.active()) {
+        if (std::find(city.tags.begin(), city.tags.end(), "coast") == city.tags.end() ||
+            !catalog.land().landMassOf(city.id) || !catalog.joinedByLand(city.id, sideCity->id))
+            continue;
+        const double km = before.distanceKm(city.coordinate()) + city.coordinate().distanceKm(after);
+        if (best == nullptr || km < bestKm) {
+            best = &city;
+            bestKm = km;
+        }
+    }
+    return best;
+}
+
+// Appends a walk between two cities' points. Where no land or bridge joins them, the way goes over
+// land only to the coast of its own side, by sea across, and over land again from the coast of the far
+// side, so a boat carries the pet only where there is water (Zanzibar to Arusha lands on the mainland's
+// coast and goes on by road). The first part keeps the walk's start hub, the last its end hub.
+void appendWalk(std::vector<JourneySegment>& segments, const JourneySegment& walk,
+                std::string_view fromCityId, std::string_view toCityId, const CityCatalog& catalog) {
+    if (catalog.joinedByLand(fromCityId, toCityId)) {
+        segments.push_back(walk);
+        segments.back().terrain = catalog.legTerrain(walk.from, walk.to, fromCityId, toCityId);
+        return;
+    }
+    struct Stop {
+        Coordinate at;
+        std::string_view cityId;
+    };
+    std::vector<Stop> stops{{walk.from, fromCityId}};
+    Stop landing{walk.to, toCityId};
+    if (const City* shore = shoreCity(catalog, toCityId, walk.from, walk.to);
+        shore && shore->coordinate().distanceKm(walk.to) >= walkMinimumKm)
+        landing = {shore->coordinate(), shore->id};
+    if (const City* shore = shoreCity(catalog, fromCityId, walk.from, landing.at);
+        shore && shore->coordinate().distanceKm(walk.from) >= walkMinimumKm)
+        stops.push_back({shore->coordinate(), shore->id});
+    stops.push_back(landing);
+    if (landing.at != walk.to)
+        stops.push_back({walk.to, toCityId});
+    for (std::size_t at = 0; at + 1 < stops.size(); ++at) {
+        const Stop& start = stops[at];
+        const Stop& end = stops[at + 1];
+        segments.push_back(JourneySegment::make(start.at, end.at, Mode::walk,
+                                                at == 0 ? walk.fromHubId : std::nullopt,
+                                                at + 2 == stops.size() ? walk.toHubId : std::nullopt));
+        segments.back().terrain = catalog.legTerrain(start.at, end.at, start.cityId, end.cityId);
+    }
+}
+
 std::vector<JourneySegment> via(const JourneyHub& departure, const JourneyHub& arrival, Mode mode,
                                 const PlanInput& trip) {
     std::vector<JourneySegment> segments;
@@ -119,12 +179,13 @@ std::vector<JourneySegment> via(const JourneyHub& departure, const JourneyHub& a
     const double accessMinimum = trip.keepsHubAccess ? keptAccessWalkMinimumKm : walkMinimumKm;
     const bool startsInHubCity = trip.fromCityId && departure.cityId && *trip.fromCityId == *departure.cityId;
     if (accessKm >= accessMinimum && !startsInHubCity) {
-        segments.push_back(
-            JourneySegment::make(trip.from, departure.coordinate(), Mode::walk, std::nullopt, departure.id));
         // The nearest airport may stand on another island (Ushuaia's is Punta Arenas's).
+        const JourneySegment access =
+            JourneySegment::make(trip.from, departure.coordinate(), Mode::walk, std::nullopt, departure.id);
         if (trip.catalog && trip.fromCityId && departure.cityId)
-            segments.back().terrain = trip.catalog->legTerrain(trip.from, departure.coordinate(),
-                                                               *trip.fromCityId, *departure.cityId);
+            appendWalk(segments, access, *trip.fromCityId, *departure.cityId, *trip.catalog);
+        else
+            segments.push_back(access);
     }
 
     std::optional<std::string> continent;
@@ -138,10 +199,12 @@ std::vector<JourneySegment> via(const JourneyHub& departure, const JourneyHub& a
     const Coordinate destination = trip.to.coordinate();
     const bool endsInDestination = arrival.cityId && *arrival.cityId == trip.to.id;
     if (arrival.coordinate().distanceKm(destination) >= walkMinimumKm && !endsInDestination) {
-        segments.push_back(JourneySegment::make(arrival.coordinate(), destination, Mode::walk, arrival.id));
+        const JourneySegment egress =
+            JourneySegment::make(arrival.coordinate(), destination, Mode::walk, arrival.id);
         if (trip.catalog && arrival.cityId)
-            segments.back().terrain =
-                trip.catalog->legTerrain(arrival.coordinate(), destination, *arrival.cityId, trip.to.id);
+            appendWalk(segments, egress, *arrival.cityId, trip.to.id, *trip.catalog);
+        else
+            segments.push_back(egress);
     }
     return segments;
 }
@@ -229,7 +292,11 @@ std::vector<JourneySegment> plan(const PlanInput& input) {
     if (departure && arrival &&
         departure->coordinate().distanceKm(arrival->coordinate()) >= longHaulPairMinimumKm)
         return via(*departure, *arrival, Mode::flight, input);
-    return {direct};
+    if (!input.catalog || !input.fromCityId)
+        return {direct};
+    std::vector<JourneySegment> segments;
+    appendWalk(segments, direct, *input.fromCityId, to.id, *input.catalog);
+    return segments;
 }
 
 bool isNearLand(const Coordinate& from, const Coordinate& to, double medianKm) {

@@ -75,6 +75,9 @@ std::vector<ContentIssue> validate(const Story& story, const std::map<std::strin
     // road: a story of any other kind would wait for a moment that never comes.
     if (requires_.light && story.kind != "arrival" && story.kind != "revisit" && story.kind != "transit")
         report("storyLight", "Only arrival, revisit and transit stories may need a light");
+    // A railway is looked for at the city of an arrival or on the leg of a day on the road.
+    if (requires_.railway && story.kind != "arrival" && story.kind != "revisit" && story.kind != "transit")
+        report("storyRailway", "Only arrival, revisit and transit stories may need a railway");
     if (story.kind == "revisit") {
         if (!story.cityId)
             report("revisitCity", "Revisit stories require a cityId");

@@ -12,6 +12,7 @@
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Care/ChemistryCondition.hpp"
 #include "RoamCore/Records/World/CityContent.hpp"
+#include "RoamCore/Records/World/Railways.hpp"
 #include "RoamCore/Rules/Road/RevisitStories.hpp"
 #include "RoamCore/Support/Random.hpp"
 #include "RoamCore/Support/Sky.hpp"
@@ -152,6 +153,8 @@ bool satisfies(const Story::Requirements& needs, const ConditionInput& input) {
         if (!given)
             return false;
     }
+    if (needs.railway && !input.railway)
+        return false;
     if (needs.rainySeason) {
         if (!input.month)
             return false;
@@ -259,6 +262,7 @@ struct ChoicePlace {
     std::optional<std::int64_t> month;
     std::string kind;                         // "arrival" or "transit"
     std::optional<TransitTerrain> preferred;  // a sea or air leg's own terrain
+    bool railway = false;                     // a train runs where the letter is told
 
     bool ofCity(const Story* story) const { return story->cityId && *story->cityId == city.id; }
 };
@@ -276,13 +280,20 @@ ChoicePlace placeOf(const ChoiceInput& input) {
     if (letter.arrivals.empty() &&
         (letter.terrain == TransitTerrain::sea || letter.terrain == TransitTerrain::air))
         preferred = letter.terrain;
+    // A station is that of the city reached; on the road, of a land leg between two cities trains serve,
+    // whichever city a reply's stories come from.
+    const bool railway = letter.transitTargetId ? letter.terrain == TransitTerrain::land &&
+                                                      Railways::runsAt(input.catalog.city(letter.cityId)) &&
+                                                      Railways::runsAt(destination)
+                                                : Railways::runsAt(city);
     return ChoicePlace{input,
                        std::move(choiceId),
                        std::move(city),
                        std::move(destination),
                        monthOf(letter.date),
                        letter.arrivals.empty() ? "transit" : "arrival",
-                       preferred};
+                       preferred,
+                       railway};
 }
 
 // A city the catalog cannot name leaves a story's {city} or {target} empty: such a story waits for a
@@ -308,7 +319,7 @@ bool admits(const Story& story, const City& at, const ChoicePlace& place) {
     return (!story.sponsor || input.sponsorContentEnabled) && CityContent::hasPlaceTags(at, story.tags) &&
            satisfies(story.requirements,
                      ConditionInput{input.letter, input.care, at, place.month, input.catalog.festivals(),
-                                    input.stay, story.cityId.has_value(), input.roadSkies});
+                                    input.stay, story.cityId.has_value(), input.roadSkies, place.railway});
 }
 
 // The stories that may be told here at all: the road's and the city's, on a sea or air leg the target's

@@ -120,6 +120,9 @@ struct ConditionInput {
     std::optional<StayHours> stay;
     bool cityStory = false;                // the story is the city's own, written for the year of that place
     std::vector<SkyPlace> roadSkies = {};  // a road letter's day of moves, read without a stay
+    // Whether a railway carries passengers where the letter is: at its city, or on the road over land
+    // between the city left and the one aimed for.
+    bool railway = false;
 };
 
 // A city's own notebook note ("From my notebook in Porto: …"), whose id carries "-note-": a fact of the

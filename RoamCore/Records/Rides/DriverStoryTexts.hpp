@@ -100,8 +100,8 @@ inline constexpr std::array<DriverStoryText, 5> taxi{{
      "A man asked me to drive around the block three times so he could finish practising a speech. On the third lap he clapped for himself."},
     {"晴天里有人把一把伞落在了我的后座。第二天下午下了雨，我在同一个路口看见它的主人正在等车。",
      "Someone left an umbrella on my back seat on a sunny day. It rained the next afternoon, and I found its owner waiting on the same corner."},
-    {"一个男孩把去车站路上经过的红色汽车一辆辆数了下来。数到四十一，他说这个数字就当作给我的小费。",
-     "A boy counted every red car we passed on the way to the station. He got to forty-one and gave me the number as a tip."},
+    {"一个男孩把去学校路上经过的红色汽车一辆辆数了下来。数到四十一，他说这个数字就当作给我的小费。",
+     "A boy counted every red car we passed on the way to school. He got to forty-one and gave me the number as a tip."},
 }};
 
 inline constexpr std::array<DriverStoryText, 5> mail{{

@@ -57,6 +57,7 @@ Story::Requirements Story::Requirements::fromJson(const Json& json, const JsonPa
                        "A time of day is \"morning\", \"daytime\", \"afternoon\" or \"evening\"");
     // An arrival has no heading, so a sunrise ahead could never be told of one.
     requirements.light = Sky::readNeed(r, "light", {.heading = false});
+    requirements.railway = r.defaulted<bool>("railway", false);
     return requirements;
 }
 
@@ -72,6 +73,8 @@ void to_json(Json& json, const Story::Requirements& requirements) {
     w.putIfPresent("timeOfDay", requirements.timeOfDay);
     if (requirements.light)
         w.put("light", std::string(Sky::needName(*requirements.light)));
+    if (requirements.railway)
+        w.put("railway", true);
 }
 
 Story Story::fromJson(const Json& json, const JsonPath& path) {

@@ -58,6 +58,9 @@ struct Story {
         // The light the story's scene needs (the dark, a sunrise, the sun up), stored by its name: told
         // only where the sky over the city at the moment of arrival gives it.
         std::optional<Sky::Need> light;
+        // A station, platform or train in the scene: told only where a railway carries passengers, at the
+        // city of an arrival, or over land on the road between two cities it serves.
+        bool railway = false;
 
         bool isEmpty() const { return *this == Requirements{}; }
         static Requirements fromJson(const Json& json, const JsonPath& path);

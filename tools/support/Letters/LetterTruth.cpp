@@ -232,9 +232,13 @@ void LetterTruth::addWaterRide(Day& day, const JourneyState& before, const Journ
                 segment.mode == JourneySegment::Mode::walk)
                 walks.emplace_back(segment.from, segment.to);
     }
-    for (const auto& [start, end] : walks)
-        if (JourneyEngine::crossesWater(start, end, from, to, catalog_.land()))
-            day.waterRides.insert(*ride);
+    // A trip that changes medium walks to the shore and crosses on in one scan: a ride of the road
+    // then had a walk over land to be boarded on.
+    const bool allWater = !walks.empty() && std::all_of(walks.begin(), walks.end(), [&](const auto& walk) {
+        return JourneyEngine::crossesWater(walk.first, walk.second, from, to, catalog_.land());
+    });
+    if (allWater)
+        day.waterRides.insert(*ride);
 }
 
 void LetterTruth::addGroundLeg(Day& day, const JourneyState& before, const JourneyState& after) const {
@@ -349,6 +353,8 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
         if (story.kind == "transit" && story.requirements.light && tellsNight(*story.requirements.light))
             if (const auto english = story.text.find("en"); english != story.text.end())
                 nightLines_.push_back(sharedWords(english->second));
+        if (story.requirements.railway)
+            railwayStories_.insert(story.id);
         // A story of the trip tells it under way ("I am on a plane to…", "Halfway to…").
         if (story.kind == "transit")
             if (const auto english = story.text.find("en"); english != story.text.end())
@@ -1365,6 +1371,22 @@ void LetterTruth::checkBelow(const Letter& letter, const Day* day, const Journey
 }
 
 void LetterTruth::checkRailway(const Letter& letter, const Add& add) const {
+    // A story of stations and trains: at the city it was told of on arrival; on the road, over land
+    // between a city left and a city aimed for that trains both serve.
+    for (const Letter::ArrivalStory& told : letter.arrivalStories)
+        if (railwayStories_.contains(told.storyId) && !Railways::runsAt(catalog_.city(told.cityId)))
+            add("railway", letter, told.storyId + " told in " + told.cityId + ", where no railway runs");
+    if (letter.arrivals.empty() && letter.transitTargetId && letter.storyId &&
+        railwayStories_.contains(*letter.storyId)) {
+        const City left = catalog_.city(letter.cityId);
+        const City target = catalog_.city(*letter.transitTargetId);
+        if (letter.terrain != TransitTerrain::land)
+            add("railway", letter, *letter.storyId + " told on a leg that is not over land");
+        else if (!Railways::runsAt(left) || !Railways::runsAt(target))
+            add("railway", letter,
+                *letter.storyId + " told between " + left.id + " and " + target.id +
+                    ", which no railway joins");
+    }
     if (!letter.transitNotes || !letter.transitTargetId)
         return;
     const City target = catalog_.city(*letter.transitTargetId);

@@ -246,7 +246,9 @@ class LetterTruth {
     std::vector<std::pair<LocalizedText, Sky::Need>> roadLights_;  // the road lines that need a light
     std::vector<LocalizedText> railwayLines_;                      // the road lines that need a railway
     std::vector<std::pair<LocalizedText, RouteBelow::Need>> belowLines_;  // the road lines of a view below
-    std::vector<std::pair<std::string, Sky::Need>> clueLights_;  // the road clues that do, in English
+    std::set<std::string> railwayStories_;                                // the stories that need a railway
+    std::vector<std::pair<std::string, Sky::Need>>
+        clueLights_;  // the road clues that need a light, in English
     std::vector<std::pair<std::string, TravelMoment>>
         momentLines_;                      // the lines that tell a moment, in English
     std::vector<std::string> nightLines_;  // the road lines and stories that say it is night, in English

@@ -356,6 +356,33 @@ TEST(ItineraryPlanner, EstimatedDaysPerModeAreCappedAtFive) {
     EXPECT_EQ(ItineraryPlanner::estimatedMaximumDays, 5);
 }
 
+// A trip from one city of the bundled world to another at a median of 150 km a day.
+std::vector<JourneySegment> planBetween(const CityCatalog& catalog, const City& from, const City& to) {
+    const std::optional<std::string> fromId = from.id;
+    const std::optional<std::string> fromCountry = from.countryCode;
+    return ItineraryPlanner::plan({.from = from.coordinate(),
+                                   .fromCityId = fromId,
+                                   .fromCountryCode = fromCountry,
+                                   .to = to,
+                                   .medianKm = 150,
+                                   .hubs = catalog.hubs(),
+                                   .vehicles = catalog.vehicles(),
+                                   .catalog = &catalog});
+}
+
+// The city at an end of a segment: a hub's own city, a city of the catalog standing there (a shore
+// the trip lands on), else the trip's own city at that end.
+City cityAtEnd(const CityCatalog& catalog, const Coordinate& end, const std::optional<std::string>& hubId,
+               const City& otherwise) {
+    for (const JourneyHub& hub : catalog.hubs())
+        if (hubId && hub.id == *hubId && hub.cityId)
+            return catalog.city(*hub.cityId);
+    for (const City& city : catalog.active())
+        if (city.coordinate() == end)
+            return city;
+    return otherwise;
+}
+
 // Between cities that no land or bridge joins the trip is never walked or ridden by train, even where
 // the coarse mask calls most of the way land (Zanzibar, Hainan, Java to Sumatra); a fixed link or one
 // land mass leaves the older plan.
@@ -385,33 +412,62 @@ TEST(ItineraryPlanner, NoWalkOrTrainRunsBetweenCitiesNoLandJoins) {
         const City from = catalog.city(c.from);
         const City to = catalog.city(c.to);
         EXPECT_EQ(catalog.joinedByLand(from.id, to.id), c.joined) << c.from << " to " << c.to;
-        const std::optional<std::string> fromId = from.id;
-        const std::optional<std::string> fromCountry = from.countryCode;
-        const std::vector<JourneySegment> segments = ItineraryPlanner::plan({.from = from.coordinate(),
-                                                                             .fromCityId = fromId,
-                                                                             .fromCountryCode = fromCountry,
-                                                                             .to = to,
-                                                                             .medianKm = 150,
-                                                                             .hubs = catalog.hubs(),
-                                                                             .vehicles = catalog.vehicles(),
-                                                                             .catalog = &catalog});
+        const std::vector<JourneySegment> segments = planBetween(catalog, from, to);
         ASSERT_FALSE(segments.empty());
         if (c.joined)
             continue;
         for (const JourneySegment& segment : segments) {
-            // A walk to or from a hub runs between the hub's city and the trip's city.
-            const auto cityAt = [&](const std::optional<std::string>& hubId, const City& otherwise) {
-                for (const JourneyHub& hub : catalog.hubs())
-                    if (hubId && hub.id == *hubId && hub.cityId)
-                        return catalog.city(*hub.cityId);
-                return otherwise;
-            };
             const bool parted =
-                !catalog.joinedByLand(cityAt(segment.fromHubId, from).id, cityAt(segment.toHubId, to).id);
+                !catalog.joinedByLand(cityAtEnd(catalog, segment.from, segment.fromHubId, from).id,
+                                      cityAtEnd(catalog, segment.to, segment.toHubId, to).id);
             EXPECT_FALSE(segment.mode == Mode::train && parted) << c.from << " to " << c.to;
             EXPECT_FALSE(segment.mode == Mode::walk && segment.terrain == TransitTerrain::land && parted)
                 << c.from << " to " << c.to << ": a walk over land";
         }
+    }
+}
+
+// A trip between lands that nothing joins, with no ferry or flight to take, goes by sea only between
+// the shores: over land to the coast of its own side, across, and over land from the coast of the far
+// side (Zanzibar to Arusha lands on the mainland and goes on by road, not 500 km at sea).
+TEST(ItineraryPlanner, ATripBetweenLandsNoLandJoinsCrossesTheSeaOnlyBetweenTheShores) {
+    const CityCatalog& catalog = test::bundledCatalog();
+    struct Case {
+        const char* from;
+        const char* to;
+        std::size_t segments;  // the land before the crossing and after it, each when 30 km or more
+    };
+    const Case cases[] = {
+        {"q2222874", "q4301", 2},    // Zanzibar City to Arusha: across to the mainland, on by road
+        {"q4301", "q2222874", 2},    // Arusha to Zanzibar City: to the coast, across
+        {"q2222874", "q271733", 2},  // Zanzibar City to Moshi
+    };
+    for (const Case& c : cases) {
+        const City from = catalog.city(c.from);
+        const City to = catalog.city(c.to);
+        const std::vector<JourneySegment> segments = planBetween(catalog, from, to);
+        std::string trip = std::string(c.from) + " to " + c.to + ":";
+        for (const JourneySegment& segment : segments)
+            trip += " " + std::string(enumText(segment.mode)) + "/" + std::string(enumText(segment.terrain)) +
+                    " " + std::to_string(static_cast<int>(segment.km)) + " km";
+        ASSERT_EQ(segments.size(), c.segments) << trip;
+        EXPECT_EQ(segments.front().from, from.coordinate()) << trip;
+        EXPECT_EQ(segments.back().to, to.coordinate()) << trip;
+        double seaKm = 0;
+        for (std::size_t at = 0; at < segments.size(); ++at) {
+            const JourneySegment& segment = segments[at];
+            EXPECT_EQ(segment.mode, Mode::walk) << trip;
+            if (at + 1 < segments.size()) {
+                EXPECT_EQ(segment.to, segments[at + 1].from) << trip << ": the legs follow on";
+            }
+            const bool joined = catalog.joinedByLand(cityAtEnd(catalog, segment.from, std::nullopt, from).id,
+                                                     cityAtEnd(catalog, segment.to, std::nullopt, to).id);
+            // Over land only where land joins the ends, by sea only where it does not.
+            EXPECT_EQ(segment.terrain == TransitTerrain::sea, !joined) << trip << ", leg " << at;
+            if (segment.terrain == TransitTerrain::sea)
+                seaKm += segment.km;
+        }
+        EXPECT_LT(seaKm, from.coordinate().distanceKm(to.coordinate()) / 2) << trip;
     }
 }
 

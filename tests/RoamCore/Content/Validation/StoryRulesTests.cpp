@@ -50,7 +50,7 @@ struct StoryCase {
 
 TEST(StoryRules, OneStoryGivesExactlyItsFindings) {
     const std::string sixteen = "一二三四五六七八九十一二三四五六";
-    const std::array<StoryCase, 19> cases{{
+    const std::array<StoryCase, 21> cases{{
         {"a valid story", "{}", {}},
         {"a revisit with two talkative replies",
          R"({"kind":"revisit","cityId":"kyoto","lead":{"en":"Back.","zh-Hans":"回来了。"},
@@ -72,6 +72,10 @@ TEST(StoryRules, OneStoryGivesExactlyItsFindings) {
         {"a fulfilled wish needing the dark",
          R"({"kind":"fulfill","text":{"en":"{pet} waits.","zh-Hans":"{pet}等着。"},"requires":{"light":"dark"}})",
          {{"storyLight", "Only arrival, revisit and transit stories may need a light"}}},
+        {"a road story of a night train", R"({"kind":"transit","requires":{"railway":true}})", {}},
+        {"a fulfilled wish at a station",
+         R"({"kind":"fulfill","text":{"en":"{pet} waits.","zh-Hans":"{pet}等着。"},"requires":{"railway":true}})",
+         {{"storyRailway", "Only arrival, revisit and transit stories may need a railway"}}},
         {"a postcard without a memory lead",
          R"({"kind":"postcard","replies":[],"text":{"en":"{pet} waves.","zh-Hans":"{pet}挥手。"}})",
          {{"memoryLead", "Companion mail requires an optional memory lead template"}}},

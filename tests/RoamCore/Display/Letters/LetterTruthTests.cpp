@@ -744,6 +744,29 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
              }
              return letter;
          }},
+        {"railway",
+         [&](JourneyState& journey) {
+             // The big station clock told on arriving in Kingstown, on an island no railway serves.
+             Letter* letter =
+                 firstLetter(journey, [&](const Letter& l) { return !l.arrivalStories.empty(); });
+             if (letter != nullptr) {
+                 letter->arrivalStories.front().cityId = "q41474";
+                 letter->arrivalStories.front().storyId = "road-arrival-station-clock";
+             }
+             return letter;
+         }},
+        {"railway",
+         [&](JourneyState& journey) {
+             // The night train told on a land leg out of Praia, whose island has no railway.
+             Letter* letter = firstLetter(journey, [](const Letter& l) {
+                 return l.transitTargetId && l.arrivals.empty() && l.terrain == TransitTerrain::land;
+             });
+             if (letter != nullptr) {
+                 letter->cityId = "q3751";
+                 letter->storyId = "transit-land-night-train";
+             }
+             return letter;
+         }},
         {"light",
          [&](JourneyState& journey) {
              // Lamps still lit in the morning fog, the day's road clue, told in a letter of a day walked

@@ -273,6 +273,50 @@ TEST(StoryChoice, ARoadStoryOfALightNeedsTheSkyOfTheDaysMoves) {
         CareEngine::satisfies(needs, {letter, care, tromso, 6, catalog.festivals(), stay, false, {winter}}));
 }
 
+// A story of stations and trains is told where a railway carries passengers: at a city reached, or on
+// a land leg between two cities trains serve; never on the water, nor from an island with no line.
+TEST(StoryChoice, AStoryOfTrainsIsToldOnlyWhereARailwayRuns) {
+    CityContent cities;
+    City kingstown = city("kingstown", 13.1);
+    kingstown.countryCode = "VC";
+    cities.cities = {city("kyoto", 35.0), city("osaka", 34.7), kingstown};
+    const CityCatalog catalog = CityCatalog::build(std::move(cities), CityCatalog::Modules{});
+    struct Case {
+        const char* city;
+        std::optional<std::string> target;
+        TransitTerrain terrain;
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {"kyoto", std::nullopt, TransitTerrain::land, "train"},
+        {"kingstown", std::nullopt, TransitTerrain::land, "plain"},
+        {"kyoto", std::string("osaka"), TransitTerrain::land, "train"},
+        {"kyoto", std::string("osaka"), TransitTerrain::sea, "plain"},
+        {"kingstown", std::string("osaka"), TransitTerrain::land, "plain"},
+        {"osaka", std::string("kingstown"), TransitTerrain::land, "plain"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.catalog = catalog;
+        const std::string kind = c.target ? "transit" : "arrival";
+        Story::Requirements byRail;
+        byRail.railway = true;
+        f.stories = {withNeeds(story("train", kind), byRail), story("plain", kind)};
+        f.letter.cityId = c.city;
+        f.letter.arrivals = c.target ? std::vector<std::string>{} : std::vector<std::string>{c.city};
+        f.letter.transitTargetId = c.target;
+        if (c.target)
+            f.letter.terrain = c.terrain;
+        // Of two stories that both fit, the one of trains is drawn for some seed; it is never drawn
+        // where no train runs.
+        std::set<std::string> drawn;
+        for (std::uint32_t seed = 1; seed <= 16; ++seed)
+            drawn.insert(f.choose([seed](CareEngine::ChoiceInput& in) { in.seed = seed; }).value_or(""));
+        EXPECT_EQ(drawn.contains("train"), std::string(c.chosen) == "train")
+            << c.city << (c.target ? " to " + *c.target : "");
+    }
+}
+
 // A story of a thing for travel abroad (the phrasebook) is told outside the home's country, or on a road
 // that leads there; at home the plain story stands.
 TEST(StoryChoice, AThingForAbroadTellsItsStoryOnlyAbroad) {
