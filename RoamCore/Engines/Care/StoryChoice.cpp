@@ -351,12 +351,15 @@ bool hasCity(const Story* story) {
 }
 
 // A due reply is kept by the city's story of it, the road's, then a road story of the reply's habit and
-// any road story that keeps a promise.
+// any road story that keeps a promise. A follow-up of no particular reply fits the reply's kind: a
+// question is not told "you said" and smiled at, nor a wish talked over with strangers who disagree.
 std::vector<Tier> promiseTiers(const Tier& candidates, const ChoicePlace& place) {
     const StoryReply& reply = *place.input.dueReply;
     const auto keeps = [&](const Story* story) { return contains(story->fulfills, reply.id); };
-    const auto generic = [](const Story* story) {
-        return story->kind == "fulfill" && story->fulfills.empty() && story->fulfillsHabit;
+    const std::string_view kind = replyKind(reply);
+    const auto generic = [kind](const Story* story) {
+        return story->kind == "fulfill" && story->fulfills.empty() && story->fulfillsHabit &&
+               (!story->fulfillsReplyKind || *story->fulfillsReplyKind == kind);
     };
     return {
         filtered(candidates, [&](const Story* s) { return place.ofCity(s) && keeps(s); }),
