@@ -193,12 +193,11 @@ bool knownAtHome(const Story& note, const City& city, const ReaderHome& reader, 
     const std::optional<std::string> kind = noteKind(note.id);
     if (!kind)
         return false;
-    if (*kind == "clock") {
-        if (const std::optional<int> offset =
-                reader.dayEnd ? catalog.zones().utcOffset(city, *reader.dayEnd) : std::nullopt)
-            return *offset == reader.calendar.utcOffset(*reader.dayEnd);
-        return city.countryCode == home.countryCode;
-    }
+    if (*kind == "clock")
+        return reader.dayEnd
+                   ? catalog.zones().keepsClockOf(city, *reader.dayEnd,
+                                                  reader.calendar.utcOffset(*reader.dayEnd), home.countryCode)
+                   : city.countryCode == home.countryCode;
     if (*kind == "daylight" || *kind == "noon" || *kind == "overhead")
         return std::abs(city.lat - home.lat) < ownLatitudeBand;
     if (*kind != "feast")
