@@ -376,11 +376,12 @@ Figures measure(const CityCatalog& catalog, const Home& home, const Usage& usage
                 ++figures.roadOnMyWay;
         }
 
+        // An arrival letter's own story is also the story of its last stop: it is told once.
         std::vector<std::string> told;
-        if (letter.storyId)
-            told.push_back(*letter.storyId);
         for (const Letter::ArrivalStory& story : letter.arrivalStories)
             told.push_back(story.storyId);
+        if (letter.storyId && std::find(told.begin(), told.end(), *letter.storyId) == told.end())
+            told.push_back(*letter.storyId);
         bool detailed = false;
         // What the letter tells by hand of each city it reached: story ids, fact names and note texts.
         std::map<std::string, std::set<std::string>> handWritten;

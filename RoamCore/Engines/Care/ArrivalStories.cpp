@@ -78,8 +78,12 @@ bool within(const Letter& letter, std::optional<std::int64_t> today, std::int64_
     return today && written && *today - *written <= days;
 }
 
-// What the earlier arrivals in the city told, and which stories of theirs came in the sixty days
-// before the letter. `letter` is the one being written; its first `stopsBefore` stops count too.
+// A city's own story is not told again to a reader within a year of its last telling: told again in
+// the same season it reads as the letter the reader already has.
+constexpr std::int64_t retellAfterDays = 365;
+
+// What the earlier arrivals in the city told, and which stories of theirs came in the year before the
+// letter. `letter` is the one being written; its first `stopsBefore` stops count too.
 struct ToldOnArrivals {
     ArrivalsTold stories;
     std::set<std::string> lately;
@@ -125,7 +129,7 @@ ToldOnArrivals toldOnArrivals(const JourneyState& journey, const Letter& letter,
     addTold(result.stories, letter, cityId, stopsBefore);
     if (const std::optional<std::int64_t> today = dayNumber(letter.date))
         for (const auto& [story, telling] : result.stories.stories)
-            if (!story.empty() && telling.latestDay && *today - *telling.latestDay <= 60)
+            if (!story.empty() && telling.latestDay && *today - *telling.latestDay < retellAfterDays)
                 result.lately.insert(story);
     return result;
 }

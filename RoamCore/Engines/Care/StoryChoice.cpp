@@ -174,7 +174,7 @@ bool rotates(const Story& story) {
 // each on their own, since a note is something else said between two tales and a tale something else
 // between two notes. In each, untold ones go first; when every one has been told, an arrival that told
 // one of them is followed by one that tells something else, and after that only the one told longest
-// ago comes back, once sixty days have passed since it was last told.
+// ago comes back, once a year has passed since it was last told.
 Tier withoutRetold(Tier candidates, const ArrivalsTold& told, const std::set<std::string>& lately,
                    const std::vector<Story>& own) {
     std::set<std::string> allowed;
