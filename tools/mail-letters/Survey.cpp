@@ -69,7 +69,7 @@ struct Figures {
     int twoNotes = 0;                             // letters noting two or more
     int onlyNote = 0;                             // letters that are one note and nothing else
     int kindInMonth = 0;                // atlas notes of a kind told within 30 days of one of the same kind
-    int homeClock = 0;                  // clock notes of a city in the home's own country
+    int homeClock = 0;                  // clock notes of a city on the home's own clock that day
     std::map<std::string, int> visits;  // arrivals by city id
     int arrivalsHandWritten = 0;        // arrival letters telling hand-written content of a city reached
     int citiesVisitedFive = 0;          // cities reached five times or more
@@ -346,6 +346,7 @@ Figures measure(const CityCatalog& catalog, const Home& home, const Usage& usage
                                                             .letters = journey.letters,
                                                             .journey = &journey});
         const std::int64_t day = DayKey::ordinal(letter.date, calendar).value_or(0);
+        const std::optional<Instant> dayEnd = DayKey::end(letter.date, calendar);
         std::vector<std::string> body = paragraphsOf(en.voice);
         if (!body.empty() && body.back().rfind("—", 0) == 0)
             body.pop_back();
@@ -375,11 +376,12 @@ Figures measure(const CityCatalog& catalog, const Home& home, const Usage& usage
                 ++figures.roadOnMyWay;
         }
 
+        // An arrival letter's own story is also the story of its last stop: it is told once.
         std::vector<std::string> told;
-        if (letter.storyId)
-            told.push_back(*letter.storyId);
         for (const Letter::ArrivalStory& story : letter.arrivalStories)
             told.push_back(story.storyId);
+        if (letter.storyId && std::find(told.begin(), told.end(), *letter.storyId) == told.end())
+            told.push_back(*letter.storyId);
         bool detailed = false;
         // What the letter tells by hand of each city it reached: story ids, fact names and note texts.
         std::map<std::string, std::set<std::string>> handWritten;
@@ -425,7 +427,9 @@ Figures measure(const CityCatalog& catalog, const Home& home, const Usage& usage
                         last != kindLastTold.end() && day - last->second <= 30)
                         ++figures.kindInMonth;
                     kindLastTold[*kind] = day;
-                    if (*kind == "clock" && catalog.city(cityId).countryCode == homeCountry)
+                    if (*kind == "clock" && dayEnd &&
+                        catalog.zones().keepsClockOf(catalog.city(cityId), *dayEnd,
+                                                     calendar.utcOffset(*dayEnd), homeCountry))
                         ++figures.homeClock;
                 }
                 if (body.size() == 1 && body.front().find(note.substr(1)) != std::string::npos &&
@@ -592,8 +596,7 @@ void run(const CityCatalog& catalog, const Options& options, std::ostream& out) 
     row("letters that are one note", [](const Figures& f) { return std::to_string(f.onlyNote); });
     row("atlas notes of a kind told within 30 days",
         [](const Figures& f) { return std::to_string(f.kindInMonth); });
-    row("clock notes of the home's own country",
-        [](const Figures& f) { return std::to_string(f.homeClock); });
+    row("clock notes of the home's own clock", [](const Figures& f) { return std::to_string(f.homeClock); });
     row("arrival letters with a city detail",
         [](const Figures& f) { return share(f.arrivalDetailed, f.arrivalLetters); });
     row("  with hand-written content of the city",

@@ -134,6 +134,12 @@ std::vector<ContentIssue> validate(const Story& story, const std::map<std::strin
         report("storyHabit", "Invalid required habit");
     if (story.fulfillsHabit && !isHabit(*story.fulfillsHabit))
         report("storyHabit", "Invalid fulfillment habit");
+    // Only a follow-up of no particular reply is chosen by the reply's kind; on any other story the
+    // kind would be read by nothing.
+    if (story.fulfillsReplyKind &&
+        (story.kind != "fulfill" || !story.fulfills.empty() || !story.fulfillsHabit ||
+         (*story.fulfillsReplyKind != "question" && *story.fulfillsReplyKind != "remark")))
+        report("storyReplyKind", "A reply kind is \"question\" or \"remark\", on a follow-up of a habit");
     if (requires_.season && !seasons.contains(*requires_.season))
         report("storySeason", "Invalid required season");
     if (requires_.item) {

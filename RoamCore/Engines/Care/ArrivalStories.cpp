@@ -78,8 +78,12 @@ bool within(const Letter& letter, std::optional<std::int64_t> today, std::int64_
     return today && written && *today - *written <= days;
 }
 
-// What the earlier arrivals in the city told, and which stories of theirs came in the sixty days
-// before the letter. `letter` is the one being written; its first `stopsBefore` stops count too.
+// A city's own story is not told again to a reader within a year of its last telling: told again in
+// the same season it reads as the letter the reader already has.
+constexpr std::int64_t retellAfterDays = 365;
+
+// What the earlier arrivals in the city told, and which stories of theirs came in the year before the
+// letter. `letter` is the one being written; its first `stopsBefore` stops count too.
 struct ToldOnArrivals {
     ArrivalsTold stories;
     std::set<std::string> lately;
@@ -125,7 +129,7 @@ ToldOnArrivals toldOnArrivals(const JourneyState& journey, const Letter& letter,
     addTold(result.stories, letter, cityId, stopsBefore);
     if (const std::optional<std::int64_t> today = dayNumber(letter.date))
         for (const auto& [story, telling] : result.stories.stories)
-            if (!story.empty() && telling.latestDay && *today - *telling.latestDay <= 60)
+            if (!story.empty() && telling.latestDay && *today - *telling.latestDay < retellAfterDays)
                 result.lately.insert(story);
     return result;
 }
@@ -193,12 +197,11 @@ bool knownAtHome(const Story& note, const City& city, const ReaderHome& reader, 
     const std::optional<std::string> kind = noteKind(note.id);
     if (!kind)
         return false;
-    if (*kind == "clock") {
-        if (const std::optional<int> offset =
-                reader.dayEnd ? catalog.zones().utcOffset(city, *reader.dayEnd) : std::nullopt)
-            return *offset == reader.calendar.utcOffset(*reader.dayEnd);
-        return city.countryCode == home.countryCode;
-    }
+    if (*kind == "clock")
+        return reader.dayEnd
+                   ? catalog.zones().keepsClockOf(city, *reader.dayEnd,
+                                                  reader.calendar.utcOffset(*reader.dayEnd), home.countryCode)
+                   : city.countryCode == home.countryCode;
     if (*kind == "daylight" || *kind == "noon" || *kind == "overhead")
         return std::abs(city.lat - home.lat) < ownLatitudeBand;
     if (*kind != "feast")

@@ -177,7 +177,7 @@ bool rotates(const Story& story) {
 // each on their own, since a note is something else said between two tales and a tale something else
 // between two notes. In each, untold ones go first; when every one has been told, an arrival that told
 // one of them is followed by one that tells something else, and after that only the one told longest
-// ago comes back, once sixty days have passed since it was last told.
+// ago comes back, once a year has passed since it was last told.
 Tier withoutRetold(Tier candidates, const ArrivalsTold& told, const std::set<std::string>& lately,
                    const std::vector<Story>& own) {
     std::set<std::string> allowed;
@@ -362,12 +362,15 @@ bool hasCity(const Story* story) {
 }
 
 // A due reply is kept by the city's story of it, the road's, then a road story of the reply's habit and
-// any road story that keeps a promise.
+// any road story that keeps a promise. A follow-up of no particular reply fits the reply's kind: a
+// question is not told "you said" and smiled at, nor a wish talked over with strangers who disagree.
 std::vector<Tier> promiseTiers(const Tier& candidates, const ChoicePlace& place) {
     const StoryReply& reply = *place.input.dueReply;
     const auto keeps = [&](const Story* story) { return contains(story->fulfills, reply.id); };
-    const auto generic = [](const Story* story) {
-        return story->kind == "fulfill" && story->fulfills.empty() && story->fulfillsHabit;
+    const std::string_view kind = replyKind(reply);
+    const auto generic = [kind](const Story* story) {
+        return story->kind == "fulfill" && story->fulfills.empty() && story->fulfillsHabit &&
+               (!story->fulfillsReplyKind || *story->fulfillsReplyKind == kind);
     };
     return {
         filtered(candidates, [&](const Story* s) { return place.ofCity(s) && keeps(s); }),

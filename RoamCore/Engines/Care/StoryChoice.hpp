@@ -78,9 +78,9 @@ struct ChoiceInput {
     JourneyState::ToldFestivalVisits festivalsTold;
     // What the earlier arrivals in the letter's city told. An arrival letter tells each of the city's
     // own stories once; once all are told, it tells one again only after an arrival that said
-    // something else, and then the one told longest ago, and not within sixty days of its last telling.
+    // something else, and then the one told longest ago, and not within a year of its last telling.
     ArrivalsTold toldOnArrivals;
-    std::set<std::string> toldLately;  // of those, the stories told in the sixty days before the letter
+    std::set<std::string> toldLately;  // of those, the stories told in the year before the letter
     // An arrival's hours in the city; none on the road or where the arrival's time is not known, and
     // then no story that needs a time of day is told.
     std::optional<StayHours> stay;

@@ -25,6 +25,23 @@ void to_json(Json& json, const StoryReply& reply) {
     w.put("text", reply.text);
 }
 
+std::string_view replyKind(const StoryReply& reply) {
+    const auto words = reply.text.contains("en") ? reply.text.find("en") : reply.text.find("zh-Hans");
+    if (words == reply.text.end())
+        return "remark";
+    std::string_view text = words->second;
+    // A closing quotation mark or a space may follow the question mark.
+    for (bool trimmed = true; trimmed;) {
+        trimmed = false;
+        for (const std::string_view tail : {" ", "\"", "'", "\u201D", "\u2019", "\u300D"})
+            if (text.ends_with(tail)) {
+                text.remove_suffix(tail.size());
+                trimmed = true;
+            }
+    }
+    return text.ends_with("?") || text.ends_with("\uFF1F") ? "question" : "remark";
+}
+
 StoryRewards StoryRewards::fromJson(const Json& json, const JsonPath& path) {
     const JsonObjectReader r(json, path);
     return StoryRewards{r.required<Ids>("itemIds"), r.required<Ids>("menuIds"),
@@ -89,6 +106,7 @@ Story Story::fromJson(const Json& json, const JsonPath& path) {
     story.requirements = r.required<Requirements>("requires");
     story.fulfills = r.required<Ids>("fulfills");
     story.fulfillsHabit = r.optional<std::string>("fulfillsHabit");
+    story.fulfillsReplyKind = r.optional<std::string>("fulfillsReplyKind");
     story.lead = r.optional<Texts>("lead");
     story.text = r.required<Texts>("text");
     story.replies = r.required<std::vector<StoryReply>>("replies");
@@ -110,6 +128,7 @@ void to_json(Json& json, const Story& story) {
     w.put("requires", story.requirements);
     w.put("fulfills", story.fulfills);
     w.putIfPresent("fulfillsHabit", story.fulfillsHabit);
+    w.putIfPresent("fulfillsReplyKind", story.fulfillsReplyKind);
     w.putIfPresent("lead", story.lead);
     w.put("text", story.text);
     w.put("replies", story.replies);

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "RoamCore/Records/Road/Sponsor.hpp"
@@ -24,6 +25,10 @@ struct StoryReply {
     bool operator==(const StoryReply&) const = default;
 };
 void to_json(Json& json, const StoryReply& reply);
+
+// What a reply does, as a follow-up must know it: "question" when its words end in a question mark (in
+// English, else in Chinese), "remark" for anything else the reader said (an exclamation, a wish).
+std::string_view replyKind(const StoryReply& reply);
 
 // What telling a story grants.
 struct StoryRewards {
@@ -76,6 +81,9 @@ struct Story {
     Requirements requirements;          // stored as "requires", a C++ keyword
     std::vector<std::string> fulfills;  // reply ids this story follows up
     std::optional<std::string> fulfillsHabit;
+    // The kind of reply a follow-up of no particular reply fits ("question" or "remark", as `replyKind`
+    // gives it); none for any.
+    std::optional<std::string> fulfillsReplyKind;
     std::optional<LocalizedText> lead;
     LocalizedText text;
     std::vector<StoryReply> replies;

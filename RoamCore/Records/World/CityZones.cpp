@@ -32,4 +32,9 @@ std::optional<int> CityZones::utcOffset(const City& city, Instant at) const {
     return Calendar::gregorian(zone->second).utcOffset(at);
 }
 
+bool CityZones::keepsClockOf(const City& city, Instant at, int offset, std::string_view countryCode) const {
+    const std::optional<int> own = utcOffset(city, at);
+    return own ? *own == offset : city.countryCode == countryCode;
+}
+
 }  // namespace roam

@@ -26,6 +26,9 @@ struct CityZones {
     // The city's offset from UTC at the instant, in seconds; absent for a city of no listed zone or of a
     // zone the time-zone database does not know.
     std::optional<int> utcOffset(const City& city, Instant at) const;
+    // Whether the city's clocks read at the instant as a reader's whose own offset from UTC is then
+    // `offset`: by the offset where the city's zone is known, else by the reader's country.
+    bool keepsClockOf(const City& city, Instant at, int offset, std::string_view countryCode) const;
 
     bool operator==(const CityZones&) const = default;
 };

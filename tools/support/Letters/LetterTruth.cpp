@@ -418,9 +418,7 @@ void LetterTruth::checkOwnClock(const Letter& letter, const JourneyState& journe
     for (const auto& [cityId, noteId] : notes) {
         if (CareEngine::noteKind(noteId) != std::optional<std::string>("clock"))
             continue;
-        const City city = catalog_.city(cityId);
-        const std::optional<int> offset = catalog_.zones().utcOffset(city, *dayEnd);
-        if (offset ? *offset == own : city.countryCode == homeCountry)
+        if (catalog_.zones().keepsClockOf(catalog_.city(cityId), *dayEnd, own, homeCountry))
             add("ownClock", letter,
                 "the clock of " + cityId + " told to a reader on the same clock: " + noteId);
     }

@@ -311,6 +311,40 @@ TEST(DailyMailPipeline, AVisitWhoseSlotGoesToTheRoadStillJotsDownTheCitysNotesIn
     EXPECT_EQ(notes(letters[2]), std::vector<std::string>{}) << letters[2].texts->at("en");
 }
 
+TEST(DailyMailPipeline, ACitysStoryIsNotToldAgainWithinAYear) {
+    // Kyoto's two stories were told in January and March. In May the last visit had told one of them,
+    // so the road's story comes; in June the January story is five months old, and still not told
+    // again; in the next January it is more than a year old and comes back.
+    Fixture f;
+    f.stories = StoryLibrary({story("road-a"), story("road-b"), story("road-c"), story("kyoto-a", "kyoto"),
+                              story("kyoto-b", "kyoto")},
+                             {});
+    const std::array<std::pair<const char*, const char*>, 5> visits{{{"2026-01-01", "kyoto-a"},
+                                                                     {"2026-03-01", "kyoto-b"},
+                                                                     {"2026-05-04", nullptr},
+                                                                     {"2026-06-01", nullptr},
+                                                                     {"2027-01-02", nullptr}}};
+    for (std::size_t at = 0; at < visits.size(); ++at) {
+        Letter& letter = f.add(Letter::Kind::daily, static_cast<std::int64_t>(at) + 1, visits[at].first);
+        letter.arrivals = {"kyoto"};
+        if (const char* told = visits[at].second) {
+            const LocalizedText texts{{"en", told}, {"zh-Hans", told}};
+            letter.storyId = told;
+            letter.texts = texts;
+            letter.arrivalStories = {Letter::ArrivalStory{"kyoto", told, 1, false, texts, std::nullopt}};
+            f.care.processedLetterIds.push_back(letter.id);
+        }
+    }
+    f.process();
+    const std::vector<Letter>& letters = f.journey.letters;
+    for (std::size_t at = 2; at < 4; ++at) {
+        ASSERT_TRUE(letters[at].storyId) << letters[at].date;
+        EXPECT_EQ(letters[at].storyId->rfind("road-", 0), 0u)
+            << letters[at].date << ": " << *letters[at].storyId;
+    }
+    EXPECT_EQ(letters[4].storyId, "kyoto-a");
+}
+
 // Two notes back to back read as a card index, not a day: a letter that reaches two cities with notes of
 // their own notes one of them, and the other stop tells something else.
 TEST(DailyMailPipeline, ALetterOfTwoStopsNotesOneThingAtMost) {

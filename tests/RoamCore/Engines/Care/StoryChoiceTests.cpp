@@ -446,6 +446,57 @@ TEST(StoryChoice, ADueReplyIsKeptByTheBestFittingPromiseStory) {
               "osaka-keeps");
 }
 
+TEST(StoryChoice, AFollowUpOfNoParticularReplyFitsWhatTheReaderSaid) {
+    Fixture f;
+    const auto followUp = [](std::string id, std::string habit, std::optional<std::string> kind) {
+        Story s = story(std::move(id), "fulfill");
+        s.fulfillsHabit = std::move(habit);
+        s.fulfillsReplyKind = std::move(kind);
+        return s;
+    };
+    // Every follow-up is there; the reply alone decides which one keeps it.
+    f.stories = {
+        followUp("a-talked-over", "talkative", "question"), followUp("b-smiled-at", "talkative", "remark"),
+        followUp("c-you-asked", "observant", "question"), followUp("d-copied-down", "observant", "remark")};
+    struct Row {
+        const char* habit;
+        const char* en;
+        const char* zh;
+        const char* keptBy;
+    };
+    const std::array<Row, 6> rows{{
+        {"talkative", "Days that long would suit me fine!", "那么长的白天，正合我意！", "b-smiled-at"},
+        {"talkative", "I’d like to stand in that noon sun with you one day.",
+         "真想哪天和你一起站在那样的正午太阳底下。", "b-smiled-at"},
+        {"talkative", "Did you talk to the monk?", "你跟僧人说话了吗？", "a-talked-over"},
+        {"observant", "What colour is the chandelier?", "那盏吊灯是什么颜色的？", "c-you-asked"},
+        {"observant", "Did he really say “nobody lives here?”", "", "c-you-asked"},  // after a closing mark
+        {"observant", "", "那盏吊灯，真好看。", "d-copied-down"},  // read in Chinese without English
+    }};
+    for (const Row& row : rows) {
+        LocalizedText text;
+        if (*row.en)
+            text["en"] = row.en;
+        if (*row.zh)
+            text["zh-Hans"] = row.zh;
+        const StoryReply due{"r1", row.habit, text};
+        EXPECT_EQ(f.choose([&](auto& in) { in.dueReply = due; }), row.keptBy) << row.en << row.zh;
+    }
+
+    // With no follow-up of its own habit and kind, one of the other habit that fits still keeps it; one
+    // that fits no kind in particular keeps any reply; a follow-up of the wrong kind is never told.
+    const StoryReply wish{"r1", "talkative", {{"en", "Bring me a shell."}, {"zh-Hans", "给我带个贝壳。"}}};
+    f.stories = {followUp("a-talked-over", "talkative", "question"),
+                 followUp("d-copied-down", "observant", "remark")};
+    EXPECT_EQ(f.choose([&](auto& in) { in.dueReply = wish; }), "d-copied-down");
+    f.stories = {followUp("a-talked-over", "talkative", "question"),
+                 followUp("e-any", "observant", std::nullopt)};
+    EXPECT_EQ(f.choose([&](auto& in) { in.dueReply = wish; }), "e-any");
+    f.stories = {followUp("a-talked-over", "talkative", "question"),
+                 followUp("c-you-asked", "observant", "question")};
+    EXPECT_EQ(f.choose([&](auto& in) { in.dueReply = wish; }), std::nullopt);
+}
+
 TEST(StoryChoice, OrdinaryTiersComeInTheirOrder) {
     Fixture f;
     f.letter.date = "2026-07-10";  // summer, rainy in Kyoto, no festival
