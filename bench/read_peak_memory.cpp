@@ -13,6 +13,9 @@
 // the saves read, the letters settled):
 //
 //     /usr/bin/time -v bench_read_peak_memory journey-app /tmp/journey
+//
+// "journey-start" builds it as the application's start does (the letters settled when asked and written
+// on the save worker), then runs its event loop for 12 s, with no window.
 // The real application's start over the same folder, its peak and the resident memory it settles to,
 // from outside (a data folder of its own, no desktop; SIGTERM ends it as the menu's quit does):
 //
@@ -42,6 +45,26 @@
 //     a start over files a run left:                        891,336 /   891,604 /   892,904
 //                                              settled:      747,588 /   747,652 /   747,968
 //     "journey-app" (the model alone), either folder:       873,764 /   874,088 /   875,500
+//
+// Measured again over the same journey (18,996 letters), load 20 to 30, the quit 30 s into the start:
+//
+//     first start over the journey alone:                 1,179,044 / 1,191,520 / 1,211,704
+//                                              settled:      840,736 /   926,992 /   959,556
+//     a start over files a run left:                        894,304 /   894,436 /   896,088
+//                                              settled:      698,256 /   699,384 /   722,304
+//     "journey-app" over the journey alone, one run:        877,472
+//     "journey-start" over the journey alone:               877,528 /   877,556 /   878,228
+//
+// The model on the application's own start path stays at its read's peak (and, over the journey
+// alone, writes only the pet's first record), so the first start's extra half gigabyte is the
+// application's beside it. With no tray (as offscreen) the main window stands in for it and is shown,
+// which marks today's day as one the main window opened: a change of the journey written at once. The
+// threads at the peak (the running process's stacks, taken once it passes 800 MB after the read): the
+// main thread copying the journey for the settling, a pooled worker copying it as the mail's reading
+// copy (`PreparedJourney`, which the main window keeps while it shows unread mail), another letting an
+// earlier reading copy go, and the save worker streaming a journey into its file, while the store
+// still holds the loaded one. A start over files a run left peaks at its read: the file's text beside
+// the journey decoded from it.
 //
 // The model alone, the letters' settling and its copy of the journey included, stays within three
 // times the file; the application's first start rises about 520 MB within two seconds once the journey
@@ -75,6 +98,10 @@
 #include "RoamCore/Support/FileRead.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "tools/support/SourceDir.hpp"
+
+// After the core: Qt's keyword macros would otherwise rewrite the core's own names ("slots").
+#include <QCoreApplication>
+#include <QTimer>
 
 namespace {
 
@@ -189,6 +216,27 @@ int readJourney(const fs::path& folder) {
     return 0;
 }
 
+// The model as the application's start builds it: the loaded letters settled once it is built and
+// written on the save worker, then its event loop running for a while, with no window.
+int startJourneyModel(const fs::path& folder, char* program) {
+    int argc = 1;
+    QCoreApplication application(argc, &program);
+    roam::app::MemoryUserDefaults defaults;
+    roam::app::AppModel model({.defaults = &defaults,
+                               .directory = folder,
+                               .runtimeEnabled = false,
+                               .applicationContent = fs::path(TALLYROAM_SOURCE_DIR) / "Resources/Content",
+                               .writesStartInBackground = true,
+                               .settlesLoadedLettersWhenAsked = true});
+    model.settleLoadedLetters();
+    QTimer::singleShot(12'000, &application, &QCoreApplication::quit);
+    application.exec();
+    model.finishSaves();
+    std::printf("journey in the started model: %s, %zu letters\n", model.isLocked() ? "locked" : "open",
+                model.state() ? model.state()->letters.size() : 0);
+    return model.state() ? 0 : 1;
+}
+
 // The application's model over the folder, as the application's start builds it.
 int readJourneyInModel(const fs::path& folder) {
     roam::app::MemoryUserDefaults defaults;
@@ -247,9 +295,11 @@ int main(int argc, char** argv) {
         return readJourney(argv[2]);
     if (mode == "journey-app" && argc == 3)
         return readJourneyInModel(argv[2]);
+    if (mode == "journey-start" && argc == 3)
+        return startJourneyModel(argv[2], argv[0]);
     std::fprintf(stderr,
                  "usage: %s report-file MB FILE | report[-tree] FILE | journey-file MB FOLDER | "
-                 "journey[-tree|-text|-app] FOLDER\n",
+                 "journey[-tree|-text|-app|-start] FOLDER\n",
                  argv[0]);
     return 2;
 }
