@@ -625,7 +625,9 @@ TEST(TravelWritingContent, TransitNotesTellEachMomentOfTheTripOnceAndInOrder) {
         bool underwayDrawn = false;
         std::set<std::string> drawn;
         for (std::int64_t id = 1; id <= 200; ++id) {
-            const Letter letter = roadLetter(id, "2026-07-01", TransitTerrain::air);
+            // The flight to Apia crosses open sea, so its islands may be seen before landing.
+            Letter letter = roadLetter(id, "2026-07-01", TransitTerrain::air);
+            letter.below = LandModel::Below::sea;
             const TransitLetterNotes notes =
                 TravelWriting::transitNotes(content, {letter, apia, 99, catalog, none, {}, c.next});
             const auto& scenery = entryOf(content.transitAir->scenery, notes.scenery);
@@ -642,8 +644,8 @@ TEST(TravelWritingContent, TransitNotesTellEachMomentOfTheTripOnceAndInOrder) {
                 EXPECT_FALSE(incident.moment && !mayFollow(*incident.moment, *c.next)) << id;
             }
         }
-        EXPECT_EQ(descentDrawn, c.descentDrawn);
-        EXPECT_EQ(underwayDrawn, c.underwayDrawn);
+        EXPECT_EQ(descentDrawn, c.descentDrawn) << (c.next ? static_cast<int>(*c.next) : -1);
+        EXPECT_EQ(underwayDrawn, c.underwayDrawn) << (c.next ? static_cast<int>(*c.next) : -1);
         if (c.next == TravelMoment::boarding) {
             EXPECT_EQ(drawn,
                       (std::set<std::string>{"air-scenery-boarding-pass", "air-scenery-luggage-tag",
