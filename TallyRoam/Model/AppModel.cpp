@@ -732,8 +732,18 @@ void AppModel::processLetters(bool persistChanges, bool weeklyMail) {
 }
 
 void AppModel::settleLoadedLetters() {
+    if (!loadedLettersPending_)
+        return;
+    processLoadedLetters();
+    settledLettersWriting_ = true;
+}
+
+bool AppModel::startSettling() const {
     if (loadedLettersPending_)
-        processLoadedLetters();
+        return true;
+    if (settledLettersWriting_ && store_.isIdle())
+        settledLettersWriting_ = false;
+    return settledLettersWriting_;
 }
 
 void AppModel::processLoadedLetters() {

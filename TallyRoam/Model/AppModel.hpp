@@ -289,6 +289,10 @@ class AppModel : public QObject {
     void settleLoadedLetters();
     // The loaded letters wait for `settleLoadedLetters`.
     bool loadedLettersPending() const { return loadedLettersPending_; }
+    // The start has not yet settled: its loaded letters wait, or what settling them changed is still
+    // being written. Work done ahead of the user that copies the journey waits for it: a copy now would
+    // stand beside the loaded journey, the settled one and the write's.
+    bool startSettling() const;
     // The first-run flow departed: writes its journey and pet on the save worker and shows them once
     // written; a failed write is reported in `lastError` and keeps the flow open.
     void completeOnboarding();
@@ -643,6 +647,7 @@ class AppModel : public QObject {
     UserDefaults* defaults_ = nullptr;
     bool writesStartInBackground_ = false;
     bool loadedLettersPending_ = false;
+    mutable bool settledLettersWriting_ = false;  // until the saves are idle after the settling
     std::shared_ptr<ModelServices> services_;
     std::filesystem::path dataDirectory_;
     std::filesystem::path contentDirectory_;

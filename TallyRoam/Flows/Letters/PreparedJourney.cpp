@@ -32,8 +32,10 @@ PreparedJourney::~PreparedJourney() {
 }
 
 void PreparedJourney::prepare(bool wanted) {
+    // While the start settles, the journey is about to be replaced and a copy would only add a whole
+    // journey to the start's peak; the next refresh after it asks again.
     std::shared_ptr<const JourneyState> current =
-        wanted && !model_.savesInMemory() ? model_.sharedState() : nullptr;
+        wanted && !model_.savesInMemory() && !model_.startSettling() ? model_.sharedState() : nullptr;
     if (copy_ && current && copy_->source == current)
         return;
     letGo(std::exchange(copy_, nullptr));

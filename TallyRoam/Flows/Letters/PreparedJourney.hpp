@@ -29,7 +29,8 @@ class PreparedJourney {
     PreparedJourney& operator=(const PreparedJourney&) = delete;
 
     // Starts a copy of the journey the model holds now, unless one of it is made or under way (nothing
-    // for a model that keeps its saves in memory). `wanted` false lets any copy go.
+    // for a model that keeps its saves in memory, nor while the start settles). `wanted` false lets any
+    // copy go.
     void prepare(bool wanted = true);
     // Whether a finished copy of `current` waits to be taken.
     bool isReadyFor(const JourneyState& current) const;

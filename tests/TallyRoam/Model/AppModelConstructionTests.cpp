@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "TallyRoam/Flows/Letters/PreparedJourney.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
 #include "tests/TallyRoam/Model/ModelFixture.hpp"
 #include "tests/TallyRoam/QtTestSupport.hpp"
@@ -389,6 +390,46 @@ TEST(AppModelConstruction, LoadedLettersSettledWhenAskedMatchASettlingStart) {
     const std::uint64_t revision = model.revision();
     model.settleLoadedLetters();
     EXPECT_EQ(model.revision(), revision);
+}
+
+// A copy of the journey made ahead of a reading waits while the start settles, as the application
+// starts: before the loaded letters are settled it would be of a journey about to be replaced, and while
+// their settling is written it would stand beside the loaded, the settled and the written journey. Once
+// the saves are idle a copy of the settled journey is made as before.
+TEST(AppModelConstruction, AReadingCopyWaitsUntilTheStartHasSettled) {
+    TemporaryFolder folder;
+    writeSaves(folder.path(), journeyFrom("kyoto"), petRecord("pigeon"));
+    Json care = Json::parse(fileBytes(folder.path() / "care.json"));
+    care.erase("bond");  // settling the loaded letters changes the record, so the start writes
+    writeBytes(folder.path() / "care.json", dumpJson(care));
+    ensureApplication();
+    MemoryUserDefaults defaults;
+    AppModel model({.languageOverride = Language::en,
+                    .defaults = &defaults,
+                    .directory = folder.path(),
+                    .now = fixedNow,
+                    .onboardingSeed = 5,
+                    .applicationContent = shippedContent(),
+                    .services = std::make_shared<RecordingServices>(),
+                    .writesStartInBackground = true,
+                    .settlesLoadedLettersWhenAsked = true});
+    ASSERT_TRUE(model.state().has_value());
+    PreparedJourney reading(model);
+    const auto copied = [&] {
+        reading.prepare();
+        QThreadPool::globalInstance()->waitForDone();
+        return reading.isReadyFor(*model.sharedState());
+    };
+    EXPECT_TRUE(model.startSettling());
+    EXPECT_FALSE(copied());
+
+    // While the settling is written the copy waits too; when that write ends is the worker's to say.
+    model.settleLoadedLetters();
+    for (int turn = 0; turn < 500 && !model.savesIdle(); ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(model.savesIdle());
+    EXPECT_FALSE(model.startSettling());
+    EXPECT_TRUE(copied());
 }
 
 // A data folder whose earlier runs kept one hub souvenir of Kyoto, placed in the pet's room.
