@@ -17,9 +17,13 @@ constexpr std::string_view kLandFile = "world/land.json";
 // hundred looks, which still sees every cell of a strait it crosses.
 constexpr double kSampleKm = 25;
 constexpr int kMostSamples = 400;
-// Water under a route is sea to a reader when it runs on for three looks (some 75 km): a lake the way
-// crosses in a cell or two (Geneva, Neuchâtel from Madrid to Prague) is not the sea a line tells of.
-constexpr int kOpenWaterSamples = 3;
+// Water under a route that also crosses land is sea to a reader when it runs on for eight looks (some
+// 200 km), or for three (some 75 km) and is a quarter of the way: a lake the way crosses in a cell or two
+// (Geneva, Neuchâtel from Madrid to Prague), or in a few on a long flight (Balkhash from Novosibirsk to
+// Gwalior), is not the sea a line tells of, while a strait that is most of a short hop is. The grid keeps
+// lakes as water, so a lake longer than that still reads as sea.
+constexpr int kOpenWaterSamples = 8;
+constexpr int kStraitSamples = 3;
 // A finer grid than 3 arc-minutes (26 million cells) is not one this file can hold.
 constexpr double kFinestCellDegrees = 0.05;
 
@@ -148,14 +152,17 @@ std::optional<LandModel::Below> LandModel::below(const Coordinate& from, const C
     const int samples = std::clamp(static_cast<int>(from.distanceKm(to) / kSampleKm), 1, kMostSamples);
     bool land = false;
     int water = 0;
+    int allWater = 0;
     int longestWater = 0;
     for (int i = 1; i <= samples; ++i) {
         const bool here = isLand(from.greatCirclePoint(to, double(i) / (samples + 1))).value_or(false);
         land = land || here;
         water = here ? 0 : water + 1;
+        allWater += here ? 0 : 1;
         longestWater = std::max(longestWater, water);
     }
-    const bool sea = !land || longestWater >= kOpenWaterSamples;
+    const bool sea = !land || longestWater >= kOpenWaterSamples ||
+                     (longestWater >= kStraitSamples && allWater * 4 >= samples);
     return land && sea ? Below::both : land ? Below::land : Below::sea;
 }
 

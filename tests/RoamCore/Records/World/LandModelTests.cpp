@@ -55,13 +55,13 @@ TEST(LandModel, TheGridTellsLandAndSeaUnderAPointAndARoute) {
     EXPECT_EQ(LandModel{}.below({45, 10}, {45, 80}), std::nullopt);
 }
 
-// Land everywhere on a 0.25° grid but for two strips from pole to pole: a lake 0.5° wide from 10° E
-// and a sea 5° wide from 30° E.
+// Land everywhere on a 0.25° grid but for three strips from pole to pole: a wide lake 1.25° across
+// from 30° W, a lake 0.5° wide from 10° E and a sea 5° wide from 30° E.
 LandModel landWithALakeAndASea() {
     Json file{{"source", "test"}, {"cities", Json::object()}, {"links", Json::array()}};
     file["grid"] = {{"cellDegrees", 0.25}, {"rows", Json::array()}};
     for (int row = 0; row < 720; ++row)
-        file["grid"]["rows"].push_back("0 760 2 78 20 580");
+        file["grid"]["rows"].push_back("0 600 5 155 2 78 20 580");
     return decodeJson<LandModel>(file, JsonPath());
 }
 
@@ -69,9 +69,11 @@ LandModel landWithALakeAndASea() {
 TEST(LandModel, ALakeCrossedInAFewCellsIsNoSea) {
     const LandModel model = landWithALakeAndASea();
     EXPECT_EQ(model.isLand({45.4, 10.2}), false);
-    EXPECT_EQ(model.below({45.4, 0.5}, {45.4, 20.5}), Below::land);   // over the lake
-    EXPECT_EQ(model.below({45.4, 20.5}, {45.4, 45.5}), Below::both);  // over the sea
-    EXPECT_EQ(model.below({45.4, 31.2}, {45.4, 33.8}), Below::sea);   // on the sea, its ends on the water
+    EXPECT_EQ(model.below({45.4, 0.5}, {45.4, 20.5}), Below::land);     // over the lake
+    EXPECT_EQ(model.below({45.4, -70}, {45.4, 5}), Below::land);        // a long way over the wide lake
+    EXPECT_EQ(model.below({45.4, -30.8}, {45.4, -27.9}), Below::both);  // a short hop across it
+    EXPECT_EQ(model.below({45.4, 20.5}, {45.4, 45.5}), Below::both);    // over the sea
+    EXPECT_EQ(model.below({45.4, 31.2}, {45.4, 33.8}), Below::sea);     // on the sea, its ends on the water
 }
 
 TEST(LandModel, AGridOrLinkThatDoesNotFitIsRefused) {
@@ -106,6 +108,7 @@ TEST(LandModel, TheShippedGridSeesTheLandBelowAFlight) {
     const Case cases[] = {
         {"q2807", "q1085", Below::land},     // Madrid to Prague
         {"q5869", "q23430", Below::land},    // Lhasa to Ulaanbaatar, by a lake of the Qilian Mountains
+        {"q883", "q158467", Below::land},    // Novosibirsk to Gwalior, across Lake Balkhash
         {"q38834", "suva", Below::sea},      // Nuku’alofa to Suva
         {"london", "newyork", Below::both},  // over the Atlantic, from coast to coast
     };
