@@ -104,15 +104,24 @@ void addSecondSentence(Letter& letter, const JourneyState& journey, const CityCa
     for (const ShortNoteLineContent::Line& line : *lines)
         if (!line.terrain || *line.terrain == terrain)
             fitting.push_back(&line);
-    const auto toldIn = [](const Letter& other, const ShortNoteLineContent::Line& line) {
+    const auto toldIn = [](const Letter& other, const std::string& text) {
         const auto told = other.texts->find("en");
-        const auto text = line.texts.find("en");
-        return told != other.texts->end() && text != line.texts.end() &&
-               told->second.find(text->second) != std::string::npos;
+        return told != other.texts->end() && told->second.find(text) != std::string::npos;
     };
-    // The day each fitting line was last told in the echo days, read from the newest letter back until
-    // the first one older than them, so the years of letters before are not read.
+    const auto english = [](const LocalizedText& value) {
+        const auto found = value.find("en");
+        return found == value.end() ? std::string() : found->second;
+    };
+    // The note as the reader would read it again: this first sentence with the line after it.
+    const std::string opening = english(texts);
+    const auto asTold = [&](const ShortNoteLineContent::Line* line) {
+        return opening + " " + english(line->texts);
+    };
+    // The day each fitting line was last told in the echo days, alone and after this same first
+    // sentence, read from the newest letter back until the first one older than them, so the years of
+    // letters before are not read.
     std::map<const ShortNoteLineContent::Line*, std::int64_t> lastTold;
+    std::map<const ShortNoteLineContent::Line*, std::int64_t> lastToldAfterOpening;
     if (const std::optional<std::int64_t> today = DayKey::ordinal(letter.date, calendar))
         for (auto other = journey.letters.rbegin(); other != journey.letters.rend(); ++other) {
             if (other->id >= letter.id || other->shortNote != letter.shortNote || !other->texts)
@@ -120,19 +129,32 @@ void addSecondSentence(Letter& letter, const JourneyState& journey, const CityCa
             const std::optional<std::int64_t> day = DayKey::ordinal(other->date, calendar);
             if (!day || *today - *day > kNoteLineEchoDays)
                 break;
-            for (const ShortNoteLineContent::Line* line : fitting)
-                if (!lastTold.contains(line) && toldIn(*other, *line))
+            for (const ShortNoteLineContent::Line* line : fitting) {
+                if (english(line->texts).empty())
+                    continue;
+                if (!lastTold.contains(line) && toldIn(*other, english(line->texts)))
                     lastTold[line] = *day;
+                if (!lastToldAfterOpening.contains(line) && toldIn(*other, asTold(line)))
+                    lastToldAfterOpening[line] = *day;
+            }
         }
     std::vector<const ShortNoteLineContent::Line*> fresh;
     for (const ShortNoteLineContent::Line* line : fitting)
         if (!lastTold.contains(line))
             fresh.push_back(line);
+    // Every line told lately: the one told longest ago comes back, but never to make the very note of a
+    // few weeks ago again while another line makes a new one with this first sentence.
     if (fresh.empty() && !fitting.empty()) {
-        const auto oldest =
-            std::min_element(lastTold.begin(), lastTold.end(),
-                             [](const auto& a, const auto& b) { return a.second < b.second; });
-        fresh = {oldest->first};
+        const auto oldestOf = [&](bool newNote) {
+            const ShortNoteLineContent::Line* oldest = nullptr;
+            for (const ShortNoteLineContent::Line* line : fitting)
+                if (lastToldAfterOpening.contains(line) != newNote &&
+                    (!oldest || lastTold[line] < lastTold[oldest]))
+                    oldest = line;
+            return oldest;
+        };
+        const ShortNoteLineContent::Line* chosen = oldestOf(true);
+        fresh = {chosen ? chosen : oldestOf(false)};
     }
     fitting = std::move(fresh);
     const std::string key = letter.date + ":" + std::string(enumText(*letter.shortNote));

@@ -360,5 +360,51 @@ TEST(TransitShortNotes, ASecondSentenceWaitsSixtyDaysThenTheOneToldLongestAgoRet
     }
 }
 
+// When every line was told lately, the line that comes back does not make again a note of those weeks:
+// an observation whose first sentence returns (the same sight on a ferry every week) takes the oldest
+// line it was not told with.
+TEST(TransitShortNotes, NoLineRemakesANoteOfTheLastSixtyDays) {
+    CityCatalog::Modules modules;
+    modules.shortNoteLines = ShortNoteLineContent{
+        .cat = {},
+        .snack = {},
+        .observation = {line("甲。", "Line A."), line("乙。", "Line B."), line("丙。", "Line C.")}};
+    const CityCatalog catalog = bostonCatalog(std::move(modules));
+    JourneyState journey;
+    journey.seed = 11;
+    const std::string today = catDay(journey.seed, false);  // a day the road met no cat
+    const std::int64_t ordinal = *DayKey::ordinal(today, utc);
+    const auto observed = [&](const std::string& sight, std::int64_t daysAgo, const std::string& after) {
+        Letter earlier = plainRoadLetter();
+        earlier.id = static_cast<std::int64_t>(journey.letters.size()) + 1;
+        earlier.date = DayKey::string(ordinal - daysAgo, utc);
+        earlier.shortNote = TransitShortNote::observation;
+        earlier.texts = LocalizedText{{"en", sight + " " + after}};
+        journey.letters.push_back(earlier);
+    };
+    const auto noteAfter = [&](const std::string& sight) {
+        Letter letter = plainRoadLetter();
+        letter.id = 100;
+        letter.date = today;
+        letter.isOutboundTransit = true;
+        letter.transitNotes = TransitLetterNotes{};
+        letter.transitNotes->scenery = {{"zh-Hans", "有个小岛。"}, {"en", sight}};
+        TransitShortNotes::write({letter, journey, catalog, utc});
+        EXPECT_EQ(letter.shortNote, TransitShortNote::observation);
+        return letter.texts->at("en");
+    };
+    observed("An island rose.", 50, "Line C.");
+    observed("A gull called.", 30, "Line B.");
+    observed("A gull called.", 10, "Line A.");
+    // Line C is the oldest, but after the island it would be the note of fifty days ago.
+    EXPECT_EQ(noteAfter("An island rose."), "An island rose. Line B.");
+    // A sight of its own takes the oldest line as before.
+    EXPECT_EQ(noteAfter("A kite flew."), "A kite flew. Line C.");
+    // Every line told after this sight: the oldest comes back.
+    observed("An island rose.", 8, "Line B.");
+    observed("An island rose.", 5, "Line A.");
+    EXPECT_EQ(noteAfter("An island rose."), "An island rose. Line C.");
+}
+
 }  // namespace
 }  // namespace roam
