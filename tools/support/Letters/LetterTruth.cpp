@@ -575,8 +575,13 @@ void LetterTruth::observe(const JourneyState& before, const JourneyState& after,
             const std::string moveDay = DayKey::string(from, calendar);
             const std::optional<Instant> end = DayKey::end(moveDay, calendar);
             const Instant to = end && *end < now ? *end : now;
-            if (const auto found = days_.find(moveDay); found != days_.end())
+            if (const auto found = days_.find(moveDay); found != days_.end()) {
                 found->second.moves.push_back({from, to, before.position(), after.position()});
+                // The scan that closes a day moves the pet on that day's road: onto the next leg too
+                // (from the walk to the airport onto the flight), which the day's letter may tell.
+                addLeg(found->second, before);
+                addLeg(found->second, after);
+            }
             if (!(to < now))
                 break;
             from = to.advanced(1);
@@ -2086,9 +2091,10 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
     // Small slips.
     static const std::regex doubledThe("\\b[Tt]he The\\b");
     static const std::regex capitalAfterColon("(rare|found|souvenir): [A-Z][a-z]+ [a-z]");
+    // A name that goes on ("United States Steel") is a company's, not the country's.
     static const std::regex bareCountry(
         "\\b(in|to|foot in|of) (Philippines|Netherlands|United States|United Kingdom|Czech Republic|"
-        "Dominican Republic|Bahamas|Maldives|United Arab Emirates|Gambia)\\b");
+        "Dominican Republic|Bahamas|Maldives|United Arab Emirates|Gambia)\\b(?! [A-Z])");
     static const std::regex veryFirst("my very first letter came from ([A-Z][A-Za-z’' -]+)");
     for (const std::regex* pattern : {&doubledThe, &capitalAfterColon, &bareCountry})
         if (matches(en.voice, match, *pattern))

@@ -913,6 +913,17 @@ TEST(LetterTruth, ACityNamedWithoutItsCityIsThatCityNotTheShorterOne) {
     }
 }
 
+// A country named bare ("in Philippines") is a slip; the same words running on into a company's name
+// ("the largest plant of United States Steel") are not.
+TEST(LetterTruth, ACountryNamedBareIsASlipButACompanysNameIsNot) {
+    const CheckedForty run;
+    ASSERT_NE(run.arrival, nullptr);
+    for (const auto& [told, slips] : {std::pair{"I am spending the week in Philippines.", 1u},
+                                      std::pair{"Gary Works, the largest plant of United States Steel.", 0u},
+                                      std::pair{"A postcard is on its way to Netherlands.", 1u}})
+        EXPECT_EQ(run.found("slips", [&](Letter& l) { (*l.texts)["en"] = told; }).size(), slips) << told;
+}
+
 // A reply arc's finale is news from its hook's city, which the pet was in: it may name that city from
 // anywhere. The same words told without the finale part still name a city the pet was not in.
 TEST(LetterTruth, AReplyArcsFinaleMayNameItsHooksCityFromAnywhere) {
