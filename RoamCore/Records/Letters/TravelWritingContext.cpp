@@ -40,6 +40,19 @@ TravelWritingContext::TravelWritingContext(const City& city, std::string_view da
     railway = Railways::runsAt(city);
 }
 
+void TravelWritingContext::alsoAt(const City& city, std::string_view date) {
+    if (city.isPlaceholder())
+        return;
+    const TravelWritingContext there(city, date);
+    for (const char* key : {"climate", "season"}) {
+        std::set<std::string>& here = facts[key];
+        const auto found = there.facts.find(key);
+        std::erase_if(here, [&](const std::string& value) {
+            return found == there.facts.end() || !found->second.contains(value);
+        });
+    }
+}
+
 const std::map<std::string, std::set<std::string>>& TravelWritingContext::allowed() {
     static const std::map<std::string, std::set<std::string>> table{
         {"climate", texts(ChemistryCondition::climates)},

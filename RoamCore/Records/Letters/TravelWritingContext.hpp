@@ -32,6 +32,11 @@ struct TravelWritingContext {
     TravelWritingContext() = default;
     TravelWritingContext(const City& city, std::string_view date);
 
+    // Keeps the climate and the season only as far as they hold at `city` too: a day's road runs from
+    // the city the pet left to the one it makes for, and a long one (Bata to Cape Town, over the
+    // equator) has no one season. A placeholder city narrows nothing.
+    void alsoAt(const City& city, std::string_view date);
+
     // Condition key -> the values an entry may require.
     static const std::map<std::string, std::set<std::string>>& allowed();
 

@@ -40,6 +40,8 @@ std::vector<TravelWritingContent::Entry> withoutNight(const std::vector<TravelWr
 
 TransitLetterNotes transitNotes(const TravelWritingContent& content, const TransitNotesInput& input) {
     TravelWritingContext context(input.target, input.letter.date);
+    if (input.letter.cityId != input.target.id)
+        context.alsoAt(input.catalog.city(input.letter.cityId), input.letter.date);
     context.skies = input.skies;
     context.below = input.letter.below;
     SplitMix64 random(SplitMix64::value(transitNotesSalt) ^

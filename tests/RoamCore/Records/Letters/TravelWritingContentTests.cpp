@@ -594,6 +594,37 @@ TEST(TravelWritingContent, NoWarmLowlandLineOnTheRoadToAHighCity) {
     }
 }
 
+// A day's road runs from the city the pet left to the one it makes for: a season line holds at both
+// ends, so the road from Bata (north of the equator) to Cape Town in December tells no summer, nor any
+// other season, while the road to Cape Town from Port Elizabeth still tells its summer.
+TEST(TravelWritingContent, ASeasonLineHoldsAtBothEndsOfTheRoad) {
+    const CityCatalog& catalog = shippedCatalog();
+    const TravelWritingContent& content = *catalog.travelWriting();
+    const auto seasonal = [&](const LocalizedText& texts) {
+        for (const auto* pool : {&content.transit.scenery, &content.transit.incidents})
+            for (const TravelWritingContent::Entry& entry : *pool)
+                if (entry.texts == texts && entry.conditions && entry.conditions->contains("season"))
+                    return true;
+        return false;
+    };
+    const City capeTown = *catalog.find("q5465");
+    const auto seasonLinesFrom = [&](std::string_view from) {
+        Letter letter = roadLetter(3, "2026-12-21", TransitTerrain::land);
+        letter.cityId = std::string(from);
+        letter.transitTargetId = capeTown.id;
+        const std::vector<TransitLetterNotes> none;
+        int told = 0;
+        for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+            const TransitLetterNotes notes =
+                TravelWriting::transitNotes(content, {letter, capeTown, seed, catalog, none});
+            told += int(seasonal(notes.scenery)) + int(seasonal(notes.incident));
+        }
+        return told;
+    };
+    EXPECT_EQ(seasonLinesFrom("q320792"), 0) << "Bata";
+    EXPECT_GT(seasonLinesFrom("Q125434"), 0) << "Port Elizabeth";
+}
+
 // A flight letter to an island comes down once: its scenery and its incident never both tell the descent,
 // and neither does when the day's ride line tells it (Letter 368 came down three times on its way to
 // Apia); the story of the trip under way is told after them, so before it they tell no descent either, but
