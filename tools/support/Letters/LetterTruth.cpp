@@ -1450,7 +1450,15 @@ void LetterTruth::checkPlace(const Letter& letter, const LetterText& en, const J
         // A city's own story knows its river port or its dry dock.
         const auto ownStory = [&](const City& place) {
             std::string line = it->str();
-            line.erase(0, line.find_first_not_of(" \n"));
+            // The sentence may begin with the close of a quotation the sentence before ended in.
+            for (bool trimmed = true; trimmed;) {
+                trimmed = false;
+                for (const std::string_view lead : {" ", "\n", "\u201D", "\u2019", "\""})
+                    if (line.starts_with(lead)) {
+                        line.erase(0, lead.size());
+                        trimmed = true;
+                    }
+            }
             for (const Story& story : catalog_.stories().forCity(place.id))
                 if (const auto text = story.text.find("en"); text != story.text.end()) {
                     const std::string rendered =
