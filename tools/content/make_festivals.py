@@ -354,15 +354,15 @@ def sun_on_horizon(date, place, rising):
 def shukla_tithi_days(year, rule):
     """The candidate days of a bright-half lunar day in the amanta month that holds the sun's entry into a
     sidereal sign: the day whose sunrise falls in the lunar day, and the day whose afternoon (the fourth
-    fifth of daylight) it covers most. The two rules agree in most years; a year where they part is one of
-    those in which calendars of the same tradition part too."""
+    fifth of daylight) it covers most. The two agree in most years; where they part, Nepal's tika day has
+    followed the afternoon in some years and the sunrise in others."""
     place = (rule["latitude"], rule["longitude"], rule["offsetHours"])
     # The sun gains a little under a degree a day: start the search five days before the estimate.
     new_year = julian_day(dt.datetime(year, 1, 1))
     low = new_year + (rule["sankranti"] - sidereal_sun(new_year)) % 360 / 0.9856 - 5
     ingress = crossing(sidereal_sun, rule["sankranti"], low, low + 10)
     # The month opens with the last new moon before the ingress, so a leap month without an ingress of
-    # its own (2020's second Ashvin) is passed over.
+    # its own (2020's leap Ashvin) is passed over.
     k = math.floor((year - 2000) * 12.3685) + 12
     while new_moon_jde(k) - (terrestrial(ingress) - ingress) > ingress:
         k -= 1
