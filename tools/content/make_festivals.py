@@ -12,10 +12,15 @@ Every festival's dated windows for the years 2000 to 2100 are computed here, nev
   Matariki from the table of dates its public holiday act sets for 2022 to 2052.
 - Western Easter by the Gregorian computus; Diwali from the new moon (Meeus's algorithm) in India's time;
   weekday rules and fixed dates directly.
+- Losar from the Phugpa Tibetan calendar's own arithmetic (mean lunations, the sun and the moon's anomaly in
+  exact fractions, the 65-in-67 month intercalation, lunar days skipped or doubled by their true ends).
+- Vijaya Dashami from the true longitudes of the sun (Meeus ch. 25) and the moon (Meeus ch. 47) at sunrise
+  and in the afternoon in Kathmandu, in the lunar month that holds the sun's entry into sidereal Libra.
 
 Run with Debian's python3 (python3-lunardate and python3-icu installed): /usr/bin/python3 tools/content/make_festivals.py
 """
 import datetime as dt
+import fractions
 import json
 import math
 import os
@@ -154,10 +159,229 @@ def new_moons(year, offset_hours):
         jde = new_moon_jde(k)
         # Terrestrial time runs about a minute ahead of UTC in this century; a minute cannot move a day
         # at the precision used here, so it is left out.
-        moment = dt.datetime(2000, 1, 1, 12) + dt.timedelta(days=jde - 2451545.0, hours=offset_hours)
+        moment = moment_of(jde, offset_hours)
         if moment.year == year:
             dates.append(moment.date())
     return dates
+
+
+# The Phugpa Tibetan calendar. Its months and days are exact fractions of the mean motions it was built on:
+# a lunation is 167025/5656 days, the sun moves 65/804 of a circle and the moon's anomaly 253/3528 of one
+# per lunation; a lunar day ends at its mean moment corrected by the moon's and the sun's equations, read
+# from their tables by linear interpolation, and the civil day is named by the lunar day that ends in it.
+TIBETAN_MONTH = fractions.Fraction(167025, 5656)
+# The mean Julian Day on which lunar day 0 of true month 0 ends.
+TIBETAN_EPOCH = 2015501 + fractions.Fraction(4783, 5656)
+TIBETAN_SUN_MONTH = fractions.Fraction(65, 804)
+TIBETAN_SUN_EPOCH = fractions.Fraction(743, 804)
+TIBETAN_ANOMALY_MONTH = fractions.Fraction(253, 3528)
+TIBETAN_ANOMALY_EPOCH = fractions.Fraction(475, 3528)
+TIBETAN_MOON_TABLE = (0, 5, 10, 15, 19, 22, 24, 25)  # a quarter of the moon's equation, in 1/60 day
+TIBETAN_SUN_TABLE = (0, 6, 10, 11)  # a quarter of the sun's equation
+# Regular months count from the third month of 806. A leap month comes before regular month m when
+# (67 m + phase) mod 65 < 2; the Losar, Saga Dawa Düchen and Lhabab Düchen dates known for 2003-2026 hold
+# the phase to 11 or 12, and a year whose new year the two would set apart is left out.
+TIBETAN_PHASES = (11, 12)
+
+
+def tibetan_equation(table, steps, fraction):
+    quarter = len(table) - 1
+
+    def at(i):
+        i %= steps
+        half = steps // 2
+        sign = 1 if i <= half else -1
+        i = i if i <= half else i - half
+        return sign * table[i if i <= quarter else half - i]
+
+    position = (fraction - math.floor(fraction)) * steps
+    i = math.floor(position)
+    return at(i) + (position - i) * (at(i + 1) - at(i))
+
+
+def tibetan_day_end(lunar_day, month):
+    """The Julian Day of the civil day in which lunar day 1-30 of true month `month` ends."""
+    mean = TIBETAN_EPOCH + month * TIBETAN_MONTH + lunar_day * TIBETAN_MONTH / 30
+    sun = TIBETAN_SUN_EPOCH + month * TIBETAN_SUN_MONTH + lunar_day * TIBETAN_SUN_MONTH / 30
+    anomaly = TIBETAN_ANOMALY_EPOCH + month * TIBETAN_ANOMALY_MONTH + lunar_day * fractions.Fraction(1, 28)
+    moon_equation = tibetan_equation(TIBETAN_MOON_TABLE, 28, anomaly)
+    sun_equation = tibetan_equation(TIBETAN_SUN_TABLE, 12, sun - fractions.Fraction(1, 4))
+    return math.floor(mean + (moon_equation - sun_equation) / 60)
+
+
+def tibetan_month(year, month, phase):
+    """The true month (counted from the epoch) of regular month 1-12 of the Tibetan year that begins in
+    Gregorian `year`; a leap month before it is the true month one less."""
+    regular = 12 * (year - 806) + month - 3
+    return (67 * regular + phase) // 65 + 1
+
+
+def tibetan_date(year, month, lunar_day, phase):
+    """The civil date that lunar day 1-30 of a regular month ends in (a skipped lunar day shares the date
+    of the next one)."""
+    return julian_day_date(tibetan_day_end(lunar_day, tibetan_month(year, month, phase)))
+
+
+def losar(year, phase):
+    """The first day of the Tibetan year that begins in Gregorian `year`: the day after the last day of the
+    twelfth month before it, so a year that opens with a leap first month opens with it."""
+    return tibetan_date(year - 1, 12, 30, phase) + dt.timedelta(days=1)
+
+
+def julian_day_date(day):
+    return dt.date.fromordinal(day - 1721425)
+
+
+# The moon's longitude: the periodic terms of Meeus, Astronomical Algorithms, table 47.A, as multiples of
+# the mean elongation D, the sun's anomaly M, the moon's anomaly M' and its argument of latitude F, in
+# millionths of a degree; terms with M are scaled by E for each multiple of it. Good to about 10".
+MOON_LONGITUDE_TERMS = (
+    (0, 0, 1, 0, 6288774), (2, 0, -1, 0, 1274027), (2, 0, 0, 0, 658314), (0, 0, 2, 0, 213618),
+    (0, 1, 0, 0, -185116), (0, 0, 0, 2, -114332), (2, 0, -2, 0, 58793), (2, -1, -1, 0, 57066),
+    (2, 0, 1, 0, 53322), (2, -1, 0, 0, 45758), (0, 1, -1, 0, -40923), (1, 0, 0, 0, -34720),
+    (0, 1, 1, 0, -30383), (2, 0, 0, -2, 15327), (0, 0, 1, 2, -12528), (0, 0, 1, -2, 10980),
+    (4, 0, -1, 0, 10675), (0, 0, 3, 0, 10034), (4, 0, -2, 0, 8548), (2, 1, -1, 0, -7888),
+    (2, 1, 0, 0, -6766), (1, 0, -1, 0, -5163), (1, 1, 0, 0, 4987), (2, -1, 1, 0, 4036),
+    (2, 0, 2, 0, 3994), (4, 0, 0, 0, 3861), (2, 0, -3, 0, 3665), (0, 1, -2, 0, -2689),
+    (2, 0, -1, 2, -2602), (2, -1, -2, 0, 2390), (1, 0, 1, 0, -2348), (2, -2, 0, 0, 2236),
+    (0, 1, 2, 0, -2120), (0, 2, 0, 0, -2069), (2, -2, -1, 0, 2048), (2, 0, 1, -2, -1773),
+    (2, 0, 0, 2, -1595), (4, -1, -1, 0, 1215), (0, 0, 2, 2, -1110), (3, 0, -1, 0, -892),
+    (2, 1, 1, 0, -810), (4, -1, -2, 0, 759), (0, 2, -1, 0, -713), (2, 2, -1, 0, -700),
+    (2, 1, -2, 0, 691), (2, -1, 0, -2, 596), (4, 0, 1, 0, 549), (0, 0, 4, 0, 537),
+    (4, -1, 0, 0, 520), (1, 0, -2, 0, -487), (2, 1, 0, -2, -399), (0, 0, 2, -2, -381),
+    (1, 1, 1, 0, 351), (3, 0, -2, 0, -340), (4, 0, -3, 0, 330), (2, -1, 2, 0, 327),
+    (0, 2, 1, 0, -323), (1, 1, -1, 0, 299), (2, 0, 3, 0, 294),
+)
+J2000 = 2451545.0
+
+
+def julian_centuries(jde):
+    return (jde - J2000) / 36525
+
+
+def moon_longitude(jde):
+    """The moon's geocentric longitude in degrees, mean equinox of date (Meeus ch. 47)."""
+    T = julian_centuries(jde)
+    Lp = 218.3164477 + 481267.88123421 * T - 0.0015786 * T ** 2 + T ** 3 / 538841 - T ** 4 / 65194000
+    D = 297.8501921 + 445267.1114034 * T - 0.0018819 * T ** 2 + T ** 3 / 545868 - T ** 4 / 113065000
+    M = 357.5291092 + 35999.0502909 * T - 0.0001536 * T ** 2 + T ** 3 / 24490000
+    Mp = 134.9633964 + 477198.8675055 * T + 0.0087414 * T ** 2 + T ** 3 / 69699 - T ** 4 / 14712000
+    F = 93.2720950 + 483202.0175233 * T - 0.0036539 * T ** 2 - T ** 3 / 3526000 + T ** 4 / 863310000
+    E = 1 - 0.002516 * T - 0.0000074 * T ** 2
+    total = sum(c * E ** abs(m) * math.sin(math.radians(d * D + m * M + mp * Mp + f * F))
+                for d, m, mp, f, c in MOON_LONGITUDE_TERMS)
+    # Venus, Jupiter and the flattening of the Earth
+    total += (3958 * math.sin(math.radians(119.75 + 131.849 * T)) + 1962 * math.sin(math.radians(Lp - F))
+              + 318 * math.sin(math.radians(53.09 + 479264.290 * T)))
+    return (Lp + total / 1e6) % 360
+
+
+def sun_longitude(jde):
+    """The sun's apparent longitude in degrees (Meeus ch. 25), good to about 0.01°."""
+    T = julian_centuries(jde)
+    L0 = 280.46646 + 36000.76983 * T + 0.0003032 * T ** 2
+    M = math.radians(357.52911 + 35999.05029 * T - 0.0001537 * T ** 2)
+    C = ((1.914602 - 0.004817 * T - 0.000014 * T ** 2) * math.sin(M) + (0.019993 - 0.000101 * T) * math.sin(2 * M)
+         + 0.000289 * math.sin(3 * M))
+    omega = math.radians(125.04 - 1934.136 * T)
+    return (L0 + C - 0.00569 - 0.00478 * math.sin(omega)) % 360
+
+
+def terrestrial(jd):
+    """Julian Ephemeris Day of a UT Julian Day: Espenak and Meeus's fit of Delta T."""
+    year = 2000 + (jd - J2000) / 365.25
+    t = year - 2000
+    if year < 2050:
+        seconds = 62.92 + 0.32217 * t + 0.005589 * t * t
+    else:
+        seconds = -20 + 32 * ((year - 1820) / 100) ** 2 - 0.5628 * (2150 - year)
+    return jd + seconds / 86400
+
+
+def elongation(jd):
+    """How far the moon is ahead of the sun, in degrees; every 12° of it is one lunar day (tithi)."""
+    jde = terrestrial(jd)
+    return (moon_longitude(jde) - sun_longitude(jde)) % 360
+
+
+def sidereal_sun(jd):
+    """The sun's longitude from the fixed stars, by the Lahiri ayanamsha (23°51'11" at J2000, drifting with
+    the precession of 50.29" a year)."""
+    ayanamsha = 23.8531 + 50.29 / 3600 * (jd - J2000) / 365.25
+    return (sun_longitude(terrestrial(jd)) - ayanamsha) % 360
+
+
+def crossing(angle, target, low, high):
+    """The moment between `low` and `high` at which `angle`, rising through that span, reaches `target`."""
+    for _ in range(50):
+        middle = (low + high) / 2
+        if (angle(middle) - target + 180) % 360 - 180 < 0:
+            low = middle
+        else:
+            high = middle
+    return (low + high) / 2
+
+
+def julian_day(moment):
+    return J2000 + (moment - dt.datetime(2000, 1, 1, 12)).total_seconds() / 86400
+
+
+def moment_of(jd, offset_hours):
+    return dt.datetime(2000, 1, 1, 12) + dt.timedelta(days=jd - J2000, hours=offset_hours)
+
+
+def sun_on_horizon(date, place, rising):
+    """Sunrise or sunset (the sun's centre 0.833° below the horizon) of a local date, as a UT Julian Day."""
+    latitude, longitude, offset_hours = place
+    guess = dt.datetime(date.year, date.month, date.day, 6 if rising else 18)
+    jd = julian_day(guess - dt.timedelta(hours=offset_hours))
+    for _ in range(4):
+        longitude_sun = math.radians(sun_longitude(terrestrial(jd)))
+        obliquity = math.radians(23.439291 - 0.0130042 * julian_centuries(jd))
+        declination = math.asin(math.sin(obliquity) * math.sin(longitude_sun))
+        right_ascension = math.degrees(
+            math.atan2(math.cos(obliquity) * math.sin(longitude_sun), math.cos(longitude_sun)))
+        sidereal_time = 280.46061837 + 360.98564736629 * (jd - J2000)
+        half_day = math.degrees(math.acos(
+            (math.sin(math.radians(-0.833)) - math.sin(math.radians(latitude)) * math.sin(declination))
+            / (math.cos(math.radians(latitude)) * math.cos(declination))))
+        hour_angle = (sidereal_time + longitude - right_ascension) % 360
+        wanted = -half_day if rising else half_day
+        jd += ((wanted - hour_angle + 180) % 360 - 180) / 360.98564736629
+    return jd
+
+
+def shukla_tithi_days(year, rule):
+    """The candidate days of a bright-half lunar day in the amanta month that holds the sun's entry into a
+    sidereal sign: the day whose sunrise falls in the lunar day, and the day whose afternoon (the fourth
+    fifth of daylight) it covers most. The two agree in most years; where they part, Nepal's tika day has
+    followed the afternoon in some years and the sunrise in others."""
+    place = (rule["latitude"], rule["longitude"], rule["offsetHours"])
+    # The sun gains a little under a degree a day: start the search five days before the estimate.
+    new_year = julian_day(dt.datetime(year, 1, 1))
+    low = new_year + (rule["sankranti"] - sidereal_sun(new_year)) % 360 / 0.9856 - 5
+    ingress = crossing(sidereal_sun, rule["sankranti"], low, low + 10)
+    # The month opens with the last new moon before the ingress, so a leap month without an ingress of
+    # its own (2020's leap Ashvin) is passed over.
+    k = math.floor((year - 2000) * 12.3685) + 12
+    while new_moon_jde(k) - (terrestrial(ingress) - ingress) > ingress:
+        k -= 1
+    new_moon = new_moon_jde(k) - (terrestrial(ingress) - ingress)
+    start = crossing(elongation, (rule["tithi"] - 1) * 12, new_moon, new_moon + 16)
+    end = crossing(elongation, rule["tithi"] * 12, new_moon, new_moon + 16)
+    at_sunrise, afternoons = [], []
+    first = moment_of(new_moon, rule["offsetHours"]).date()
+    for i in range(20):
+        date = first + dt.timedelta(days=i)
+        sunrise, sunset = sun_on_horizon(date, place, True), sun_on_horizon(date, place, False)
+        if start <= sunrise < end:
+            at_sunrise.append(date)
+        afternoon = (sunrise + (sunset - sunrise) * 3 / 5, sunrise + (sunset - sunrise) * 4 / 5)
+        covered = min(end, afternoon[1]) - max(start, afternoon[0])
+        if covered > 0:
+            afternoons.append((covered, date))
+    by_afternoon = max(afternoons)[1] if afternoons else None
+    return sorted(set(at_sunrise[:1] + ([by_afternoon] if by_afternoon else [])))
 
 
 def window(start, end):
@@ -230,6 +454,27 @@ def windows_for(festival, days=None):
     elif kind == "persian":
         for year in YEARS:
             date = persian_date(year, rule["month"], rule["day"])
+            out[year] = window(date, date + dt.timedelta(days=rule["length"] - 1))
+            days[year] = date
+    elif kind == "tibetan":
+        for year in YEARS:
+            dates = {losar(year, phase) for phase in TIBETAN_PHASES}
+            if len(dates) > 1:
+                flagged.append(f"{festival['id']} {year}: left out, the leap month's phase sets "
+                               f"{' or '.join(sorted(day_key(d) for d in dates))}")
+                continue
+            date = dates.pop()
+            out[year] = window(date, date + dt.timedelta(days=rule["length"] - 1))
+            days[year] = date
+    elif kind == "shukla-tithi":
+        for year in YEARS:
+            candidates = shukla_tithi_days(year, rule)
+            # Opening on the later candidate keeps a letter that tells the day as past from being dated
+            # before it; the window runs on through the days the festival goes on being kept.
+            date = candidates[-1]
+            if len(candidates) > 1:
+                flagged.append(f"{festival['id']} {year}: {day_key(candidates[0])} by the afternoon, "
+                               f"{day_key(date)} by sunrise; the window opens on the later")
             out[year] = window(date, date + dt.timedelta(days=rule["length"] - 1))
             days[year] = date
     elif kind == "dates":

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Tests for the festival generator's check that a letter speaking of "today" or "tonight" is never
-dated before its festival. Run with Debian's python3: /usr/bin/python3 tools/content/test_make_festivals.py
+"""Tests for the festival generator: its check that a letter speaking of "today" or "tonight" is never
+dated before its festival, and the dates its calendars give. Run with Debian's python3: /usr/bin/python3 tools/content/test_make_festivals.py
 """
 import json
 import os
@@ -71,6 +71,63 @@ class CalendarRules(unittest.TestCase):
         self.assertEqual(len(persian), len(generator.YEARS))
         # A year the act sets no date for has no window.
         self.assertEqual(sorted(dated), ["2026", "2027"])
+
+
+    def test_losar_from_the_tibetan_calendar(self):
+        # Losar as Tibet kept it: a month after the Chinese new year in 2003, 2009, 2011, 2012, 2014, 2017,
+        # 2020, 2022, 2023 and 2025 (the leap months fall differently), a day after it in 2013, 2016 and
+        # 2026 (so do the days), on the same day in the other years.
+        known = ["2003-03-03", "2008-02-07", "2009-02-25", "2010-02-14", "2011-03-05", "2012-02-22",
+                 "2013-02-11", "2014-03-02", "2015-02-19", "2016-02-09", "2017-02-27", "2018-02-16",
+                 "2019-02-05", "2020-02-24", "2021-02-12", "2022-03-03", "2023-02-21", "2024-02-10",
+                 "2025-02-28", "2026-02-18"]
+        windows = generator.windows_for({"id": "l", "rule": {"type": "tibetan", "length": 3}})
+        for day in known:
+            with self.subTest(day):
+                self.assertEqual(windows[day[:4]]["start"], day)
+        self.assertEqual(windows["2022"]["end"], "2022-03-05")
+        # Saga Dawa Düchen (the fourth month's 15th day) and Lhabab Düchen (the ninth month's 22nd) check
+        # the days and the leap months in the rest of the year.
+        days_of_the_year = [(4, 15, day) for day in ("2019-06-17", "2020-06-05", "2021-05-26", "2022-06-14",
+                                                     "2023-06-04", "2024-05-23", "2025-06-11")]
+        days_of_the_year += [(9, 22, day) for day in ("2021-10-27", "2022-11-15", "2023-11-04", "2024-11-22")]
+        for month, lunar_day, day in days_of_the_year:
+            for phase in generator.TIBETAN_PHASES:
+                with self.subTest(day, phase=phase):
+                    date = generator.tibetan_date(int(day[:4]), month, lunar_day, phase)
+                    self.assertEqual(generator.day_key(date), day)
+        # The one year of the century whose new year the known dates cannot settle ships no window.
+        self.assertNotIn("2057", windows)
+        self.assertEqual(len(windows), len(generator.YEARS) - 1)
+
+    def test_vijaya_dashami_from_the_sun_and_moon(self):
+        # Dashain's tika day as Nepal kept it. Where the tenth lunar day begins in the morning and ends
+        # the next morning, the afternoon and the sunrise give two days: the window opens on the second,
+        # so a letter telling of the tika is never dated before it.
+        rule = {"type": "shukla-tithi", "sankranti": 180, "tithi": 10, "latitude": 27.7172, "longitude": 85.324,
+                "offsetHours": 5.75, "length": 5}
+        windows = generator.windows_for({"id": "d", "rule": rule})
+        cases = [
+            ("2010-10-17", 0), ("2011-10-06", 0), ("2012-10-24", 0), ("2013-10-14", 0), ("2014-10-03", 1),
+            ("2015-10-22", 1), ("2016-10-11", 0), ("2017-09-30", 0), ("2018-10-19", 0), ("2019-10-08", 0),
+            # 2020's first Ashvin was a leap month with no ingress of the sun: Dashain came a month later.
+            ("2020-10-26", 0), ("2021-10-15", 0), ("2022-10-05", 0), ("2023-10-24", 0), ("2024-10-12", 1),
+            ("2025-10-02", 0),
+        ]
+        for day, late in cases:
+            with self.subTest(day):
+                start = generator.dt.date.fromisoformat(day) + generator.dt.timedelta(days=late)
+                self.assertEqual(windows[day[:4]]["start"], generator.day_key(start))
+        self.assertEqual(windows["2023"]["end"], "2023-10-28")
+        self.assertEqual(len(windows), len(generator.YEARS))
+
+    def test_the_moon_against_the_new_moons(self):
+        # The moon's longitude series and the new-moon series are independent: at every new moon of a
+        # decade the elongation they give is within a minute of arc of nothing.
+        for k in range(0, 124):
+            jde = generator.new_moon_jde(k)
+            offset = (generator.elongation(jde - (generator.terrestrial(jde) - jde)) + 180) % 360 - 180
+            self.assertLess(abs(offset), 1 / 60, k)
 
 
 if __name__ == "__main__":

@@ -290,6 +290,8 @@ TEST(ShippedFestivals, DatesMatchPublishedCalendars) {
         Known{"easter", "2027", "2027-03-28"},          Known{"hanukkah", "2024", "2024-12-26"},
         Known{"eid-al-fitr", "2024", "2024-04-10"},     Known{"thanksgiving", "2026", "2026-11-26"},
         Known{"dragon-boat", "2025", "2025-05-31"},     Known{"lantern-festival", "2026", "2026-03-03"},
+        Known{"losar", "2022", "2022-03-03"},           Known{"losar", "2025", "2025-02-28"},
+        Known{"dashain", "2023", "2023-10-24"},         Known{"dashain", "2025", "2025-10-02"},
     };
     for (const Known& k : known) {
         const FestivalContent::Festival* festival = shipped().find(k.festival);
@@ -311,6 +313,7 @@ TEST(ShippedFestivals, DatesMatchPublishedCalendars) {
         Opening{"mid-autumn", "2026", "2026-09-25"},      Opening{"new-year", "2026", "2026-01-01"},
         Opening{"summer-solstice", "2025", "2025-06-21"}, Opening{"dragon-boat", "2026", "2026-06-19"},
         Opening{"easter", "2025", "2025-04-20"},          Opening{"halloween", "2026", "2026-10-31"},
+        Opening{"losar", "2022", "2022-03-03"},           Opening{"dashain", "2023", "2023-10-24"},
     };
     for (const Opening& o : openings)
         EXPECT_EQ(shipped().find(o.festival)->dates.at(std::string(o.year)).start, o.start)
@@ -321,6 +324,12 @@ TEST(ShippedFestivals, CoverEveryYearOfTheCentury) {
     for (const FestivalContent::Festival& festival : shipped().festivals) {
         if (festival.id == "oktoberfest" || festival.id.starts_with("eid-"))
             continue;  // cancelled years; two Islamic dates in one year keep the first
+        if (festival.id == "losar") {
+            // 2057 is left out: the dates the calendar was checked on leave its leap month a month apart.
+            EXPECT_EQ(festival.dates.size(), 100u);
+            EXPECT_FALSE(festival.dates.contains("2057"));
+            continue;
+        }
         if (festival.id == "matariki") {
             // A public holiday since 2022, on the dates its act sets up to 2052 and no further.
             EXPECT_EQ(festival.dates.size(), 31u);
