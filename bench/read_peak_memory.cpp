@@ -55,6 +55,20 @@
 //     "journey-app" over the journey alone, one run:        877,472
 //     "journey-start" over the journey alone:               877,528 /   877,556 /   878,228
 //
+// Measured again over the same journey, load 30 to 50, before and after the start counted as settling
+// from its first change on (the main window's reading copy had been started by the settling's own
+// change of the pet's record, beside the loaded journey and the settling's copy):
+//
+//     first start over the journey alone, before:         1,038,544 / 1,039,492 / 1,039,940
+//                                              after:        917,108 /   917,456 /   918,012
+//     over files a run left, the same day, before:           897,876 /   899,548 /   899,568
+//                                              after:        897,596 /   898,104 /   898,560
+//
+// The first start's peak is now three journeys at once, within the settling: the loaded one (the
+// store's, until the next write ends), the one the trips' content claim made just before the settling
+// (the model's, on the save worker being written) and the settling's own copy. A copy costs about 7.5 KB
+// a letter here, some 4 KB of it the letter's optional parts held on the heap one by one.
+//
 // The model on the application's own start path stays at its read's peak (and, over the journey
 // alone, writes only the pet's first record), so the first start's extra half gigabyte is the
 // application's beside it. With no tray (as offscreen) the main window stands in for it and is shown,

@@ -734,8 +734,10 @@ void AppModel::processLetters(bool persistChanges, bool weeklyMail) {
 void AppModel::settleLoadedLetters() {
     if (!loadedLettersPending_)
         return;
-    processLoadedLetters();
+    // The settling tells the views of each change as it makes it; a view that then asks for a copy of
+    // the journey must find the start still settling, or its copy stands beside the settling's own.
     settledLettersWriting_ = true;
+    processLoadedLetters();
 }
 
 bool AppModel::startSettling() const {
@@ -747,8 +749,6 @@ bool AppModel::startSettling() const {
 }
 
 void AppModel::processLoadedLetters() {
-    // A recovery's load settles what it loaded: what the start left for later is then settled too.
-    loadedLettersPending_ = false;
     // The steps' changes are written together at the end, so a start writes each file at most once.
     const bool running = !isLocked_ && !onboarding_;
     const std::uint64_t journeyRevision = revision_;
@@ -768,6 +768,10 @@ void AppModel::processLoadedLetters() {
         if (care != *this->care())
             setCare(std::move(care));
     }
+    // A recovery's load settles what it loaded: what the start left for later is then settled too.
+    // The letters count as waiting until their steps are done, so what the steps' changes set off
+    // (a view asking for a reading copy, the day's mail) finds them not yet settled.
+    loadedLettersPending_ = false;
     if (revision_ != journeyRevision || care_ != careBefore) {
         // A long journey takes a while to write: a start whose first window waits writes on the worker.
         if (writesStartInBackground_)

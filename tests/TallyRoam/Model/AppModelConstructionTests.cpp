@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "TallyRoam/Flows/Letters/PreparedJourney.hpp"
 #include "TallyRoam/Model/AppModel.hpp"
@@ -423,8 +424,16 @@ TEST(AppModelConstruction, AReadingCopyWaitsUntilTheStartHasSettled) {
     EXPECT_TRUE(model.startSettling());
     EXPECT_FALSE(copied());
 
+    // The settling tells of its changes as it makes them (here the new bond): a view asking for a copy
+    // then finds the start still settling, not between the loaded letters and the settling's write.
+    std::vector<bool> settlingWhenTold;
+    const QMetaObject::Connection told = QObject::connect(
+        &model, &AppModel::careChanged, [&] { settlingWhenTold.push_back(model.startSettling()); });
     // While the settling is written the copy waits too; when that write ends is the worker's to say.
     model.settleLoadedLetters();
+    QObject::disconnect(told);
+    ASSERT_FALSE(settlingWhenTold.empty());
+    EXPECT_EQ(std::count(settlingWhenTold.begin(), settlingWhenTold.end(), false), 0);
     for (int turn = 0; turn < 500 && !model.savesIdle(); ++turn)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ASSERT_TRUE(model.savesIdle());
