@@ -113,6 +113,10 @@ std::optional<std::string> serviceNumber(Mode mode, const RideVehicle* vehicle, 
            std::to_string(flightNumberBase + static_cast<std::int64_t>(r % flightNumberCount));
 }
 
+bool coastal(const City* city) {
+    return city != nullptr && std::find(city->tags.begin(), city->tags.end(), "coast") != city->tags.end();
+}
+
 // The coastal city on the land of `side` (the side's city or one joined to it by land) that bends a
 // route from `before` to `after` least; absent when the land model does not know the side or the
 // catalog holds no coastal city on it.
@@ -125,8 +129,8 @@ const City* shoreCity(const CityCatalog& catalog, std::string_view side, const C
     double bestKm = 0;
     // `active` is in id order, so keeping the first of equal bends keeps the smaller id.
     for (const City& city : catalog.active()) {
-        if (std::find(city.tags.begin(), city.tags.end(), "coast") == city.tags.end() ||
-            !catalog.land().landMassOf(city.id) || !catalog.joinedByLand(city.id, sideCity->id))
+        if (!coastal(&city) || !catalog.land().landMassOf(city.id) ||
+            !catalog.joinedByLand(city.id, sideCity->id))
             continue;
         const double km = before.distanceKm(city.coordinate()) + city.coordinate().distanceKm(after);
         if (best == nullptr || km < bestKm) {
@@ -207,8 +211,12 @@ void appendWalk(std::vector<JourneySegment>& segments, const JourneySegment& wal
     Stop leave{walk.from, fromCityId};
     Stop landing{walk.to, toCityId};
     if (const std::optional<Shores> shores = shoresOf(catalog.land(), walk.from, walk.to)) {
-        leave.at = walk.from.greatCirclePoint(walk.to, shores->leave);
-        landing.at = walk.from.greatCirclePoint(walk.to, shores->reach);
+        // A coastal city has its own harbour: the boat leaves or lands there, not at a beach across its
+        // island (Visby to Klaipėda sails from Visby).
+        if (!coastal(catalog.findCity(fromCityId)))
+            leave.at = walk.from.greatCirclePoint(walk.to, shores->leave);
+        if (!coastal(catalog.findCity(toCityId)))
+            landing.at = walk.from.greatCirclePoint(walk.to, shores->reach);
     } else {
         if (const City* shore = shoreCity(catalog, toCityId, walk.from, walk.to))
             landing.at = shore->coordinate();
