@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/World/WorldMapData.hpp"
@@ -112,6 +113,10 @@ std::optional<std::string> serviceNumber(Mode mode, const RideVehicle* vehicle, 
            std::to_string(flightNumberBase + static_cast<std::int64_t>(r % flightNumberCount));
 }
 
+bool coastal(const City* city) {
+    return city != nullptr && std::find(city->tags.begin(), city->tags.end(), "coast") != city->tags.end();
+}
+
 // The coastal city on the land of `side` (the side's city or one joined to it by land) that bends a
 // route from `before` to `after` least; absent when the land model does not know the side or the
 // catalog holds no coastal city on it.
@@ -124,8 +129,8 @@ const City* shoreCity(const CityCatalog& catalog, std::string_view side, const C
     double bestKm = 0;
     // `active` is in id order, so keeping the first of equal bends keeps the smaller id.
     for (const City& city : catalog.active()) {
-        if (std::find(city.tags.begin(), city.tags.end(), "coast") == city.tags.end() ||
-            !catalog.land().landMassOf(city.id) || !catalog.joinedByLand(city.id, sideCity->id))
+        if (!coastal(&city) || !catalog.land().landMassOf(city.id) ||
+            !catalog.joinedByLand(city.id, sideCity->id))
             continue;
         const double km = before.distanceKm(city.coordinate()) + city.coordinate().distanceKm(after);
         if (best == nullptr || km < bestKm) {
@@ -136,10 +141,61 @@ const City* shoreCity(const CityCatalog& catalog, std::string_view side, const C
     return best;
 }
 
+// Where a walk between two lands leaves the land it starts on and reaches the land it ends on, as
+// fractions of the way, looked at some 5 km apart (a fifth of a grid cell at the equator, so a landing
+// is not a town off): from the first water of the way to its last, an island or cape under 50 km on the
+// way being part of the crossing (Bali's and Java's tips between Denpasar and Malang). The grid keeps
+// lakes as water, so water under 20 km that lies beyond 50 km of land is a pond or a reservoir of the
+// road (short of Moshi), unless the way has no other water. Absent without a grid, or when it shows no
+// water on the way (a strait narrower than its cells).
+struct Shores {
+    double leave = 0;  // 0 when the way starts on the water
+    double reach = 1;  // 1 when it ends on the water
+};
+
+std::optional<Shores> shoresOf(const LandModel& land, const Coordinate& from, const Coordinate& to) {
+    constexpr double lookKm = 5;
+    constexpr int mostLooks = 2000;  // a walk between lands is at most a few thousand km
+    constexpr double islandKm = 50;
+    constexpr double pondKm = 20;
+    const int looks = std::clamp(static_cast<int>(from.distanceKm(to) / lookKm), 1, mostLooks);
+    const int islandLooks = static_cast<int>(islandKm / std::max(lookKm, from.distanceKm(to) / looks));
+    // Stretches of water, from their first look to their last, with the looks of water in them.
+    struct Water {
+        int first = 0;
+        int last = 0;
+        int looks = 0;
+    };
+    std::vector<Water> stretches;
+    for (int i = 1; i <= looks; ++i) {
+        const std::optional<bool> isLand = land.isLand(from.greatCirclePoint(to, double(i) / (looks + 1)));
+        if (!isLand)
+            return std::nullopt;
+        if (*isLand)
+            continue;
+        if (stretches.empty() || i - stretches.back().last > islandLooks)
+            stretches.push_back({i, i, 0});
+        stretches.back().last = i;
+        stretches.back().looks += 1;
+    }
+    if (stretches.empty())
+        return std::nullopt;
+    std::vector<Water> crossing;
+    std::copy_if(stretches.begin(), stretches.end(), std::back_inserter(crossing),
+                 [&](const Water& water) { return water.looks * lookKm >= pondKm; });
+    if (crossing.empty())
+        crossing = stretches;
+    return Shores{double(crossing.front().first - 1) / (looks + 1),
+                  double(crossing.back().last + 1) / (looks + 1)};
+}
+
 // Appends a walk between two cities' points. Where no land or bridge joins them, the way goes over
-// land only to the coast of its own side, by sea across, and over land again from the coast of the far
-// side, so a boat carries the pet only where there is water (Zanzibar to Arusha lands on the mainland's
-// coast and goes on by road). The first part keeps the walk's start hub, the last its end hub.
+// land to where it meets the water, by sea across, and over land again from where it meets the far
+// side's coast, so a boat carries the pet only where there is water (Zanzibar to Arusha lands on the
+// mainland's coast and goes on by road; Denpasar to Malang lands on Java's eastern tip, not in a port
+// 300 km round by sea). When the grid sees no water on the way, a strait narrower than its cells, the
+// shores are the coastal cities of the two sides that bend the route least. The first part keeps the
+// walk's start hub, the last its end hub.
 void appendWalk(std::vector<JourneySegment>& segments, const JourneySegment& walk,
                 std::string_view fromCityId, std::string_view toCityId, const CityCatalog& catalog) {
     if (catalog.joinedByLand(fromCityId, toCityId)) {
@@ -147,28 +203,39 @@ void appendWalk(std::vector<JourneySegment>& segments, const JourneySegment& wal
         segments.back().terrain = catalog.legTerrain(walk.from, walk.to, fromCityId, toCityId);
         return;
     }
+    // A stop of the way and the city whose land it stands on.
     struct Stop {
         Coordinate at;
-        std::string_view cityId;
+        std::string_view side;
     };
-    std::vector<Stop> stops{{walk.from, fromCityId}};
+    Stop leave{walk.from, fromCityId};
     Stop landing{walk.to, toCityId};
-    if (const City* shore = shoreCity(catalog, toCityId, walk.from, walk.to);
-        shore && shore->coordinate().distanceKm(walk.to) >= walkMinimumKm)
-        landing = {shore->coordinate(), shore->id};
-    if (const City* shore = shoreCity(catalog, fromCityId, walk.from, landing.at);
-        shore && shore->coordinate().distanceKm(walk.from) >= walkMinimumKm)
-        stops.push_back({shore->coordinate(), shore->id});
-    stops.push_back(landing);
-    if (landing.at != walk.to)
-        stops.push_back({walk.to, toCityId});
+    if (const std::optional<Shores> shores = shoresOf(catalog.land(), walk.from, walk.to)) {
+        // A coastal city has its own harbour: the boat leaves or lands there, not at a beach across its
+        // island (Visby to Klaipėda sails from Visby).
+        if (!coastal(catalog.findCity(fromCityId)))
+            leave.at = walk.from.greatCirclePoint(walk.to, shores->leave);
+        if (!coastal(catalog.findCity(toCityId)))
+            landing.at = walk.from.greatCirclePoint(walk.to, shores->reach);
+    } else {
+        if (const City* shore = shoreCity(catalog, toCityId, walk.from, walk.to))
+            landing.at = shore->coordinate();
+        if (const City* shore = shoreCity(catalog, fromCityId, walk.from, landing.at))
+            leave.at = shore->coordinate();
+    }
+    std::vector<Stop> stops{{walk.from, fromCityId}};
+    if (leave.at.distanceKm(walk.from) >= walkMinimumKm)
+        stops.push_back(leave);
+    if (landing.at.distanceKm(walk.to) >= walkMinimumKm)
+        stops.push_back(landing);
+    stops.push_back({walk.to, toCityId});
     for (std::size_t at = 0; at + 1 < stops.size(); ++at) {
         const Stop& start = stops[at];
         const Stop& end = stops[at + 1];
         segments.push_back(JourneySegment::make(start.at, end.at, Mode::walk,
                                                 at == 0 ? walk.fromHubId : std::nullopt,
                                                 at + 2 == stops.size() ? walk.toHubId : std::nullopt));
-        segments.back().terrain = catalog.legTerrain(start.at, end.at, start.cityId, end.cityId);
+        segments.back().terrain = catalog.legTerrain(start.at, end.at, start.side, end.side);
     }
 }
 

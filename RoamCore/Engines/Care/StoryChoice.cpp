@@ -341,10 +341,13 @@ Tier candidatesAt(const ChoicePlace& place) {
                 if (story.requirements.terrain == place.preferred && admits(story, target, place))
                     candidates.push_back(&story);
     }
+    // A story of the road (its fields, its stalls, its little stations) is not told from a ship or a
+    // plane, even when the leg's own stories are all told.
     candidates = filtered(candidates, [&](const Story* story) {
         const auto& terrain = story->requirements.terrain;
-        return !input.barred.contains(story->id) &&
-               (!terrain || *terrain == TransitTerrain::land || terrain == place.preferred);
+        const bool fits =
+            !terrain || terrain == place.preferred || (!place.preferred && *terrain == TransitTerrain::land);
+        return !input.barred.contains(story->id) && fits;
     });
     if (!letter.arrivals.empty() && !input.dueReply && !input.toldOnArrivals.empty())
         candidates = withoutRetold(std::move(candidates), input.toldOnArrivals, input.toldLately,

@@ -237,8 +237,11 @@ void settle(JourneyState& journey, CalendarDay settled, const std::optional<Home
     letter.fuel = record.fuel;
     letter.tokens = record.tokens;
     letter.travelledKm = record.travelledKm;
-    // A day of flight tells the km the pet moved on the ground and none for the tokens burnt aloft.
-    if (record.hadFlight.value_or(false) && !letter.travelledKm)
+    // A day of flight tells the km the pet moved on the ground and none for the tokens burnt aloft. A day
+    // that closes in the air tells none at all: its flight's km come with the landing, and the walk to
+    // the airport alone read as the whole day of a letter written on the plane (13 km from Hamilton).
+    const bool closesAloft = !arrived && letter.terrain == TransitTerrain::air;
+    if (record.hadFlight.value_or(false) && (!letter.travelledKm || closesAloft))
         letter.travelledKm = 0;
 
     if (hasThreeEarlierDays(journey, day)) {

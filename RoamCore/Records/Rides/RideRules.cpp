@@ -192,7 +192,11 @@ std::vector<RideVehicle> candidates(const VehicleRoster& roster, TransitTerrain 
     for (const RideVehicle& v : roster.all()) {
         if (v.tier == Tier::scheduled)
             continue;
-        if (v.terrain != terrain && v.terrain != TransitTerrain::air)
+        // A walk across water is told from a boat (the night at sea, the ship's lights on the waves), so
+        // only the sea's own vehicles carry it; a flight over the water is the scheduled one. Over land an
+        // air vehicle lifts the pet off the road and sets it down on it again.
+        const bool overLand = terrain == TransitTerrain::land && v.terrain == TransitTerrain::air;
+        if (v.terrain != terrain && !overLand)
             continue;
         if (!v.continents.empty() && (!continent || std::find(v.continents.begin(), v.continents.end(),
                                                               *continent) == v.continents.end()))

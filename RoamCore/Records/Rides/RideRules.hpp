@@ -78,8 +78,9 @@ std::optional<double> dayRangeKm(const RideVehicle& vehicle);
 bool landscapeOf(const RideVehicle& vehicle, const RouteLand& land);
 
 // The roster's active vehicles that may run on a segment of that terrain today, in roster order:
-// never scheduled ones; air vehicles serve every terrain; continent and season lists, when not
-// empty, must hold the position's continent and today's season.
+// never scheduled ones; a vehicle of the segment's own terrain, or an air vehicle over land (never
+// over a walk across water); continent and season lists, when not empty, must hold the position's
+// continent and today's season.
 std::vector<RideVehicle> candidates(const VehicleRoster& roster, TransitTerrain terrain,
                                     const std::optional<std::string>& continent, RideVehicle::Season season);
 

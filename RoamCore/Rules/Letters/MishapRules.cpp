@@ -24,7 +24,11 @@ struct Told {
 
 std::optional<LetterMishap> choose(const Letter& letter, const JourneyState& journey,
                                    const std::optional<MishapContent>& content, const Calendar& calendar) {
-    if (!content)
+    // A mishap is the street's (a puddle, a missed bus, a locked gate): a letter written aboard a plane or
+    // a ship tells none, not even after the landing it tells.
+    const bool aboard = letter.arrivals.empty() && letter.transitTargetId &&
+                        (letter.terrain == TransitTerrain::air || letter.terrain == TransitTerrain::sea);
+    if (!content || aboard)
         return std::nullopt;
     // Day keys parse to the start of their day, so the calendar's day count counts calendar days.
     const std::optional<Instant> day = DayKey::date(letter.date, calendar);

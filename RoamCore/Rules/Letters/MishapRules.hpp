@@ -1,7 +1,8 @@
 #pragma once
 
 // Now and then a daily letter tells of a small mishap on the road. Mishaps are rare by design:
-// never in the journey's first week, at least two weeks apart, and then for about one letter in six.
+// never in the journey's first week, at least two weeks apart, and then for about one letter in six;
+// never in a letter written in the air or at sea.
 
 #include <cstdint>
 #include <optional>

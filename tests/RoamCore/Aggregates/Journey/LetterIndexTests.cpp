@@ -454,11 +454,11 @@ TEST(LetterIndex, UnprocessedLettersFollowTheProcessedList) {
     }
 }
 
-// On a real simulated history of eight months (its out-of-order encounter and memory letters, long trips,
+// On a real simulated history of a year (its out-of-order encounter and memory letters, long trips,
 // every part the pipeline writes in place), the kept index answers every letter's look-backs as walks do.
 TEST(LetterIndex, LookBacksAgreeOnASimulatedHistory) {
     fixtures::MailSimulation simulation(test::bundledCatalog(),
-                                        fixtures::MailSimulationOptions::inMemory(240));
+                                        fixtures::MailSimulationOptions::inMemory(365));
     simulation.run();
     const JourneyState& journey = simulation.journey();
     ASSERT_GT(journey.letters.size(), 60U);

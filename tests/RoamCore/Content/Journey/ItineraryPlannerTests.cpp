@@ -370,17 +370,28 @@ std::vector<JourneySegment> planBetween(const CityCatalog& catalog, const City& 
                                    .catalog = &catalog});
 }
 
-// The city at an end of a segment: a hub's own city, a city of the catalog standing there (a shore
-// the trip lands on), else the trip's own city at that end.
-City cityAtEnd(const CityCatalog& catalog, const Coordinate& end, const std::optional<std::string>& hubId,
-               const City& otherwise) {
+// The city at an end of a leg: a hub's own city, a city of the catalog standing there, the trip's own
+// city at its two ends, else a shore the trip reaches between cities, which stands on the land of the
+// city at the other end of the land leg that meets it there.
+City cityAtEnd(const CityCatalog& catalog, const std::vector<JourneySegment>& legs, std::size_t leg,
+               bool start, const City& from, const City& to) {
+    const JourneySegment& segment = legs[leg];
+    const Coordinate& end = start ? segment.from : segment.to;
+    const std::optional<std::string>& hubId = start ? segment.fromHubId : segment.toHubId;
     for (const JourneyHub& hub : catalog.hubs())
         if (hubId && hub.id == *hubId && hub.cityId)
             return catalog.city(*hub.cityId);
     for (const City& city : catalog.active())
         if (city.coordinate() == end)
             return city;
-    return otherwise;
+    if (start && leg == 0)
+        return from;
+    if (!start && leg + 1 == legs.size())
+        return to;
+    if (segment.terrain == TransitTerrain::land)
+        return cityAtEnd(catalog, legs, leg, !start, from, to);
+    const std::size_t neighbour = start ? leg - 1 : leg + 1;
+    return cityAtEnd(catalog, legs, neighbour, start, from, to);
 }
 
 // Between cities that no land or bridge joins the trip is never walked or ridden by train, even where
@@ -417,9 +428,9 @@ TEST(ItineraryPlanner, NoWalkOrTrainRunsBetweenCitiesNoLandJoins) {
         if (c.joined)
             continue;
         for (const JourneySegment& segment : segments) {
-            const bool parted =
-                !catalog.joinedByLand(cityAtEnd(catalog, segment.from, segment.fromHubId, from).id,
-                                      cityAtEnd(catalog, segment.to, segment.toHubId, to).id);
+            const std::size_t at = static_cast<std::size_t>(&segment - segments.data());
+            const bool parted = !catalog.joinedByLand(cityAtEnd(catalog, segments, at, true, from, to).id,
+                                                      cityAtEnd(catalog, segments, at, false, from, to).id);
             EXPECT_FALSE(segment.mode == Mode::train && parted) << c.from << " to " << c.to;
             EXPECT_FALSE(segment.mode == Mode::walk && segment.terrain == TransitTerrain::land && parted)
                 << c.from << " to " << c.to << ": a walk over land";
@@ -429,7 +440,9 @@ TEST(ItineraryPlanner, NoWalkOrTrainRunsBetweenCitiesNoLandJoins) {
 
 // A trip between lands that nothing joins, with no ferry or flight to take, goes by sea only between
 // the shores: over land to the coast of its own side, across, and over land from the coast of the far
-// side (Zanzibar to Arusha lands on the mainland and goes on by road, not 500 km at sea).
+// side (Zanzibar to Arusha lands on the mainland and goes on by road, not 500 km at sea), where the way
+// meets that coast rather than in a port far round (Denpasar to Malang lands on Java's eastern tip, not
+// in Surabaya 313 km away by sea).
 TEST(ItineraryPlanner, ATripBetweenLandsNoLandJoinsCrossesTheSeaOnlyBetweenTheShores) {
     const CityCatalog& catalog = test::bundledCatalog();
     struct Case {
@@ -441,6 +454,8 @@ TEST(ItineraryPlanner, ATripBetweenLandsNoLandJoinsCrossesTheSeaOnlyBetweenTheSh
         {"q2222874", "q4301", 2},    // Zanzibar City to Arusha: across to the mainland, on by road
         {"q4301", "q2222874", 2},    // Arusha to Zanzibar City: to the coast, across
         {"q2222874", "q271733", 2},  // Zanzibar City to Moshi
+        {"q11506", "q11445", 2},     // Denpasar on Bali to Malang on Java
+        {"q11445", "q11506", 2},     // and back
     };
     for (const Case& c : cases) {
         const City from = catalog.city(c.from);
@@ -454,20 +469,24 @@ TEST(ItineraryPlanner, ATripBetweenLandsNoLandJoinsCrossesTheSeaOnlyBetweenTheSh
         EXPECT_EQ(segments.front().from, from.coordinate()) << trip;
         EXPECT_EQ(segments.back().to, to.coordinate()) << trip;
         double seaKm = 0;
+        double km = 0;
         for (std::size_t at = 0; at < segments.size(); ++at) {
             const JourneySegment& segment = segments[at];
             EXPECT_EQ(segment.mode, Mode::walk) << trip;
             if (at + 1 < segments.size()) {
                 EXPECT_EQ(segment.to, segments[at + 1].from) << trip << ": the legs follow on";
             }
-            const bool joined = catalog.joinedByLand(cityAtEnd(catalog, segment.from, std::nullopt, from).id,
-                                                     cityAtEnd(catalog, segment.to, std::nullopt, to).id);
+            const bool joined = catalog.joinedByLand(cityAtEnd(catalog, segments, at, true, from, to).id,
+                                                     cityAtEnd(catalog, segments, at, false, from, to).id);
             // Over land only where land joins the ends, by sea only where it does not.
             EXPECT_EQ(segment.terrain == TransitTerrain::sea, !joined) << trip << ", leg " << at;
             if (segment.terrain == TransitTerrain::sea)
                 seaKm += segment.km;
+            km += segment.km;
         }
-        EXPECT_LT(seaKm, from.coordinate().distanceKm(to.coordinate()) / 2) << trip;
+        const double straightKm = from.coordinate().distanceKm(to.coordinate());
+        EXPECT_LT(seaKm, straightKm / 2) << trip;
+        EXPECT_LT(km, straightKm * 1.05) << trip << ": the way bends round to a far shore";
     }
 }
 

@@ -585,6 +585,16 @@ TEST(StoryChoice, SeaAndAirStoriesOnlyTravelTheirOwnLegs) {
         EXPECT_TRUE(chosen == "any" || chosen == "land") << *chosen;
     }
 
+    // A land story is the road's: with none of the leg's own left, a sea or air leg tells a plain one.
+    f.stories = {land, any};
+    for (const TransitTerrain terrain : {TransitTerrain::sea, TransitTerrain::air}) {
+        f.letter.terrain = terrain;
+        for (std::int64_t id = 1; id <= 20; ++id) {
+            f.letter.id = id;
+            EXPECT_EQ(f.choose(), "any") << enumText(terrain);
+        }
+    }
+
     // The target city's own sea story joins a sea leg's candidates.
     f.letter.terrain = TransitTerrain::sea;
     f.letter.transitTargetId = "osaka";

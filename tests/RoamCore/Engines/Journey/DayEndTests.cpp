@@ -162,6 +162,34 @@ TEST(DayEnd, TheComparisonWeighsTheFigureTheLetterStates) {
     }
 }
 
+// The walk to the airport is not the day of a letter written on the plane: a day that closes in the air
+// tells its fuel alone; one that closes on the ground after its flight tells the km it covered.
+TEST(DayEnd, ADayThatClosesInTheAirTellsNoKm) {
+    struct Case {
+        TransitTerrain closesOn;
+        bool flight;
+        std::optional<double> letterKm;
+    };
+    const std::array cases{
+        Case{TransitTerrain::air, true, 0.0},    // 13 km to the airport, then aboard
+        Case{TransitTerrain::land, true, 13.0},  // landed and on by road
+        Case{TransitTerrain::air, false, 13.0},  // no flight that day: the km are the road's
+    };
+    const CityCatalog catalog = test::equatorCatalog();
+    for (const Case& c : cases) {
+        JourneyState journey = test::homeJourney(catalog);
+        DayRecord& record = journey.days[kDay];
+        record.tokens = 5'000'000;
+        record.travelledKm = 13.0;
+        record.hadFlight = c.flight;
+        record.terrain = c.closesOn;
+        settleDay(journey, catalog);
+        ASSERT_EQ(journey.letters.size(), 1u);
+        EXPECT_EQ(journey.letters.front().terrain, c.closesOn);
+        EXPECT_EQ(journey.letters.front().travelledKm, c.letterKm) << enumText(c.closesOn) << " " << c.flight;
+    }
+}
+
 TEST(DayEnd, AnArrivalDayIsWrittenFromTheCityReached) {
     const CityCatalog catalog = test::equatorCatalog();
     JourneyState journey = test::homeJourney(catalog, "mid");

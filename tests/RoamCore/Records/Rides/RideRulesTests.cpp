@@ -208,7 +208,8 @@ TEST(RideRules, CandidatesByTerrainContinentSeasonAndTier) {
     };
     using V = std::vector<std::string>;
     EXPECT_EQ(ids(TransitTerrain::land, std::nullopt, Season::summer), (V{"a-land", "c-air"}));
-    EXPECT_EQ(ids(TransitTerrain::sea, std::nullopt, Season::summer), (V{"b-sea", "c-air"}));
+    // A walk across water is a boat's: a biplane there would fly a letter that tells of the ship.
+    EXPECT_EQ(ids(TransitTerrain::sea, std::nullopt, Season::summer), (V{"b-sea"}));
     EXPECT_EQ(ids(TransitTerrain::air, std::nullopt, Season::summer), (V{"c-air"}));
     EXPECT_EQ(ids(TransitTerrain::land, std::string("asia"), Season::winter),
               (V{"a-land", "c-air", "d-asia", "e-winter"}));

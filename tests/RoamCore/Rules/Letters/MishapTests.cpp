@@ -133,6 +133,33 @@ TEST(MishapRules, NeverInTheFirstWeekTwoWeeksApartAndOneLetterInSix) {
     }
 }
 
+// A mishap is a street's: a letter written on a flight or a crossing tells none, one on the road or from a
+// city reached that day may.
+TEST(MishapRules, ALetterWrittenAboardTellsNoMishap) {
+    struct Case {
+        std::optional<TransitTerrain> terrain;
+        bool arrived = false;
+        const char* chosen;
+    };
+    const std::array cases{
+        Case{std::nullopt, false, "m2"},       Case{TransitTerrain::land, false, "m2"},
+        Case{TransitTerrain::air, false, "-"}, Case{TransitTerrain::sea, false, "-"},
+        Case{TransitTerrain::air, true, "m2"},
+    };
+    for (const Case& c : cases) {
+        MishapFixture f;
+        Letter letter = MishapFixture::letter(4, "2026-06-08");
+        letter.transitTargetId = "tokyo";
+        letter.terrain = c.terrain;
+        if (c.arrived)
+            letter.arrivals = {"tokyo"};
+        const std::optional<LetterMishap> mishap =
+            MishapRules::choose(letter, f.journey, f.content, f.calendar);
+        EXPECT_EQ(mishap ? mishap->id : "-", c.chosen)
+            << (c.terrain ? enumText(*c.terrain) : "no terrain") << (c.arrived ? ", arrived" : "");
+    }
+}
+
 TEST(MishapRules, ATellingRepeatsOnlyOnceEveryEntryHasBeenTold) {
     MishapFixture f;
     for (int i = 1; i <= 8; ++i)
