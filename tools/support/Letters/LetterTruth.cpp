@@ -252,9 +252,20 @@ void LetterTruth::addGroundLeg(Day& day, const JourneyState& before, const Journ
             for (const JourneyHub& hub : catalog_.hubs())
                 if (hub.id == *hubId)
                     return hub.cityId.value_or("");
-        if (!near.empty() && point.distanceKm(catalog_.city(near).coordinate()) <= 60)
+        if (near.empty())
+            return {};
+        // Within the city's edge, but a landing across a strait stands on the other shore: the water
+        // between them keeps it from being the city.
+        const Coordinate city = catalog_.city(near).coordinate();
+        const double km = point.distanceKm(city);
+        if (km > 60)
+            return {};
+        if (km <= 5)
             return near;
-        return {};
+        for (int step = 1; step < 12; ++step)
+            if (catalog_.land().isLand(point.greatCirclePoint(city, step / 12.0)) == false)
+                return {};
+        return near;
     };
     const auto note = [&](const std::string& from, const std::string& to, const char* how) {
         if (!from.empty() && !to.empty() && !catalog_.joinedByLand(from, to))
