@@ -358,6 +358,12 @@ TEST(TravelWritingContent, PickTellsARailwayLineOnlyWhereOneRuns) {
         {cityOf("q160544", "GR", {"coast", "island"}), false},           // Heraklion: Crete has no railway
         {cityOf("q1764", "IS", {"coast", "island", "capital"}), false},  // Reykjavík
         {cityOf("q34126", "TV", {"island", "capital"}), false},          // Funafuti
+        {cityOf("q845097", "TG", {}), false},  // Sokodé: Togo's trains carry no one
+        // Where a country's trains run in a few cities only, the others have none.
+        {cityOf("q48278", "CO", {"river"}), true},    // Medellín's metro
+        {cityOf("q638260", "CO", {"river"}), false},  // Neiva
+        {cityOf("q1533", "VE", {"capital"}), true},   // Caracas
+        {cityOf("q842779", "VE", {}), false},         // Maturín
         {City::placeholder("x"), false},
     };
     for (const Case& c : cases) {
