@@ -34,6 +34,8 @@ struct TravelWritingContext {
 
     // Condition key -> the values an entry may require.
     static const std::map<std::string, std::set<std::string>>& allowed();
+    // Every (key, value) is one an entry may require.
+    static bool allows(const std::map<std::string, std::string>& conditions);
 
     // Every (key, value) of the conditions holds here; no conditions always match.
     bool matches(const std::map<std::string, std::string>& conditions) const;

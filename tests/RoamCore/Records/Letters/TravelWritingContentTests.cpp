@@ -600,6 +600,46 @@ TEST(TravelWritingContent, NoWarmLowlandLineOnTheRoadToAHighCity) {
     }
 }
 
+// Frost on the grass is told on the road to a city of a cold winter, and never where the sea keeps the
+// winter mild (Tangier and Lisbon stand in the temperate band, but on a coast below 45°), nor in a
+// southern summer, through the real pick over many seeds.
+TEST(TravelWritingContent, FrostIsToldOnlyOnTheRoadToAColdWinter) {
+    const CityCatalog& catalog = shippedCatalog();
+    const TravelWritingContent& content = *catalog.travelWriting();
+    const auto frostOn = [&](std::string_view id, std::string date) {
+        const City target = *catalog.find(id);
+        const Letter letter = roadLetter(3, std::move(date), TransitTerrain::land);
+        const std::vector<TransitLetterNotes> none;
+        int told = 0;
+        for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+            const TransitLetterNotes notes =
+                TravelWriting::transitNotes(content, {letter, target, seed, catalog, none});
+            told += int(notes.scenery.at("en").find("frost") != std::string::npos);
+        }
+        return told;
+    };
+    const struct {
+        std::string_view id;
+        const char* date;
+        bool frost;
+    } roads[] = {
+        {"q126148", "2026-01-10", false},  // Tangier
+        {"q597", "2026-02-10", false},     // Lisbon
+        {"q40191", "2026-01-10", false},   // Hobart in its summer
+        {"q42956", "2026-01-10", true},    // Harbin
+        {"q2807", "2026-01-10", true},     // Madrid, inland
+        {"q1792", "2026-12-10", true},     // Gdańsk, a coast beyond 45°
+        {"q3114", "2026-07-10", true},     // Canberra in its winter
+    };
+    for (const auto& road : roads) {
+        const int told = frostOn(road.id, road.date);
+        if (road.frost)
+            EXPECT_GT(told, 0) << road.id << " " << road.date;
+        else
+            EXPECT_EQ(told, 0) << road.id << " " << road.date;
+    }
+}
+
 // A flight letter to an island comes down once: its scenery and its incident never both tell the descent,
 // and neither does when the day's ride line tells it (Letter 368 came down three times on its way to
 // Apia); the story of the trip under way is told after them, so before it they tell no descent either, but
