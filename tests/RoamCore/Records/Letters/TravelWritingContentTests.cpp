@@ -554,6 +554,21 @@ TEST(TravelWritingContent, TransitNotesFollowTerrainSeedAndEarlierLetters) {
     EXPECT_NE(next.station, landLines.station);
 }
 
+// How many of 300 seeds' notes of a land road letter to the shipped city `id` on `date` tell what
+// `counts` counts, through the real pick.
+int toldOnTheRoadTo(std::string_view id, std::string date,
+                    const std::function<int(const TransitLetterNotes&)>& counts) {
+    const CityCatalog& catalog = shippedCatalog();
+    const City target = *catalog.find(id);
+    const Letter letter = roadLetter(3, std::move(date), TransitTerrain::land);
+    const std::vector<TransitLetterNotes> none;
+    int told = 0;
+    for (std::uint32_t seed = 1; seed <= 300; ++seed)
+        told += counts(
+            TravelWriting::transitNotes(*catalog.travelWriting(), {letter, target, seed, catalog, none}));
+    return told;
+}
+
 // A road towards a high city of the warm bands tells none of the lines its latitude alone would allow
 // (palms and heat of the tropics, cicadas and summer heat of the subtropics), through the real pick over
 // many seeds; the lowland cities of those bands still read them.
@@ -569,16 +584,9 @@ TEST(TravelWritingContent, NoWarmLowlandLineOnTheRoadToAHighCity) {
         return false;
     };
     const auto warmLinesOn = [&](std::string_view id, std::string date) {
-        const City target = *catalog.find(id);
-        const Letter letter = roadLetter(3, std::move(date), TransitTerrain::land);
-        const std::vector<TransitLetterNotes> none;
-        int told = 0;
-        for (std::uint32_t seed = 1; seed <= 300; ++seed) {
-            const TransitLetterNotes notes =
-                TravelWriting::transitNotes(content, {letter, target, seed, catalog, none});
-            told += int(warm(notes.scenery)) + int(warm(notes.incident));
-        }
-        return told;
+        return toldOnTheRoadTo(id, std::move(date), [&](const TransitLetterNotes& notes) {
+            return int(warm(notes.scenery)) + int(warm(notes.incident));
+        });
     };
     const struct {
         std::string_view id;
@@ -604,19 +612,10 @@ TEST(TravelWritingContent, NoWarmLowlandLineOnTheRoadToAHighCity) {
 // winter mild (Tangier and Lisbon stand in the temperate band, but on a coast below 45°), nor in a
 // southern summer, through the real pick over many seeds.
 TEST(TravelWritingContent, FrostIsToldOnlyOnTheRoadToAColdWinter) {
-    const CityCatalog& catalog = shippedCatalog();
-    const TravelWritingContent& content = *catalog.travelWriting();
-    const auto frostOn = [&](std::string_view id, std::string date) {
-        const City target = *catalog.find(id);
-        const Letter letter = roadLetter(3, std::move(date), TransitTerrain::land);
-        const std::vector<TransitLetterNotes> none;
-        int told = 0;
-        for (std::uint32_t seed = 1; seed <= 300; ++seed) {
-            const TransitLetterNotes notes =
-                TravelWriting::transitNotes(content, {letter, target, seed, catalog, none});
-            told += int(notes.scenery.at("en").find("frost") != std::string::npos);
-        }
-        return told;
+    const auto frostOn = [](std::string_view id, std::string date) {
+        return toldOnTheRoadTo(id, std::move(date), [](const TransitLetterNotes& notes) {
+            return int(notes.scenery.at("en").find("frost") != std::string::npos);
+        });
     };
     const struct {
         std::string_view id;
