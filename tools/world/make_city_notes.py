@@ -464,8 +464,19 @@ def people_note(city, row):
             zh = "据联合国统计，这座城市连同周边城区，1950年约有%s人，2015年约有%s人" % (
                 zh_people(then), zh_people(now))
             if growth >= 3:
-                en += ", %s times as many." % (NUMBERS_EN[int(growth)] if growth < 15 else "{:,}".format(int(growth)))
-                zh += "，是当年的%d倍多。" % int(growth)
+                # A ratio is rounded as a reader would say it: 9.9 is nearly ten times, not nine.
+                whole, part = int(growth), growth - int(growth)
+                near = whole + 1 if part >= 0.75 else whole
+                said = NUMBERS_EN[near] if near < len(NUMBERS_EN) else "{:,}".format(near)
+                if part >= 0.75:
+                    en += ", nearly %s times as many." % said
+                    zh += "，将近当年的%d倍。" % near
+                elif part < 0.25:
+                    en += ", about %s times as many." % said
+                    zh += "，约是当年的%d倍。" % near
+                else:
+                    en += ", more than %s times as many." % said
+                    zh += "，是当年的%d倍多。" % near
             else:
                 en += "."
                 zh += "。"

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "RoamCore/Records/Letters/TravelWritingContext.hpp"
 #include "RoamCore/Records/World/TransitMailContentFiles.hpp"
 #include "RoamCore/Support/ContentIssue.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
@@ -22,6 +23,9 @@ bool isValidLine(const TransitCompanionContent::Line& line) {
         return false;
     if (!line.chapterLight.empty() && line.chapterLight.size() != line.chapters.size())
         return false;
+    for (const auto& conditions : line.conditions)
+        if (conditions.empty() || !TravelWritingContext::allows(conditions))
+            return false;
     for (const auto& chapter : line.chapters)
         if (!TransitMailContent::isParagraph(chapter, kChapterSlots))
             return false;
@@ -40,6 +44,8 @@ TransitCompanionContent::Line TransitCompanionContent::Line::fromJson(const Json
     line.chapters = r.required<std::vector<LocalizedText>>("chapters");
     line.finale = r.required<LocalizedText>("finale");
     line.chapterLight = Sky::readNeeds(r, "chapterLight");
+    line.conditions = r.optional<std::vector<std::map<std::string, std::string>>>("conditions")
+                          .value_or(decltype(line.conditions){});
     return line;
 }
 
@@ -66,10 +72,11 @@ std::optional<TransitCompanionContent> TransitCompanionContent::load(const std::
     std::optional<TransitCompanionContent> content =
         TransitMailContent::read<TransitCompanionContent>(file, directory);
     if (content && !content->isValid())
-        throw ContentValidationError(std::string(file), "transitCompanions",
-                                     "Version 1 requires land or sea terrain, unique nonempty line IDs, "
-                                     "bilingual names and 3–5 chapters plus a finale, each using only {pet} "
-                                     "and {target}, and a light for every chapter or for none");
+        throw ContentValidationError(
+            std::string(file), "transitCompanions",
+            "Version 1 requires land or sea terrain, unique nonempty line IDs, "
+            "bilingual names and 3–5 chapters plus a finale, each using only {pet} "
+            "and {target}, a light for every chapter or for none, and known conditions");
     return content;
 }
 

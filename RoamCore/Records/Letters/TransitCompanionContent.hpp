@@ -26,6 +26,10 @@ struct TransitCompanionContent {
         // The light each chapter shows (a kite up in the wind needs the sun), by its place, or none for
         // every chapter: a chapter is told only on a day one of whose moves had its sky.
         std::vector<std::optional<Sky::Need>> chapterLight;
+        // Where the companion can be met (a beekeeper's bees fly in no frost): each a set of travel-writing
+        // conditions, the line met only where one of them holds at both ends of the stretch; none for
+        // anywhere.
+        std::vector<std::map<std::string, std::string>> conditions;
 
         static Line fromJson(const Json& json, const JsonPath& path);
         bool operator==(const Line&) const = default;

@@ -57,13 +57,7 @@ bool isStation(const LocalizedText& texts) {
 }
 
 bool hasAllowedConditions(const TravelWritingContent::Entry& entry) {
-    if (!entry.conditions)
-        return true;
-    const auto& allowed = TravelWritingContext::allowed();
-    return std::all_of(entry.conditions->begin(), entry.conditions->end(), [&](const auto& condition) {
-        const auto values = allowed.find(condition.first);
-        return values != allowed.end() && values->second.contains(condition.second);
-    });
+    return !entry.conditions || TravelWritingContext::allows(*entry.conditions);
 }
 
 std::vector<Pool> pools(const TravelWritingContent& content) {

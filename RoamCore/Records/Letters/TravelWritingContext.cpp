@@ -1,6 +1,7 @@
 #include "RoamCore/Records/Letters/TravelWritingContext.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "RoamCore/Records/Care/ChemistryCondition.hpp"
 #include "RoamCore/Records/World/CityContent.hpp"
@@ -36,6 +37,14 @@ TravelWritingContext::TravelWritingContext(const City& city, std::string_view da
     facts["climate"] = holding(city, date, ChemistryCondition::climates, &ChemistryCondition::climate);
     facts["season"] = holding(city, date, ChemistryCondition::seasons, &ChemistryCondition::season);
     facts["tag"] = {city.tags.begin(), city.tags.end()};
+    // Frost on the grass needs a cold winter: the polar band's, or the temperate band's away from the
+    // sea's warm edge. Below 45° a coast's winter is often too mild for one (Tangier, Lisbon, Naples,
+    // San Francisco), so it is promised none, though some east coasts freeze.
+    const bool coldBand =
+        facts["climate"].contains("polar") || (facts["climate"].contains("temperate") &&
+                                               !(facts["tag"].contains("coast") && std::fabs(city.lat) < 45));
+    if (facts["season"].contains("winter") && coldBand)
+        facts["frost"] = {"likely"};
     facts["continent"] = {city.continent};
     railway = Railways::runsAt(city);
 }
@@ -44,7 +53,7 @@ void TravelWritingContext::alsoAt(const City& city, std::string_view date) {
     if (city.isPlaceholder())
         return;
     const TravelWritingContext there(city, date);
-    for (const char* key : {"climate", "season"}) {
+    for (const char* key : {"climate", "season", "frost"}) {
         std::set<std::string>& here = facts[key];
         const auto found = there.facts.find(key);
         std::erase_if(here, [&](const std::string& value) {
@@ -59,8 +68,16 @@ const std::map<std::string, std::set<std::string>>& TravelWritingContext::allowe
         {"season", texts(ChemistryCondition::seasons)},
         {"tag", CityContent::geographicTags()},
         {"continent", CityContent::continentIDs()},
+        {"frost", {"likely"}},
     };
     return table;
+}
+
+bool TravelWritingContext::allows(const std::map<std::string, std::string>& conditions) {
+    return std::all_of(conditions.begin(), conditions.end(), [](const auto& condition) {
+        const auto values = allowed().find(condition.first);
+        return values != allowed().end() && values->second.contains(condition.second);
+    });
 }
 
 bool TravelWritingContext::matches(const std::map<std::string, std::string>& conditions) const {

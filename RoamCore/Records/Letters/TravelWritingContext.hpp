@@ -32,13 +32,15 @@ struct TravelWritingContext {
     TravelWritingContext() = default;
     TravelWritingContext(const City& city, std::string_view date);
 
-    // Keeps the climate and the season only as far as they hold at `city` too: a day's road runs from
+    // Keeps the climate, the season and its frost only as far as they hold at `city` too: a day's road runs from
     // the city the pet left to the one it makes for, and a long one (Bata to Cape Town, over the
     // equator) has no one season. A placeholder city narrows nothing.
     void alsoAt(const City& city, std::string_view date);
 
     // Condition key -> the values an entry may require.
     static const std::map<std::string, std::set<std::string>>& allowed();
+    // Every (key, value) is one an entry may require.
+    static bool allows(const std::map<std::string, std::string>& conditions);
 
     // Every (key, value) of the conditions holds here; no conditions always match.
     bool matches(const std::map<std::string, std::string>& conditions) const;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
+#include "RoamCore/Records/Letters/TravelWritingContext.hpp"
 #include "RoamCore/Records/World/SkyPlace.hpp"
 #include "RoamCore/Records/World/TransitMailContentFiles.hpp"
 #include "RoamCore/Support/Base64.hpp"
@@ -64,10 +65,18 @@ std::optional<LetterTransitCompanion> startLine(const Input& input, const City& 
                                                 const TransitCompanionContent& content) {
     const TransitTerrain terrain = input.letter.terrain.value_or(TransitTerrain::land);
     const std::vector<SkyPlace> skies = moveSkiesOn(input.journey.days, input.letter.date);
+    const TravelWritingContext atStart(input.catalog.city(input.letter.cityId), input.letter.date);
+    const TravelWritingContext atTarget(target, input.letter.date);
+    const auto metHere = [&](const TransitCompanionContent::Line& line) {
+        return line.conditions.empty() ||
+               std::any_of(line.conditions.begin(), line.conditions.end(), [&](const auto& conditions) {
+                   return atStart.matches(conditions) && atTarget.matches(conditions);
+               });
+    };
     std::vector<const TransitCompanionContent::Line*> candidates;
     for (const auto& line : content.lines)
         if (line.terrain == terrain && !line.chapters.empty() &&
-            (line.chapterLight.empty() || anyGives(skies, line.chapterLight.front())))
+            (line.chapterLight.empty() || anyGives(skies, line.chapterLight.front())) && metHere(line))
             candidates.push_back(&line);
     std::sort(candidates.begin(), candidates.end(), [](auto* a, auto* b) { return a->id < b->id; });
 

@@ -403,9 +403,12 @@ LetterTruth::LetterTruth(const CityCatalog& catalog, std::string petName)
         if (clue.light)
             clueLights_.emplace_back(clue.texts.at("en"), *clue.light);
     if (const std::optional<TransitCompanionContent>& companions = catalog_.transitCompanions())
-        for (const TransitCompanionContent::Line& line : companions->lines)
+        for (const TransitCompanionContent::Line& line : companions->lines) {
             if (!line.chapterLight.empty())
                 chapterLights_[line.id] = line.chapterLight;
+            if (line.terrain == TransitTerrain::sea)
+                seaCompanions_.insert(line.id);
+        }
 }
 
 void LetterTruth::addMomentLine(const std::string& english, TravelMoment moment) {
@@ -1824,10 +1827,22 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
                            [](const std::string& tag) { return tag == "coast" || tag == "island"; });
     };
     // A boat that carried the pet that day, or a leg of the day over water, has seen the sea: a boat
-    // rides no walk that keeps to the land.
+    // rides no walk that keeps to the land. So has a letter of a stretch at sea, a companion met at sea
+    // (the seagull leaves as the coast comes near, wherever the road then goes inland), and a ride or a
+    // road whose way the land mask puts over the sea: it is the day that saw the sea, not its last city.
     const bool boatedOver = boatCarried(journey, letter.date);
+    const auto overSea = [&](const std::pair<Coordinate, Coordinate>& route) {
+        return RouteBelow::gives(RouteBelow::Need::sea, catalog_.land().below(route.first, route.second));
+    };
+    const bool atSea =
+        letter.terrain == TransitTerrain::sea ||
+        (record != nullptr && record->terrain == TransitTerrain::sea) ||
+        (letter.companion && seaCompanions_.contains(letter.companion->lineId)) ||
+        (day != nullptr && (std::any_of(day->routes.begin(), day->routes.end(), overSea) ||
+                            std::any_of(day->rideLines.begin(), day->rideLines.end(),
+                                        [&](const Day::RideLine& ride) { return overSea(ride.route); })));
     const bool crossedWater =
-        boatedOver ||
+        boatedOver || atSea ||
         (day != nullptr && std::any_of(day->legs.begin(), day->legs.end(), [&](const auto& leg) {
              const City from = catalog_.city(leg.first);
              const City to = catalog_.city(leg.second);

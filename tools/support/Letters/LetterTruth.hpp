@@ -253,6 +253,7 @@ class LetterTruth {
         momentLines_;                      // the lines that tell a moment, in English
     std::vector<std::string> nightLines_;  // the road lines and stories that say it is night, in English
     std::map<std::string, std::vector<std::optional<Sky::Need>>> chapterLights_;  // companions', by line
+    std::set<std::string> seaCompanions_;  // the lines of companions met at sea
     std::optional<Instant> lastScan_;
 };
 

@@ -947,6 +947,33 @@ TEST(LetterTruth, AReplyArcsFinaleMayNameItsHooksCityFromAnywhere) {
     }
 }
 
+// The sea is judged by the day that saw it: a companion met at sea says goodbye as the coast comes near,
+// also when the road then runs on to an inland city; the same words with no sea behind them are found.
+TEST(LetterTruth, ASeaCompanionsFarewellAtAnInlandCityIsNoCoastFault) {
+    const CheckedForty run;
+    ASSERT_NE(run.arrival, nullptr);
+    const std::string farewell =
+        "The seagull left as the coast came near, with one last crumb in its beak. I reached Kampala "
+        "with an empty pocket.";
+    for (const bool metAtSea : {true, false}) {
+        const std::vector<std::string> found = run.found("coast", [&](Letter& letter) {
+            letter.cityId = "q3894";
+            letter.arrivals = {"q3894"};
+            (*letter.texts)["en"] = farewell;
+            if (metAtSea)
+                letter.companion =
+                    LetterTransitCompanion{"sea-cheeky-seagull",
+                                           std::nullopt,
+                                           {{"en", "The cheeky seagull"}, {"zh-Hans", "海鸥"}},
+                                           {{"en", farewell}, {"zh-Hans", "海岸近了，海鸥飞走了。"}},
+                                           std::nullopt,
+                                           std::nullopt,
+                                           {}};
+        });
+        EXPECT_EQ(found.empty(), metAtSea) << (metAtSea ? "a companion met at sea" : "no sea behind it");
+    }
+}
+
 // The first arrival letter of a short run.
 const Letter& firstArrival(const fixtures::MailSimulation& simulation) {
     const auto arrival = std::find_if(simulation.journey().letters.begin(),

@@ -358,6 +358,12 @@ TEST(TravelWritingContent, PickTellsARailwayLineOnlyWhereOneRuns) {
         {cityOf("q160544", "GR", {"coast", "island"}), false},           // Heraklion: Crete has no railway
         {cityOf("q1764", "IS", {"coast", "island", "capital"}), false},  // Reykjavík
         {cityOf("q34126", "TV", {"island", "capital"}), false},          // Funafuti
+        {cityOf("q845097", "TG", {}), false},  // Sokodé: Togo's trains carry no one
+        // Where a country's trains run in a few cities only, the others have none.
+        {cityOf("q48278", "CO", {"river"}), true},    // Medellín's metro
+        {cityOf("q638260", "CO", {"river"}), false},  // Neiva
+        {cityOf("q1533", "VE", {"capital"}), true},   // Caracas
+        {cityOf("q842779", "VE", {}), false},         // Maturín
         {City::placeholder("x"), false},
     };
     for (const Case& c : cases) {
@@ -548,6 +554,21 @@ TEST(TravelWritingContent, TransitNotesFollowTerrainSeedAndEarlierLetters) {
     EXPECT_NE(next.station, landLines.station);
 }
 
+// How many of 300 seeds' notes of a land road letter to the shipped city `id` on `date` tell what
+// `counts` counts, through the real pick.
+int toldOnTheRoadTo(std::string_view id, std::string date,
+                    const std::function<int(const TransitLetterNotes&)>& counts) {
+    const CityCatalog& catalog = shippedCatalog();
+    const City target = *catalog.find(id);
+    const Letter letter = roadLetter(3, std::move(date), TransitTerrain::land);
+    const std::vector<TransitLetterNotes> none;
+    int told = 0;
+    for (std::uint32_t seed = 1; seed <= 300; ++seed)
+        told += counts(
+            TravelWriting::transitNotes(*catalog.travelWriting(), {letter, target, seed, catalog, none}));
+    return told;
+}
+
 // A road towards a high city of the warm bands tells none of the lines its latitude alone would allow
 // (palms and heat of the tropics, cicadas and summer heat of the subtropics), through the real pick over
 // many seeds; the lowland cities of those bands still read them.
@@ -563,16 +584,9 @@ TEST(TravelWritingContent, NoWarmLowlandLineOnTheRoadToAHighCity) {
         return false;
     };
     const auto warmLinesOn = [&](std::string_view id, std::string date) {
-        const City target = *catalog.find(id);
-        const Letter letter = roadLetter(3, std::move(date), TransitTerrain::land);
-        const std::vector<TransitLetterNotes> none;
-        int told = 0;
-        for (std::uint32_t seed = 1; seed <= 300; ++seed) {
-            const TransitLetterNotes notes =
-                TravelWriting::transitNotes(content, {letter, target, seed, catalog, none});
-            told += int(warm(notes.scenery)) + int(warm(notes.incident));
-        }
-        return told;
+        return toldOnTheRoadTo(id, std::move(date), [&](const TransitLetterNotes& notes) {
+            return int(warm(notes.scenery)) + int(warm(notes.incident));
+        });
     };
     const struct {
         std::string_view id;
@@ -623,6 +637,37 @@ TEST(TravelWritingContent, ASeasonLineHoldsAtBothEndsOfTheRoad) {
     };
     EXPECT_EQ(seasonLinesFrom("q320792"), 0) << "Bata";
     EXPECT_GT(seasonLinesFrom("Q125434"), 0) << "Port Elizabeth";
+}
+
+// Frost on the grass is told on the road to a city of a cold winter, and never where the sea keeps the
+// winter mild (Tangier and Lisbon stand in the temperate band, but on a coast below 45°), nor in a
+// southern summer, through the real pick over many seeds.
+TEST(TravelWritingContent, FrostIsToldOnlyOnTheRoadToAColdWinter) {
+    const auto frostOn = [](std::string_view id, std::string date) {
+        return toldOnTheRoadTo(id, std::move(date), [](const TransitLetterNotes& notes) {
+            return int(notes.scenery.at("en").find("frost") != std::string::npos);
+        });
+    };
+    const struct {
+        std::string_view id;
+        const char* date;
+        bool frost;
+    } roads[] = {
+        {"q126148", "2026-01-10", false},  // Tangier
+        {"q597", "2026-02-10", false},     // Lisbon
+        {"q40191", "2026-01-10", false},   // Hobart in its summer
+        {"q42956", "2026-01-10", true},    // Harbin
+        {"q2807", "2026-01-10", true},     // Madrid, inland
+        {"q1792", "2026-12-10", true},     // Gdańsk, a coast beyond 45°
+        {"q3114", "2026-07-10", true},     // Canberra in its winter
+    };
+    for (const auto& road : roads) {
+        const int told = frostOn(road.id, road.date);
+        if (road.frost)
+            EXPECT_GT(told, 0) << road.id << " " << road.date;
+        else
+            EXPECT_EQ(told, 0) << road.id << " " << road.date;
+    }
 }
 
 // A flight letter to an island comes down once: its scenery and its incident never both tell the descent,

@@ -81,8 +81,8 @@ Json companionFile(std::vector<Json> lines) {
 const ContentIssue kCompanionIssue{
     "transit-companions.json", "transitCompanions",
     "Version 1 requires land or sea terrain, unique nonempty line IDs, bilingual names "
-    "and 3–5 chapters plus a finale, each using only {pet} and {target}, and a light for every chapter or "
-    "for none"};
+    "and 3–5 chapters plus a finale, each using only {pet} and {target}, a light for every chapter or "
+    "for none, and known conditions"};
 
 TEST(TransitCompanionContent, LoadsOrRefusesWithTheOneFinding) {
     test::ContentDirectory directory;
@@ -141,6 +141,27 @@ TEST(TransitCompanionContent, LoadsOrRefusesWithTheOneFinding) {
              [] {
                  Json line = companionLine("a");
                  line["finale"].erase("en");
+                 return companionFile({line});
+             },
+             false},
+        Case{"where bees fly",
+             [] {
+                 Json line = companionLine("a");
+                 line["conditions"] = Json::parse(R"([{"season": "summer"}, {"climate": "tropical"}])");
+                 return companionFile({line, companionLine("b", "sea")});
+             },
+             true},
+        Case{"an unknown condition",
+             [] {
+                 Json line = companionLine("a");
+                 line["conditions"] = Json::parse(R"([{"season": "summer"}, {"weather": "fine"}])");
+                 return companionFile({line});
+             },
+             false},
+        Case{"an empty condition",
+             [] {
+                 Json line = companionLine("a");
+                 line["conditions"] = Json::parse(R"([{}])");
                  return companionFile({line});
              },
              false},

@@ -293,6 +293,67 @@ TEST(TransitMailRules, AChapterOfALightIsToldOnlyOnADayWhoseMovesHaveIt) {
     EXPECT_TRUE(LetterTransitCompanion::fromJson(stored, JsonPath()).remainingChapterLights.empty());
 }
 
+// A companion of a season is met only where it holds at both ends of the stretch: the beekeeper's bees
+// fly in a summer or in the lowland tropics, not on a road out of Harbin in February.
+TEST(TransitMailRules, ACompanionOfASeasonIsMetOnlyWhereItHoldsAtBothEnds) {
+    CityCatalog::Modules modules;
+    TransitCompanionContent::Line bees = line("land-bees", TransitTerrain::land);
+    bees.conditions = {{{"season", "summer"}}, {{"climate", "tropical"}}};
+    modules.transitCompanions = TransitCompanionContent{1, {bees, line("land-plain", TransitTerrain::land)}};
+    modules.travelWriting = shippedTravelWriting();
+    const auto cityAt = [](std::string id, double lat) {
+        City city = destination();
+        city.id = std::move(id);
+        city.lat = lat;
+        return city;
+    };
+    CityContent cities;
+    cities.cities = {cityAt("cold", 45.75), cityAt("cold2", 43.9), cityAt("warm", 8.05),
+                     cityAt("warm2", 7.9)};
+    const CityCatalog catalog = CityCatalog::build(std::move(cities), std::move(modules));
+
+    const auto beesMet = [&](std::string from, std::string to, std::string date) {
+        int met = 0;
+        for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+            Trip trip(catalog);
+            trip.journey.seed = seed;
+            for (int day = 0; day < 2; ++day) {
+                Letter letter;
+                letter.date = dayAfter(date, day);
+                letter.tripNumber = 1;
+                letter.cityId = from;
+                letter.transitTargetId = to;
+                letter.isOutboundTransit = true;
+                letter.terrain = TransitTerrain::land;
+                const Letter& written = trip.add(std::move(letter));
+                met += int(written.companion && written.companion->lineId == "land-bees");
+            }
+        }
+        return met;
+    };
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* date;
+        bool met;
+    };
+    constexpr std::array cases{
+        Case{"cold", "cold2", "2026-02-10", false},  // a northern winter
+        Case{"cold", "cold2", "2026-03-20", false},  // nor its first spring
+        Case{"cold", "warm", "2026-02-10", false},   // warm at the end only
+        Case{"warm", "cold", "2026-02-10", false},   // warm at the start only
+        Case{"cold", "cold2", "2026-07-10", true},   // summer
+        Case{"warm", "warm2", "2026-02-10", true},   // the lowland tropics
+    };
+    for (const Case& c : cases) {
+        const int met = beesMet(c.from, c.to, c.date);
+        if (c.met)
+            EXPECT_GT(met, 0) << c.from << " → " << c.to << " " << c.date;
+        else
+            EXPECT_EQ(met, 0) << c.from << " → " << c.to << " " << c.date;
+    }
+}
+
 TEST(TransitMailRules, LettersOutsideAnOutboundTripGetNothing) {
     Trip trip(fixtureCatalog());
     trip.road(TransitTerrain::land, "2026-03-02");
