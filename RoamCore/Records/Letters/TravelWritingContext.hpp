@@ -32,8 +32,8 @@ struct TravelWritingContext {
     TravelWritingContext() = default;
     TravelWritingContext(const City& city, std::string_view date);
 
-    // Keeps the climate, the season and its frost only as far as they hold at `city` too: a day's road runs from
-    // the city the pet left to the one it makes for, and a long one (Bata to Cape Town, over the
+    // Keeps the climate, the season and its frost only as far as they hold at `city` too: a day's road runs
+    // from the city the pet left to the one it makes for, and a long one (Bata to Cape Town, over the
     // equator) has no one season. A placeholder city narrows nothing.
     void alsoAt(const City& city, std::string_view date);
 
