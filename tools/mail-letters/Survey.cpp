@@ -662,15 +662,16 @@ void run(const CityCatalog& catalog, const Options& options, std::ostream& out) 
                 << handWrittenPieces(catalog, id) << "\n";
         }
     }
-    // A city's first five visits should each tell something new: the cities reached most that do not have
-    // five hand-written pieces yet, with where they are, so a writer can take those of one region.
+    // A light pet reaches its few cities eight to twenty-five times in two years, and a city's story is not
+    // told again within a year: the cities reached most that do not have eight hand-written pieces yet, with
+    // where they are, so a writer can take those of one region.
     for (const Usage* usage : levels) {
         std::vector<std::pair<int, std::string>> unwritten;
         for (const auto& [city, count] : byUsage[usage->name].visits)
-            if (handWrittenPieces(catalog, city) < 5)
+            if (handWrittenPieces(catalog, city) < 8)
                 unwritten.emplace_back(-count, city);
         std::sort(unwritten.begin(), unwritten.end());
-        out << "\ncities reached most with fewer than five hand-written pieces, " << usage->name
+        out << "\ncities reached most with fewer than eight hand-written pieces, " << usage->name
             << " (arrivals, pieces, country, continent):\n";
         for (std::size_t at = 0; at < unwritten.size() && at < 120; ++at) {
             const City city = catalog.city(unwritten[at].second);
