@@ -555,12 +555,17 @@ TEST(TravelWritingContent, TransitNotesFollowTerrainSeedAndEarlierLetters) {
 }
 
 // How many of 300 seeds' notes of a land road letter to the shipped city `id` on `date` tell what
-// `counts` counts, through the real pick.
+// `counts` counts, through the real pick; the road leaves from `from` when one is given.
 int toldOnTheRoadTo(std::string_view id, std::string date,
-                    const std::function<int(const TransitLetterNotes&)>& counts) {
+                    const std::function<int(const TransitLetterNotes&)>& counts,
+                    std::optional<std::string_view> from = std::nullopt) {
     const CityCatalog& catalog = shippedCatalog();
     const City target = *catalog.find(id);
-    const Letter letter = roadLetter(3, std::move(date), TransitTerrain::land);
+    Letter letter = roadLetter(3, std::move(date), TransitTerrain::land);
+    if (from) {
+        letter.cityId = std::string(*from);
+        letter.transitTargetId = target.id;
+    }
     const std::vector<TransitLetterNotes> none;
     int told = 0;
     for (std::uint32_t seed = 1; seed <= 300; ++seed)
@@ -569,19 +574,27 @@ int toldOnTheRoadTo(std::string_view id, std::string date,
     return told;
 }
 
+// Whether `texts` is one of the road's scenery or incident lines whose conditions `hold`.
+bool roadLineWhere(const LocalizedText& texts,
+                   const std::function<bool(const std::map<std::string, std::string>&)>& hold) {
+    const TravelWritingContent& content = *shippedCatalog().travelWriting();
+    for (const auto* pool : {&content.transit.scenery, &content.transit.incidents})
+        for (const TravelWritingContent::Entry& entry : *pool)
+            if (entry.texts == texts && entry.conditions && hold(*entry.conditions))
+                return true;
+    return false;
+}
+
 // A road towards a high city of the warm bands tells none of the lines its latitude alone would allow
 // (palms and heat of the tropics, cicadas and summer heat of the subtropics), through the real pick over
 // many seeds; the lowland cities of those bands still read them.
 TEST(TravelWritingContent, NoWarmLowlandLineOnTheRoadToAHighCity) {
-    const CityCatalog& catalog = shippedCatalog();
-    const TravelWritingContent& content = *catalog.travelWriting();
-    const auto warm = [&](const LocalizedText& texts) {
-        for (const auto* pool : {&content.transit.scenery, &content.transit.incidents})
-            for (const TravelWritingContent::Entry& entry : *pool)
-                if (entry.texts == texts && entry.conditions && entry.conditions->contains("climate"))
-                    return entry.conditions->at("climate") == "tropical" ||
-                           entry.conditions->at("climate") == "subtropical";
-        return false;
+    const auto warm = [](const LocalizedText& texts) {
+        return roadLineWhere(texts, [](const std::map<std::string, std::string>& conditions) {
+            const auto climate = conditions.find("climate");
+            return climate != conditions.end() &&
+                   (climate->second == "tropical" || climate->second == "subtropical");
+        });
     };
     const auto warmLinesOn = [&](std::string_view id, std::string date) {
         return toldOnTheRoadTo(id, std::move(date), [&](const TransitLetterNotes& notes) {
@@ -612,28 +625,18 @@ TEST(TravelWritingContent, NoWarmLowlandLineOnTheRoadToAHighCity) {
 // ends, so the road from Bata (north of the equator) to Cape Town in December tells no summer, nor any
 // other season, while the road to Cape Town from Port Elizabeth still tells its summer.
 TEST(TravelWritingContent, ASeasonLineHoldsAtBothEndsOfTheRoad) {
-    const CityCatalog& catalog = shippedCatalog();
-    const TravelWritingContent& content = *catalog.travelWriting();
-    const auto seasonal = [&](const LocalizedText& texts) {
-        for (const auto* pool : {&content.transit.scenery, &content.transit.incidents})
-            for (const TravelWritingContent::Entry& entry : *pool)
-                if (entry.texts == texts && entry.conditions && entry.conditions->contains("season"))
-                    return true;
-        return false;
+    const auto seasonal = [](const LocalizedText& texts) {
+        return roadLineWhere(texts, [](const std::map<std::string, std::string>& conditions) {
+            return conditions.contains("season");
+        });
     };
-    const City capeTown = *catalog.find("q5465");
     const auto seasonLinesFrom = [&](std::string_view from) {
-        Letter letter = roadLetter(3, "2026-12-21", TransitTerrain::land);
-        letter.cityId = std::string(from);
-        letter.transitTargetId = capeTown.id;
-        const std::vector<TransitLetterNotes> none;
-        int told = 0;
-        for (std::uint32_t seed = 1; seed <= 300; ++seed) {
-            const TransitLetterNotes notes =
-                TravelWriting::transitNotes(content, {letter, capeTown, seed, catalog, none});
-            told += int(seasonal(notes.scenery)) + int(seasonal(notes.incident));
-        }
-        return told;
+        return toldOnTheRoadTo(
+            "q5465", "2026-12-21",
+            [&](const TransitLetterNotes& notes) {
+                return int(seasonal(notes.scenery)) + int(seasonal(notes.incident));
+            },
+            from);
     };
     EXPECT_EQ(seasonLinesFrom("q320792"), 0) << "Bata";
     EXPECT_GT(seasonLinesFrom("Q125434"), 0) << "Port Elizabeth";
