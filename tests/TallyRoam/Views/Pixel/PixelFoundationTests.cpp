@@ -170,17 +170,18 @@ TEST(PixelFonts, OnlyLowerCaseOtfFilesAreRegistered) {
     Theme::registerFonts({folder.path(), folder.path() / "missing"});  // broken and missing: no failure
 }
 
-// The shipped font answers the pixel font's family once registered, with the shipped Chinese supplement
-// and then Unifont behind it, and every
-// size lands on a whole multiple of its 12-pixel cell.
+// The shipped font answers the pixel font's family once registered, with the shipped Latin and Chinese
+// supplements and then Unifont behind it, and every size lands on a whole multiple of its 12-pixel cell.
 TEST(PixelFonts, TheShippedFontDrawsAtWholeMultiplesOfItsCell) {
     ensureApplication();
     const QFont font = PixelFont::font();
     EXPECT_EQ(QFontInfo(font).family().toStdString(), PixelFont::family);
     EXPECT_EQ(font.families(), (QStringList{QString::fromLatin1(PixelFont::family),
+                                            QString::fromLatin1(PixelFont::latinSupplementFamily),
                                             QString::fromLatin1(PixelFont::supplementFamily),
                                             QString::fromLatin1(PixelFont::fallbackFamily)}));
-    EXPECT_TRUE(QFontDatabase::families().contains(QString::fromLatin1(PixelFont::supplementFamily)));
+    for (const char* supplement : {PixelFont::latinSupplementFamily, PixelFont::supplementFamily})
+        EXPECT_TRUE(QFontDatabase::families().contains(QString::fromLatin1(supplement))) << supplement;
     EXPECT_EQ(font.styleStrategy() & QFont::NoAntialias, QFont::NoAntialias);
     for (const auto& [points, pixels] : {std::pair{1, 12}, {12, 12}, {16, 12}, {18, 12}, {24, 24}, {36, 36}})
         EXPECT_EQ(PixelFont::font(points).pixelSize(), pixels) << points;
