@@ -187,32 +187,35 @@ TEST(PixelFonts, TheShippedFontDrawsAtWholeMultiplesOfItsCell) {
         EXPECT_EQ(PixelFont::font(points).pixelSize(), pixels) << points;
 }
 
-// Every character of the bundled content and tables (both languages' tables and every content
-// module), with the first file that holds it.
+// Every character of the bundled texts the views draw (both languages' tables, every content module
+// and the world tables, whose city names are the only home of some letters), with the first file that
+// holds it.
 std::map<char32_t, std::string> bundledCharacters() {
     const std::filesystem::path resources = std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources";
+    const std::set<std::filesystem::path> texts{".json", ".tsv", ".txt"};
     std::map<char32_t, std::string> found;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(resources)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".json")
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        const std::string file = std::filesystem::relative(entry.path(), resources).string();
-        for (const char32_t c : QString::fromStdString(bytes.str()).toUcs4())
-            found.try_emplace(c, file);
-    }
+    for (const char* folder : {"l10n", "Content"})
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(resources / folder)) {
+            if (!entry.is_regular_file() || !texts.contains(entry.path().extension()))
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            const std::string file = std::filesystem::relative(entry.path(), resources).string();
+            for (const char32_t c : QString::fromStdString(bytes.str()).toUcs4())
+                found.try_emplace(c, file);
+        }
     return found;
 }
 
-// Every character of the bundled content and tables is drawn by the shipped pixel fonts, on their
-// 12-pixel grid: none falls back to Unifont, a 16-pixel design that smudges when squeezed into 12.
+// Every character of the bundled texts is drawn by the shipped pixel fonts, on their 12-pixel grid:
+// none falls back to Unifont, a 16-pixel design that smudges when squeezed into 12.
 TEST(PixelFonts, BundledTextNeedsNoUnifont) {
     ensureApplication();
-    const std::filesystem::path fonts = std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Fonts";
     std::vector<QRawFont> shipped;
-    for (const char* file : {"ark-pixel-12px-proportional-zh_cn.otf", "tallyroam-pixel-han.otf"}) {
-        shipped.emplace_back(QString::fromStdString((fonts / file).string()), 12.0);
+    for (const auto& file :
+         Theme::fontFiles(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Fonts")) {
+        shipped.emplace_back(QString::fromStdString(file.string()), 12.0);
         ASSERT_TRUE(shipped.back().isValid()) << file;
     }
     const std::map<char32_t, std::string> characters = bundledCharacters();
