@@ -232,6 +232,68 @@ TEST(PixelFonts, BundledTextNeedsNoUnifont) {
     EXPECT_TRUE(list.empty()) << "fall back to Unifont:\n" << list;
 }
 
+// The accented letters the Latin supplement adds to Ark Pixel keep to Ark Pixel's manner, so a name
+// mixing the two reads as one font: ink inside the advance with the blank column after it that keeps
+// neighbours apart, marks within the line (above the lowest descender, below the capitals' accents),
+// and the base letter standing on the baseline exactly as Ark Pixel's own does.
+TEST(PixelFonts, LatinSupplementLettersSitLikeArkPixels) {
+    ensureApplication();
+    const std::filesystem::path fonts = std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Fonts";
+    const QRawFont ark(QString::fromStdString((fonts / "ark-pixel-12px-proportional-zh_cn.otf").string()),
+                       12);
+    const QRawFont latin(QString::fromStdString((fonts / "tallyroam-pixel-latin.otf").string()), 12);
+    ASSERT_TRUE(ark.isValid() && latin.isValid());
+    // A letter's ink as the views draw it, in pixels from its pen position on the baseline (y down), and
+    // its advance.
+    const QFont font = PixelFont::font(12);
+    const auto inkOf = [&font](char32_t c) {
+        constexpr int origin = 20;
+        QImage image(2 * origin, 2 * origin, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(origin, origin, QString::fromUcs4(&c, 1));
+        }
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255))
+                    ink |= QRect(x - origin, y - origin, 1, 1);
+        return std::pair{ink, QFontMetrics(font).horizontalAdvance(QString::fromUcs4(&c, 1))};
+    };
+    const int arkTop = inkOf(U'É').first.top();        // the capitals' accents
+    const int arkBottom = inkOf(U'g').first.bottom();  // the descenders
+    struct Case {
+        char32_t letter;
+        char32_t base;  // Ark Pixel's letter under the mark
+        bool markBelow;
+    };
+    constexpr std::array cases{Case{U'ș', U's', true},  Case{U'ț', U't', true},  Case{U'ạ', U'a', true},
+                               Case{U'ơ', U'o', false}, Case{U'ầ', U'â', false}, Case{U'ế', U'ê', false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUcs4(&c.letter, 1).toStdString());
+        ASSERT_TRUE(latin.supportsCharacter(c.letter));
+        EXPECT_FALSE(ark.supportsCharacter(c.letter));
+        const auto [ink, advance] = inkOf(c.letter);
+        const auto [baseInk, baseAdvance] = inkOf(c.base);
+        EXPECT_GE(ink.left(), 0);
+        EXPECT_LE(ink.right(), advance - 2);
+        EXPECT_GE(advance, baseAdvance);
+        EXPECT_GE(ink.top(), arkTop);
+        EXPECT_LE(ink.bottom(), arkBottom + 1);  // a comma below ends one row under the descenders
+        // The mark stays on its own side of the base letter: the other edge is the base's.
+        EXPECT_EQ(c.markBelow ? ink.top() : ink.bottom(), c.markBelow ? baseInk.top() : baseInk.bottom());
+    }
+    // Every bundled letter the supplement draws is one of those checked above.
+    for (const auto& [c, file] : bundledCharacters()) {
+        const bool checked =
+            std::any_of(cases.begin(), cases.end(), [c](const Case& k) { return k.letter == c; });
+        EXPECT_TRUE(checked || !latin.supportsCharacter(c)) << static_cast<int>(c) << " in " << file;
+    }
+}
+
 // Every Han character of the bundled content and tables, set in long lines as the views set them, at
 // each pixel size the views ask for and on screens of one and two device pixels a pixel: each glyph's
 // ink stays in its cell (its advance across, the line's height down) and never touches its
