@@ -15,7 +15,7 @@ import sys
 from pathlib import Path
 
 from fontTools.pens.recordingPen import RecordingPen
-from fontTools.ttLib import TTFont
+from fontTools.ttLib import TTFont, TTLibError
 
 from pixel_outlines import UNIT, save_font
 
@@ -110,7 +110,8 @@ def compose(font, base, marks):
     columns = [c for c, _ in filled]
     rows = [r for _, r in filled]
     lsb, ascent = min(columns), max(rows) + 1
-    bitmap = [[(c, r) in filled for c in range(lsb, max(columns) + 1)] for r in range(max(rows), min(rows) - 1, -1)]
+    bitmap = [[(c, r) in filled for c in range(lsb, max(columns) + 1)]
+              for r in range(max(rows), min(rows) - 1, -1)]
     return lsb, ascent, bitmap, max(advance, max(columns) + 2)
 
 
@@ -122,14 +123,14 @@ def main(argv):
     try:
         ark = TTFont(args.ark)
         glyphs = {code: compose(ark, base, marks) for code, (base, marks) in LETTERS.items()}
-    except (OSError, OutlineError) as error:
+    except (OSError, TTLibError, OutlineError) as error:
         sys.exit(f"make_latin_supplement: cannot compose from {args.ark}: {error}")
     present = [chr(code) for code in LETTERS if code in ark.getBestCmap()]
     if present:  # Ark Pixel's own would be asked first, and ours never shown
         sys.exit(f"make_latin_supplement: Ark Pixel now draws {''.join(present)}: take it out of LETTERS")
     save_font(args.output, FAMILY, glyphs,
-              copyright='Copyright (c) 2021, TakWolf (https://takwolf.com), with Reserved Font Name "Ark Pixel"; '
-                        "marks and composition by the TallyRoam developers",
+              copyright="Copyright (c) 2021, TakWolf (https://takwolf.com), with Reserved Font Name "
+                        '"Ark Pixel"; marks and composition by the TallyRoam developers',
               licence="SIL Open Font License, Version 1.1 (tallyroam-pixel-latin-LICENSE.txt)")
     print(f"{args.output}: {len(glyphs)} characters")
 
