@@ -47,7 +47,7 @@ MARKS = {
 LETTERS = {
     0x0219: ("s", [("comma below", 1, -2)]),  # ș
     0x021B: ("t", [("comma below", 1, -2)]),  # ț
-    0x01A1: ("o", [("horn", 4, 6)]),  # ơ, out of the bowl's shoulder as ư's would be
+    0x01A1: ("o", [("horn", 4, 6)]),  # ơ: the horn rises from the bowl's top right, a column wider
     0x1EA1: ("a", [("dot below", 2, -2)]),  # ạ
     0x1EA7: ("â", [("grave", 1, 11)]),  # ầ
     0x1EBF: ("ê", [("acute", 2, 11)]),  # ế
