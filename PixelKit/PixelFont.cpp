@@ -156,8 +156,8 @@ int PixelFont::pixelSize(int points) {
 }
 
 QStringList PixelFont::families() {
-    return {QString::fromLatin1(family), QString::fromLatin1(supplementFamily),
-            QString::fromLatin1(fallbackFamily)};
+    return {QString::fromLatin1(family), QString::fromLatin1(latinSupplementFamily),
+            QString::fromLatin1(supplementFamily), QString::fromLatin1(fallbackFamily)};
 }
 
 QFont PixelFont::font(int points) {

@@ -3,8 +3,9 @@
 // The pixel font every view writes with, in the application and in the desktop widgets. Views ask for
 // it by the name the design uses; that name maps through one constant to the font shipped with the
 // application (Ark Pixel, proportional, drawn on a 12-pixel grid with Simplified Chinese forms). The
-// Chinese characters it lacks come from the shipped supplement on the same grid (WenQuanYi Bitmap
-// Song's 12-pixel glyphs); GNU Unifont, from the system, stands in for anything both lack.
+// accented Latin letters it lacks come from a shipped supplement made of its own letters, the Chinese
+// characters from another on the same grid (WenQuanYi Bitmap Song's 12-pixel glyphs); GNU Unifont,
+// from the system, stands in for anything all three lack.
 //
 //     Fonts::registerFonts();                     // once at start-up, before any window shows
 //     painter.setFont(PixelFont::font(12));
@@ -33,10 +34,12 @@ std::vector<std::filesystem::path> fontFiles(const std::filesystem::path& folder
 
 namespace PixelFont {
 
-// The design's name for the pixel font, the family that answers it here, the shipped family that draws
-// the Chinese characters that one lacks, and the system's family that draws whatever both lack.
+// The design's name for the pixel font, the family that answers it here, the shipped families that
+// draw the accented Latin letters and the Chinese characters that one lacks, and the system's family
+// that draws whatever all three lack.
 inline constexpr const char* designName = "Fusion-Pixel-12px-Prop-zh-Hans-Regular";
 inline constexpr const char* family = "Ark Pixel 12px proportional zh_cn";
+inline constexpr const char* latinSupplementFamily = "TallyRoam Pixel Latin";
 inline constexpr const char* supplementFamily = "TallyRoam Pixel Han";
 inline constexpr const char* fallbackFamily = "Unifont";
 

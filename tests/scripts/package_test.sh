@@ -27,6 +27,8 @@ for path in \
   /usr/share/tallyroam/Resources/Fonts/ark-pixel-OFL.txt \
   /usr/share/tallyroam/Resources/Fonts/tallyroam-pixel-han.otf \
   /usr/share/tallyroam/Resources/Fonts/tallyroam-pixel-han-LICENSE.txt \
+  /usr/share/tallyroam/Resources/Fonts/tallyroam-pixel-latin.otf \
+  /usr/share/tallyroam/Resources/Fonts/tallyroam-pixel-latin-LICENSE.txt \
   /usr/share/applications/zaza.quon.pikkapak.desktop \
   /usr/share/metainfo/zaza.quon.pikkapak.metainfo.xml \
   /usr/share/doc/tallyroam/copyright \

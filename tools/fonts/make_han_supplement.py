@@ -16,9 +16,9 @@ import struct
 import sys
 from pathlib import Path
 
-from fontTools.fontBuilder import FontBuilder
-from fontTools.misc.psCharStrings import T2CharString
 from fontTools.ttLib import TTFont
+
+from pixel_outlines import save_font
 
 ROOT = Path(__file__).resolve().parents[2]
 WQY_12PX = Path("/usr/share/fonts/X11/misc/wenquanyi_9pt.pcf")
@@ -26,9 +26,6 @@ ARK = ROOT / "Resources/Fonts/ark-pixel-12px-proportional-zh_cn.otf"
 OUTPUT = ROOT / "Resources/Fonts/tallyroam-pixel-han.otf"
 
 FAMILY = "TallyRoam Pixel Han"
-UNIT = 100  # font units a pixel, as in Ark Pixel
-CELL = 12
-ASCENT, DESCENT = 1400, 400  # Ark Pixel's, so a line is as tall whichever font draws it
 
 # Chinese text's characters: the CJK radicals, symbols, punctuation, kana and ideographs, compatibility
 # ideographs, vertical and small forms, and the full-width forms; and the Latin Extended-A letters of
@@ -117,43 +114,6 @@ def read_pcf(data):
     return glyphs
 
 
-def charstring(lsb, ascent, rows, advance):
-    """A CFF outline of the bitmap: one rectangle per run of set pixels, runs alike in neighbouring rows
-    joined, every corner on the pixel grid."""
-    runs = {}  # (start, end) -> list of row indices, in order
-    for r, bits in enumerate(rows):
-        c = 0
-        while c < len(bits):
-            if bits[c]:
-                e = c
-                while e < len(bits) and bits[e]:
-                    e += 1
-                runs.setdefault((c, e), []).append(r)
-                c = e
-            else:
-                c += 1
-    rects = []
-    for (c, e), rs in runs.items():
-        top = rs[0]
-        for i, r in enumerate(rs):
-            if i + 1 == len(rs) or rs[i + 1] != r + 1:
-                rects.append((c, top, e, r + 1))
-                if i + 1 < len(rs):
-                    top = rs[i + 1]
-    rects.sort(key=lambda rect: (rect[1], rect[0]))
-    program = [advance * UNIT]
-    x = y = 0
-    for c, top, e, bottom in rects:
-        left, right = (lsb + c) * UNIT, (lsb + e) * UNIT
-        high, low = (ascent - top) * UNIT, (ascent - bottom) * UNIT
-        # Counter-clockwise as CFF wants: left-bottom, right-bottom, right-top, left-top.
-        program += [left - x, low - y, "rmoveto", right - left, "hlineto", high - low, "vlineto",
-                    left - right, "hlineto"]
-        x, y = left, high
-    program.append("endchar")
-    return program
-
-
 def wide(code):
     return any(lo <= code <= hi for lo, hi in WIDE_RANGES)
 
@@ -171,36 +131,11 @@ def main(argv):
     ark = set(TTFont(args.ark).getBestCmap())
     codes = sorted(c for c in glyphs if wide(c) and c not in ark and any(any(r) for r in glyphs[c][2]))
 
-    names = [".notdef"] + [f"uni{c:04X}" if c <= 0xFFFF else f"u{c:05X}" for c in codes]
-    builder = FontBuilder(CELL * UNIT, isTTF=False)
-    builder.setupGlyphOrder(names)
-    builder.setupCharacterMap({c: name for c, name in zip(codes, names[1:])})
-    strings = {".notdef": T2CharString(program=[CELL * UNIT, "endchar"])}
-    metrics = {".notdef": (CELL * UNIT, 0)}
-    for c, name in zip(codes, names[1:]):
-        lsb, ascent, rows, advance = glyphs[c]
-        strings[name] = T2CharString(program=charstring(lsb, ascent, rows, advance))
-        metrics[name] = (advance * UNIT, lsb * UNIT)
-    builder.setupCFF(FAMILY.replace(" ", ""), {"FullName": FAMILY}, strings, {})
-    for name, string in strings.items():  # the true left side bearings, from the outlines' bounds
-        bounds = string.calcBounds(None)
-        if bounds:
-            metrics[name] = (metrics[name][0], bounds[0])
-    builder.setupHorizontalMetrics(metrics)
-    builder.setupHorizontalHeader(ascent=ASCENT, descent=-DESCENT)
     notice = ("Glyphs from WenQuanYi Bitmap Song, Copyright (C) 2004-2007 WenQuanYi's Board of Trustees "
               "and Qianqian Fang; GPL-2 with the font embedding exception")
-    builder.setupNameTable({"familyName": FAMILY, "styleName": "Regular", "copyright": notice,
-                            "uniqueFontIdentifier": FAMILY + " Regular", "fullName": FAMILY,
-                            "psName": FAMILY.replace(" ", "") + "-Regular", "version": "Version 1.0",
-                            "licenseDescription": "GNU General Public License version 2, with the font "
-                                                  "embedding exception (tallyroam-pixel-han-LICENSE.txt)"})
-    builder.setupOS2(sTypoAscender=ASCENT, sTypoDescender=-DESCENT, sTypoLineGap=0, usWinAscent=ASCENT,
-                     usWinDescent=DESCENT, achVendID="TLYR", fsType=0)
-    builder.setupPost()
-    builder.font["head"].created = builder.font["head"].modified = 0  # the same bytes on every run
-    args.output.parent.mkdir(parents=True, exist_ok=True)
-    builder.save(str(args.output))
+    save_font(args.output, FAMILY, {c: glyphs[c] for c in codes}, copyright=notice,
+              licence="GNU General Public License version 2, with the font embedding exception "
+                      "(tallyroam-pixel-han-LICENSE.txt)")
     print(f"{args.output}: {len(codes)} characters")
 
 

@@ -170,48 +170,52 @@ TEST(PixelFonts, OnlyLowerCaseOtfFilesAreRegistered) {
     Theme::registerFonts({folder.path(), folder.path() / "missing"});  // broken and missing: no failure
 }
 
-// The shipped font answers the pixel font's family once registered, with the shipped Chinese supplement
-// and then Unifont behind it, and every
-// size lands on a whole multiple of its 12-pixel cell.
+// The shipped font answers the pixel font's family once registered, with the shipped Latin and Chinese
+// supplements and then Unifont behind it, and every size lands on a whole multiple of its 12-pixel cell.
 TEST(PixelFonts, TheShippedFontDrawsAtWholeMultiplesOfItsCell) {
     ensureApplication();
     const QFont font = PixelFont::font();
     EXPECT_EQ(QFontInfo(font).family().toStdString(), PixelFont::family);
     EXPECT_EQ(font.families(), (QStringList{QString::fromLatin1(PixelFont::family),
+                                            QString::fromLatin1(PixelFont::latinSupplementFamily),
                                             QString::fromLatin1(PixelFont::supplementFamily),
                                             QString::fromLatin1(PixelFont::fallbackFamily)}));
-    EXPECT_TRUE(QFontDatabase::families().contains(QString::fromLatin1(PixelFont::supplementFamily)));
+    for (const char* supplement : {PixelFont::latinSupplementFamily, PixelFont::supplementFamily})
+        EXPECT_TRUE(QFontDatabase::families().contains(QString::fromLatin1(supplement))) << supplement;
     EXPECT_EQ(font.styleStrategy() & QFont::NoAntialias, QFont::NoAntialias);
     for (const auto& [points, pixels] : {std::pair{1, 12}, {12, 12}, {16, 12}, {18, 12}, {24, 24}, {36, 36}})
         EXPECT_EQ(PixelFont::font(points).pixelSize(), pixels) << points;
 }
 
-// Every character of the bundled content and tables (both languages' tables and every content
-// module), with the first file that holds it.
+// Every character of the bundled texts the views draw (both languages' tables, every content module
+// and the world tables, whose city names are the only home of some letters), with the first file that
+// holds it.
 std::map<char32_t, std::string> bundledCharacters() {
     const std::filesystem::path resources = std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources";
+    const std::set<std::filesystem::path> texts{".json", ".tsv", ".txt"};
     std::map<char32_t, std::string> found;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(resources)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".json")
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        const std::string file = std::filesystem::relative(entry.path(), resources).string();
-        for (const char32_t c : QString::fromStdString(bytes.str()).toUcs4())
-            found.try_emplace(c, file);
-    }
+    for (const char* folder : {"l10n", "Content"})
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(resources / folder)) {
+            if (!entry.is_regular_file() || !texts.contains(entry.path().extension()))
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            const std::string file = std::filesystem::relative(entry.path(), resources).string();
+            for (const char32_t c : QString::fromStdString(bytes.str()).toUcs4())
+                found.try_emplace(c, file);
+        }
     return found;
 }
 
-// Every character of the bundled content and tables is drawn by the shipped pixel fonts, on their
-// 12-pixel grid: none falls back to Unifont, a 16-pixel design that smudges when squeezed into 12.
+// Every character of the bundled texts is drawn by the shipped pixel fonts, on their 12-pixel grid:
+// none falls back to Unifont, a 16-pixel design that smudges when squeezed into 12.
 TEST(PixelFonts, BundledTextNeedsNoUnifont) {
     ensureApplication();
-    const std::filesystem::path fonts = std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Fonts";
     std::vector<QRawFont> shipped;
-    for (const char* file : {"ark-pixel-12px-proportional-zh_cn.otf", "tallyroam-pixel-han.otf"}) {
-        shipped.emplace_back(QString::fromStdString((fonts / file).string()), 12.0);
+    for (const auto& file :
+         Theme::fontFiles(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Fonts")) {
+        shipped.emplace_back(QString::fromStdString(file.string()), 12.0);
         ASSERT_TRUE(shipped.back().isValid()) << file;
     }
     const std::map<char32_t, std::string> characters = bundledCharacters();
@@ -226,6 +230,68 @@ TEST(PixelFonts, BundledTextNeedsNoUnifont) {
                     QString::number(c, 16).toUpper().toStdString() + ", " + file + ")\n";
     }
     EXPECT_TRUE(list.empty()) << "fall back to Unifont:\n" << list;
+}
+
+// The accented letters the Latin supplement adds to Ark Pixel keep to Ark Pixel's manner, so a name
+// mixing the two reads as one font: ink inside the advance with the blank column after it that keeps
+// neighbours apart, marks within the line (above the lowest descender, below the capitals' accents),
+// and the base letter standing on the baseline exactly as Ark Pixel's own does.
+TEST(PixelFonts, LatinSupplementLettersSitLikeArkPixels) {
+    ensureApplication();
+    const std::filesystem::path fonts = std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Fonts";
+    const QRawFont ark(QString::fromStdString((fonts / "ark-pixel-12px-proportional-zh_cn.otf").string()),
+                       12);
+    const QRawFont latin(QString::fromStdString((fonts / "tallyroam-pixel-latin.otf").string()), 12);
+    ASSERT_TRUE(ark.isValid() && latin.isValid());
+    // A letter's ink as the views draw it, in pixels from its pen position on the baseline (y down), and
+    // its advance.
+    const QFont font = PixelFont::font(12);
+    const auto inkOf = [&font](char32_t c) {
+        constexpr int origin = 20;
+        QImage image(2 * origin, 2 * origin, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(origin, origin, QString::fromUcs4(&c, 1));
+        }
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255))
+                    ink |= QRect(x - origin, y - origin, 1, 1);
+        return std::pair{ink, QFontMetrics(font).horizontalAdvance(QString::fromUcs4(&c, 1))};
+    };
+    const int arkTop = inkOf(U'É').first.top();        // the capitals' accents
+    const int arkBottom = inkOf(U'g').first.bottom();  // the descenders
+    struct Case {
+        char32_t letter;
+        char32_t base;  // Ark Pixel's letter under the mark
+        bool markBelow;
+    };
+    constexpr std::array cases{Case{U'ș', U's', true},  Case{U'ț', U't', true},  Case{U'ạ', U'a', true},
+                               Case{U'ơ', U'o', false}, Case{U'ầ', U'â', false}, Case{U'ế', U'ê', false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUcs4(&c.letter, 1).toStdString());
+        ASSERT_TRUE(latin.supportsCharacter(c.letter));
+        EXPECT_FALSE(ark.supportsCharacter(c.letter));
+        const auto [ink, advance] = inkOf(c.letter);
+        const auto [baseInk, baseAdvance] = inkOf(c.base);
+        EXPECT_GE(ink.left(), 0);
+        EXPECT_LE(ink.right(), advance - 2);
+        EXPECT_GE(advance, baseAdvance);
+        EXPECT_GE(ink.top(), arkTop);
+        EXPECT_LE(ink.bottom(), arkBottom + 1);  // a comma below ends one row under the descenders
+        // The mark stays on its own side of the base letter: the other edge is the base's.
+        EXPECT_EQ(c.markBelow ? ink.top() : ink.bottom(), c.markBelow ? baseInk.top() : baseInk.bottom());
+    }
+    // Every bundled letter the supplement draws is one of those checked above.
+    for (const auto& [c, file] : bundledCharacters()) {
+        const bool checked =
+            std::any_of(cases.begin(), cases.end(), [c](const Case& k) { return k.letter == c; });
+        EXPECT_TRUE(checked || !latin.supportsCharacter(c)) << static_cast<int>(c) << " in " << file;
+    }
 }
 
 // Every Han character of the bundled content and tables, set in long lines as the views set them, at
