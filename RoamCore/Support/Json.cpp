@@ -779,20 +779,35 @@ class DocumentBuilder {
 
     // As the library reads a repeated key: the first position, the last value.
     static void settleDuplicateKeys(std::vector<Member>& members) {
-        if (members.size() < 2)
-            return;
+        if (hasRepeatedKey(members))
+            settleRepeatedKeys(members);
+    }
+
+    // Most objects of a document have a handful of keys: comparing each pair of them costs less than the
+    // sort, and its allocation, that a large object needs.
+    static constexpr std::size_t smallObject = 16;
+
+    static bool hasRepeatedKey(const std::vector<Member>& members) {
+        if (members.size() <= smallObject) {
+            for (std::size_t i = 1; i < members.size(); ++i)
+                for (std::size_t j = 0; j < i; ++j)
+                    if (members[i].first == members[j].first)
+                        return true;
+            return false;
+        }
         std::vector<std::size_t> order(members.size());
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = i;
         std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
             return members[a].first != members[b].first ? members[a].first < members[b].first : a < b;
         });
-        bool repeated = false;
-        for (std::size_t i = 1; i < order.size() && !repeated; ++i)
-            repeated = members[order[i]].first == members[order[i - 1]].first;
-        if (!repeated)
-            return;
+        for (std::size_t i = 1; i < order.size(); ++i)
+            if (members[order[i]].first == members[order[i - 1]].first)
+                return true;
+        return false;
+    }
 
+    static void settleRepeatedKeys(std::vector<Member>& members) {
         std::map<std::string, std::size_t> positions;
         std::vector<Member> settled;
         for (Member& member : members) {

@@ -6,9 +6,6 @@
 #include <array>
 #include <atomic>
 #include <exception>
-#include <functional>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "RoamCore/Records/Care/BoxContents.hpp"
@@ -18,6 +15,7 @@
 #include "RoamCore/Records/World/TransitMailContentFiles.hpp"
 #include "RoamCore/Support/ContentFile.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
+#include "RoamCore/Support/Spread.hpp"
 #include "RoamCore/Support/Text.hpp"
 
 namespace roam {
@@ -130,13 +128,22 @@ constexpr std::array catalogModules{
     // The folder must exist; each of its JSON files is an array of stories.
     CatalogModule{"stories", Need::required,
                   [](CatalogDraft& draft) {
+                      // The largest module by far: its files are read side by side, and the first
+                      // file in order that fails still fails the load.
+                      const std::vector<std::filesystem::path> files =
+                          contentJsonFiles(draft.directory / "stories");
+                      std::vector<std::vector<Story>> read(files.size());
+                      spreadInOrder(files.size(), [&](std::size_t index) {
+                          read[index] = readContentJson<std::vector<Story>>(files[index]);
+                      });
+                      std::size_t count = 0;
+                      for (const std::vector<Story>& file : read)
+                          count += file.size();
                       std::vector<Story> stories;
-                      for (const std::filesystem::path& file :
-                           contentJsonFiles(draft.directory / "stories")) {
-                          std::vector<Story> read = readContentJson<std::vector<Story>>(file);
-                          stories.insert(stories.end(), std::make_move_iterator(read.begin()),
-                                         std::make_move_iterator(read.end()));
-                      }
+                      stories.reserve(count);
+                      for (std::vector<Story>& file : read)
+                          stories.insert(stories.end(), std::make_move_iterator(file.begin()),
+                                         std::make_move_iterator(file.end()));
                       draft.stories = StoryLibrary(std::move(stories), {});
                   }},
     CatalogModule{"boxes.json", Need::required,
@@ -256,26 +263,6 @@ std::optional<std::filesystem::path> standardized(const std::optional<std::files
 }
 
 constexpr int lastRound = 2;
-
-// Calls `work` with every index below `count`, on the calling thread and a few helpers that take
-// the next index as they finish one. `work` must not throw. Without helpers it runs in order here.
-void spread(std::size_t count, const std::function<void(std::size_t)>& work) {
-    std::atomic<std::size_t> next{0};
-    const auto drain = [&] {
-        for (std::size_t index = next.fetch_add(1); index < count; index = next.fetch_add(1))
-            work(index);
-    };
-    const std::size_t helpers = std::min<std::size_t>(
-        {count > 0 ? count - 1 : 0, 3, std::max(1U, std::thread::hardware_concurrency()) - 1});
-    std::vector<std::jthread> threads;
-    try {
-        for (std::size_t i = 0; i < helpers; ++i)
-            threads.emplace_back(drain);
-    } catch (const std::system_error&) {
-        // Fewer helpers; the calling thread takes what they would have.
-    }
-    drain();
-}
 
 std::uint64_t nextGeneration() {
     static std::atomic<std::uint64_t> counter{0};

@@ -290,13 +290,7 @@ RemoteContentValidator::RemoteContentValidator(const fs::path& directory, CityCa
         throw DecodingError(DecodingError::Kind::dataCorrupted, JsonPath{},
                             "published-ids.txt is not UTF-8 text");
     reserved.merge(ContentValidator::publishedIDs(published));
-    std::vector<fs::path> files;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(directory))
-        if (entry.path().extension() == ".json" && entry.is_regular_file())
-            files.push_back(entry.path());
-    for (const fs::path& file : files)
-        for (std::string& id : ContentValidator::draftIDs(parseJson(readContentFile(file))))
-            reserved.insert(std::move(id));
+    reserved.merge(ContentValidator::contentIDs(directory));
 
     pictures.palette = PetPalette::read(directory);
     pictures.icons = ItemIcons::read(directory);

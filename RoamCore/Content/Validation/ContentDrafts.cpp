@@ -66,13 +66,7 @@ std::set<std::string> reservedIDs(const fs::path& copy) {
     std::set<std::string> ids = publishedIDs(published);
     for (const City& city : CityContent::readBase(copy))
         ids.insert(city.id);
-    std::vector<fs::path> files;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(copy))
-        if (entry.path().extension() == ".json" && entry.is_regular_file())
-            files.push_back(entry.path());
-    for (const fs::path& file : files)
-        for (std::string& id : draftIDs(parseJson(readContentFile(file))))
-            ids.insert(std::move(id));
+    ids.merge(contentIDs(copy));
     return ids;
 }
 

@@ -1,6 +1,7 @@
 #include "RoamCore/Records/Road/StoryLibrary.hpp"
 
 #include <algorithm>
+#include <numeric>
 
 namespace roam {
 
@@ -9,8 +10,17 @@ namespace {
 std::shared_ptr<const StoryLibrary::Storage> index(std::vector<Story> stories,
                                                    std::set<std::string> remoteIDs) {
     auto storage = std::make_shared<StoryLibrary::Storage>();
-    std::stable_sort(stories.begin(), stories.end(),
-                     [](const Story& a, const Story& b) { return a.id < b.id; });
+    // Sorted through their positions: a story is a large record, and moving each once costs less than
+    // the sort's many moves of the records themselves.
+    std::vector<std::size_t> order(stories.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&stories](std::size_t a, std::size_t b) { return stories[a].id < stories[b].id; });
+    std::vector<Story> sorted;
+    sorted.reserve(stories.size());
+    for (const std::size_t at : order)
+        sorted.push_back(std::move(stories[at]));
+    stories = std::move(sorted);
     for (const Story& story : stories) {
         if (!story.cityId) {
             storage->cityless.push_back(story);

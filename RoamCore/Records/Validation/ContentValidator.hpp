@@ -111,8 +111,7 @@ struct CityStage {
 CityStage validateCities(const std::filesystem::path& directory, const std::set<std::string>& tags,
                          std::vector<ContentIssue>& issues);
 // "countries.json": country code -> language code -> name; read and decoding errors pass unchanged.
-std::map<std::string, LocalizedText> readCountries(
-    const std::filesystem::path& directory);
+std::map<std::string, LocalizedText> readCountries(const std::filesystem::path& directory);
 // "q" followed by a positive decimal number without leading zero.
 bool isValidWikidataID(std::string_view id);
 // The name holds a Han character.
@@ -175,6 +174,12 @@ std::vector<int> pictureKey(const PixelSprite& sprite);
 // Every text "id" of a parsed value: an object's own id first, then the ids under its other keys
 // in ascending key order; an array's ids element by element. Ids that are not texts are skipped.
 std::vector<std::string> draftIDs(const Json& value);
+// The ids of draftIDs of the text as parseJson reads it, each once; parseJson's errors pass unchanged.
+std::set<std::string> draftIDSet(std::string_view text);
+// The ids of draftIDSet of every JSON file below `directory`, at any depth. The files are read on a few
+// threads; the first in the listing that cannot be read or parsed fails the call with its error, as do
+// the listing's own errors.
+std::set<std::string> contentIDs(const std::filesystem::path& directory);
 // True when the value holds an object with a "sponsor" key anywhere, whatever that key's value.
 bool containsSponsor(const Json& value);
 

@@ -364,6 +364,15 @@ TEST(JsonText, ParsesLikeTheLibrary) {
 
     // A repeated key keeps its first place and its last value.
     EXPECT_EQ(dumpJson(parseJson(R"({"a":1,"b":2,"a":3})")), R"({"a":3,"b":2})");
+    // So in an object of many keys, whose keys are compared another way than a small object's.
+    std::string many = "{";
+    for (int i = 0; i < 20; ++i)
+        many += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    const Json repeated = parseJson(many + R"("k0":"last","k19":"end"})");
+    EXPECT_EQ(repeated.size(), 20U);
+    EXPECT_EQ(repeated.begin().key(), "k0");
+    EXPECT_EQ(repeated["k0"], "last");
+    EXPECT_EQ(repeated["k19"], "end");
 
     // Deep nesting does not recurse through the stack: it is refused at the nesting limit.
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');

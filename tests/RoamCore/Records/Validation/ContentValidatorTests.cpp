@@ -80,6 +80,53 @@ TEST(ContentValidator, DraftIDsTakeTheOwnIdFirstThenKeysInOrder) {
     EXPECT_TRUE(ContentValidator::draftIDs(parseJson(R"("id")")).empty());
 }
 
+// The id set read from the parser's events must be the one of the parsed document, also where the
+// document keeps only the last of a repeated key, and the texts the parse refuses fail as it fails.
+TEST(ContentValidator, DraftIDSetIsTheSetOfTheParsedDocumentsIDs) {
+    const std::string deep = std::string(200, '[') + std::string(200, ']');
+    constexpr std::array documents{
+        R"({"replies":[{"id":"reply-1","text":{}}],"id":"story-1","meta":{"id":7},"alpha":{"id":"a"}})",
+        R"([{"id":"x"},3,{"id":"y"},[[{"id":"z","k":{"id":"w"}}]]])",
+        R"("id")",
+        R"({"id":{"id":"inside"},"b":{"id":"kept"}})",
+        R"({"id":"first","id":"last"})",
+        R"({"id":"first","id":{"id":"inside"}})",
+        R"({"x":{"id":"dropped"},"x":{"id":"kept"}})",
+        R"({"x":[{"id":"a"},{"id":"a"}],"y":{"z":{"id":"b","n":null,"t":true,"f":1.5,"u":-2}}})",
+    };
+    for (const std::string_view text : documents) {
+        SCOPED_TRACE(text);
+        const std::vector<std::string> plain = ContentValidator::draftIDs(parseJson(text));
+        EXPECT_EQ(ContentValidator::draftIDSet(text), std::set<std::string>(plain.begin(), plain.end()));
+    }
+    for (const std::string& refused : {std::string("{not json"), std::string(R"({"id":"a"} x)"), deep}) {
+        SCOPED_TRACE(refused);
+        std::string expected;
+        try {
+            parseJson(refused);
+        } catch (const DecodingError& error) {
+            expected = error.what();
+        }
+        ASSERT_FALSE(expected.empty());
+        try {
+            ContentValidator::draftIDSet(refused);
+            ADD_FAILURE() << "accepted";
+        } catch (const DecodingError& error) {
+            EXPECT_EQ(error.what(), expected);
+        }
+    }
+}
+
+TEST(ContentValidator, ContentIDsGatherEveryJsonFileAtAnyDepthAndFailOnABrokenOne) {
+    test::ContentDirectory directory;
+    directory.write("stories/a.json", R"([{"id":"s1","replies":[{"id":"r1"}]}])");
+    directory.write("world/deep/b.json", R"({"id":"b"})");
+    directory.write("notes.txt", R"({"id":"not-json"})");
+    EXPECT_EQ(ContentValidator::contentIDs(directory.path()), (std::set<std::string>{"b", "r1", "s1"}));
+    directory.write("world/deep/c.json", "[");
+    EXPECT_THROW(ContentValidator::contentIDs(directory.path()), DecodingError);
+}
+
 TEST(ContentValidator, SponsorIsFoundAtAnyDepthWhateverItsValue) {
     EXPECT_TRUE(ContentValidator::containsSponsor(parseJson(R"([{"item":{"sponsor":null}}])")));
     EXPECT_TRUE(ContentValidator::containsSponsor(parseJson(R"({"a":[1,[{"sponsor":{"id":"x"}}]]})")));
