@@ -213,8 +213,12 @@ TEST(StoryChoiceSimulation, AYearOfDailyMailGivesEveryCityItsStoryAndRepeatsOnly
         ASSERT_NE(story, nullptr) << told[i].storyId;
         const bool itemStory = story->requirements.item.has_value();
         const bool cityStory = story->cityId == cityOf[i];
-        const bool roadStoryOutsideRecent =
-            !story->cityId && story->requirements.isEmpty() && !recentOf[i].contains(story->id);
+        // A plain road story may still ask for daylight, a terrain or a kind of place: it waits in the
+        // same last tier as one that asks nothing.
+        const Story::Requirements& needs = story->requirements;
+        const bool plainRoadStory = !story->cityId && !needs.habit && !needs.item && !needs.season &&
+                                    !needs.tool && !needs.rainySeason && !needs.festival;
+        const bool roadStoryOutsideRecent = plainRoadStory && !recentOf[i].contains(story->id);
         EXPECT_TRUE(itemStory || cityStory || roadStoryOutsideRecent)
             << story->id << " told again on " << told[i].date << " in " << cityOf[i];
     }
