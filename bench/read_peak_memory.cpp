@@ -69,6 +69,22 @@
 // (the model's, on the save worker being written) and the settling's own copy. A copy costs about 7.5 KB
 // a letter here, some 4 KB of it the letter's optional parts held on the heap one by one.
 //
+// Measured again over a journey of 300,060,342 bytes (three times the file: 879,083 KiB), load 12 to 30,
+// the quit 30 s into the start, before and after the letter's ten largest optional parts (the identity
+// settlement, weekly summary, companion, festival visits, driver postcard, bag combination, barter,
+// logbook, interaction and reply arc) were shared by the journey's copies:
+//
+//     first start over the journey alone, before:           920,660 /   920,792 /   921,360
+//                                              after:        899,772 /   900,212 /   900,920
+//     over files a run left, the same day, before:           899,520 /   899,708 /   901,620
+//                                              after:        905,564 /   905,944 /   906,708
+//
+// The settling's copies now rise to about 827 MB, so both starts peak at the read: the file's text
+// (293 MB) beside the journey decoded from it, which each shared part makes 16 bytes a letter larger
+// (the counts a shared value carries). Shared the same way, the twenty-one heap parts that cost more
+// than 64 bytes to copy took the first start to 905,696 / 905,896 / 907,192, the other to 910,076 /
+// 910,088 / 911,376.
+//
 // The model on the application's own start path stays at its read's peak (and, over the journey
 // alone, writes only the pet's first record), so the first start's extra half gigabyte is the
 // application's beside it. With no tray (as offscreen) the main window stands in for it and is shown,

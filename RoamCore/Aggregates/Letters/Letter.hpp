@@ -50,9 +50,9 @@
 
 namespace roam {
 
-// One piece of the pet's correspondence, as the journey keeps it and "journey.json" stores it.
-// Members are in declaration order; their initial values are those of a letter made in code. Members
-// without a comment on their initial value must be given by whoever writes the letter.
+// One piece of the pet's correspondence, as the journey keeps it and "journey.json" stores it. Its larger
+// parts, seldom changed once written, are shared by the journey's copies. Members are in declaration
+// order; their initial values are those of a letter made in code, else given by whoever writes it.
 struct Letter {
     using Texts = LocalizedText;
 
@@ -139,7 +139,7 @@ struct Letter {
     bool isDeepVisit = false;
     Instant deliverAt;  // delivered, and shown in the mailbox, from this moment
     bool read = false;
-    HeapOptional<Logbook> logbook;
+    SharedOptional<Logbook> logbook;
     bool enrichmentDone = false;
     std::optional<std::string> storyId;
     std::optional<std::int64_t> storyVersion;
@@ -166,30 +166,30 @@ struct Letter {
     std::vector<Item> rewardItems;
     HeapOptional<CareMemory> memoryReference;
     SharedOptional<EncounterPhoto> encounter;  // shared by the journey's copies: its scene is large
-    HeapOptional<IdentitySettlement> identitySettlement;
+    SharedOptional<IdentitySettlement> identitySettlement;
     std::optional<IdentityPreview> identityPreview;
     HeapOptional<FriendSettlement> friendSettlement;
     HeapOptional<MailRouteSettlement> mailRouteSettlement;
     HeapOptional<FestivalSettlement> festivalSettlement;
     HeapOptional<MemorySettlement> memorySettlement;
     HeapOptional<Texts> lastYearNote;
-    HeapOptional<std::vector<FestivalVisit>> festivalVisits;
-    HeapOptional<WeeklyMailSummary> weeklySummary;
+    SharedOptional<std::vector<FestivalVisit>> festivalVisits;
+    SharedOptional<WeeklyMailSummary> weeklySummary;
     std::optional<Instant> wishExplanationAt;  // kept for the wish rules
     HeapOptional<WishFulfillment> wishFulfillment;
     HeapOptional<LetterMishap> mishap;
     HeapOptional<LetterRouteStamp> routeStamp;
     HeapOptional<std::vector<LetterRouteStamp>> extraRouteStamps;
-    HeapOptional<LetterTransitCompanion> companion;
+    SharedOptional<LetterTransitCompanion> companion;
     HeapOptional<Texts> rideTexts;
-    HeapOptional<DriverPostcard> driverPostcard;
+    SharedOptional<DriverPostcard> driverPostcard;
     HeapOptional<LetterFriendNote> friendNote;
     HeapOptional<LetterFriendNote> posteRestante;  // a friend's note held for the pet
-    HeapOptional<BagComboFind> bagCombo;
+    SharedOptional<BagComboFind> bagCombo;
     HeapOptional<FriendGiftSettlement> friendGift;
-    HeapOptional<BarterSettlement> barter;
-    HeapOptional<LetterInteraction> interaction;
-    HeapOptional<LetterReplyArc> replyArc;
+    SharedOptional<BarterSettlement> barter;
+    SharedOptional<LetterInteraction> interaction;
+    SharedOptional<LetterReplyArc> replyArc;
     // Enclosures of the mailbox's "stray" letters only; never written to or read from JSON.
     HeapOptional<StrayLetter> strayReply;
     HeapOptional<std::vector<StrayLetterReceipt>> strayReceipts;

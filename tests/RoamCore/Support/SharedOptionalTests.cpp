@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "tests/RoamCore/JsonFixture.hpp"
+
 namespace roam {
 
 namespace {
@@ -63,21 +65,43 @@ TEST(SharedOptional, ComparesAsStdOptionalDoes) {
     }
 }
 
-// A letter's encounter photo is shared by the journey's copies, and a letter changed in one copy leaves
-// the other as it was.
-TEST(SharedOptional, AJourneysCopiesShareEncounterPhotosAndKeepTheirOwnChanges) {
+// A letter's large parts are shared by the journey's copies, and a part changed in place in one copy
+// leaves the other as it was.
+template <class T>
+void expectCopiesShare(const char* name, SharedOptional<T> Letter::*part) {
+    SCOPED_TRACE(name);
     JourneyState journey;
-    Letter letter;
-    letter.id = 7;
-    letter.encounter = EncounterPhoto{};
-    letter.encounter->cityId = "prague";
-    journey.letters.push_back(letter);
+    journey.letters.push_back(decodeJsonText<Letter>(
+        test::readFixture("tests/RoamCore/Engines/Journey/fixtures/letter-full.json")));
+    const Letter& original = journey.letters[0];
+    ASSERT_TRUE((original.*part).has_value());
+    const T before = *(original.*part);
+    ASSERT_FALSE(before == T{});
 
     JourneyState copy = journey;
-    EXPECT_TRUE(copy.letters[0].encounter.sharesWith(journey.letters[0].encounter));
-    copy.letters[0].encounter->cityId = "brno";
-    EXPECT_EQ(journey.letters[0].encounter->cityId, "prague");
+    Letter& changed = copy.letters[0];
+    EXPECT_TRUE((changed.*part).sharesWith(original.*part));
+    EXPECT_EQ(copy, journey);
+    *(changed.*part) = T{};
+    EXPECT_TRUE(*(original.*part) == before);
+    EXPECT_TRUE(*(changed.*part) == T{});
     EXPECT_NE(copy, journey);
+}
+
+TEST(SharedOptional, AJourneysCopiesShareLettersLargePartsAndKeepTheirOwnChanges) {
+#define EXPECT_SHARED(part) expectCopiesShare(#part, &Letter::part)
+    EXPECT_SHARED(logbook);
+    EXPECT_SHARED(encounter);
+    EXPECT_SHARED(identitySettlement);
+    EXPECT_SHARED(festivalVisits);
+    EXPECT_SHARED(weeklySummary);
+    EXPECT_SHARED(companion);
+    EXPECT_SHARED(driverPostcard);
+    EXPECT_SHARED(bagCombo);
+    EXPECT_SHARED(barter);
+    EXPECT_SHARED(interaction);
+    EXPECT_SHARED(replyArc);
+#undef EXPECT_SHARED
 }
 
 }  // namespace
