@@ -272,6 +272,35 @@ TEST(FestivalLetters, AtSeaOrInTheAirTheRoadLetterIsOneToldAboard) {
     }
 }
 
+TEST(FestivalLetters, TheWinterSolsticeInTheTropicsTellsNoCold) {
+    // A Singapore home hears every winter-solstice letter in turn, at home and on the road to Bangkok:
+    // none wraps a scarf, burrows under a blanket or wishes it a warm winter at 1° north.
+    Fixture f("q334");
+    std::set<std::string> told;
+    for (int year = 2026; year <= 2033; ++year) {
+        const bool home = year % 2 == 0;
+        if (home)
+            f.journey.phase = JourneyState::Phase::home;
+        else
+            f.underWay("q334", "q1861", 0.5);
+        const std::string day = std::to_string(year) + "-12-21";
+        f.care.companionDays.push_back(day);
+        f.settle(day);
+        ASSERT_EQ(f.festivalLetters(), static_cast<std::size_t>(year - 2025)) << year;
+        const Letter& letter = f.journey.letters.back();
+        ASSERT_EQ(letter.festivalSettlement->festivalId, "winter-solstice") << year;
+        EXPECT_EQ(letter.transitTargetId.has_value(), !home) << year;
+        const std::string& en = letter.texts->at("en");
+        const std::string& zh = letter.texts->at("zh-Hans");
+        told.insert(en);
+        for (const char* cold : {"scarf", "blanket", "warm winter", "warm right", "toes"})
+            EXPECT_EQ(en.find(cold), std::string::npos) << year << ": " << en;
+        for (const char* cold : {"围巾", "被窝", "暖到", "冬天暖"})
+            EXPECT_EQ(zh.find(cold), std::string::npos) << year << ": " << zh;
+    }
+    EXPECT_GE(told.size(), 5u);  // the three letters of a city and the two of the road
+}
+
 TEST(FestivalLetters, AHomeFestivalIsToldOnlyFromACityThatKeepsIt) {
     // The Spring Festival of a home in Shanghai: Paris does not keep it, Singapore does. A pet staying in
     // Paris writes no festival letter; the letter waits for a day in a city that keeps it, or on the road.
