@@ -88,8 +88,14 @@ std::vector<ContentIssue> validate(const Story& story, const std::map<std::strin
             report("revisitRules", "Revisit stories are unconditional and use ordinary travel drops");
     }
     if (requires_.terrain) {
-        if (story.kind != "transit")
+        // A follow-up that speaks of the road is kept off a boat or a plane; one of the sea or the air
+        // would wait for a reply's answer on such a leg, which the reply never waits for.
+        if (story.kind == "fulfill") {
+            if (*requires_.terrain != TransitTerrain::land)
+                report("storyTerrain", "Follow-up stories may only require land");
+        } else if (story.kind != "transit") {
             report("storyTerrain", "Only transit stories may specify terrain");
+        }
         if (*requires_.terrain == TransitTerrain::sea && !noAuthoredRewards)
             report("storySeaReward", "Sea stories cannot specify souvenir or menu rewards");
         if (*requires_.terrain == TransitTerrain::air && !noAuthoredRewards)

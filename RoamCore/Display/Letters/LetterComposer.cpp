@@ -232,7 +232,16 @@ std::string transitOpening(const Letter& letter, const LetterLocalization& l10n,
     };
     constexpr std::uint64_t salt = 0x726F61644F70656EULL;  // "roadOpen"
     const std::uint64_t roll = SplitMix64::firstOutput(static_cast<std::uint64_t>(letter.id) ^ salt);
-    return l10n(keys[static_cast<std::size_t>(roll % keys.size())], target, quirk);
+    constexpr std::size_t goesOn = 5;  // "The road to … goes on"
+    const auto at = static_cast<std::size_t>(roll % keys.size());
+    // A road that goes on is a land leg's. A letter from a boat or a plane keeps its roll, so that every
+    // other opening reads as it did, and says where it is instead.
+    const char* key = keys[at];
+    if (at == goesOn && letter.terrain == TransitTerrain::sea)
+        key = "letter.transitBodyGoesOnSea";
+    else if (at == goesOn && letter.terrain == TransitTerrain::air)
+        key = "letter.transitBodyGoesOnAir";
+    return l10n(key, target, quirk);
 }
 
 std::string dailyVoice(const Letter& letter, const TextInput& input) {

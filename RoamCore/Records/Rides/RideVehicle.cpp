@@ -78,6 +78,8 @@ RideVehicle RideVehicle::fromJson(const Json& json, const JsonPath& path) {
     v.crewLineLight = Sky::readNeeds(r, "crewLineLight");
     v.letterLineBelow = RouteBelow::readNeeds(r, "letterLineBelow");
     v.crewLineBelow = RouteBelow::readNeeds(r, "crewLineBelow");
+    v.letterLineWhere = r.optional<std::vector<std::vector<RideVehicle::Conditions>>>("letterLineWhere")
+                            .value_or(decltype(v.letterLineWhere){});
     v.departureLight = Sky::readNeed(r, "departureLight");
     v.sponsor = r.optional<Sponsor>("sponsor");
     return v;
@@ -120,6 +122,8 @@ void to_json(Json& json, const RideVehicle& v) {
          {std::pair{"letterLineBelow", &v.letterLineBelow}, std::pair{"crewLineBelow", &v.crewLineBelow}})
         if (!needs->empty())
             w.put(key, RouteBelow::needNames(*needs));
+    if (!v.letterLineWhere.empty())
+        w.put("letterLineWhere", v.letterLineWhere);
     if (v.departureLight)
         w.put("departureLight", std::string(Sky::needName(*v.departureLight)));
     w.putIfPresent("sponsor", v.sponsor);

@@ -64,6 +64,11 @@ struct RideVehicle {
     // names, "" for none.
     std::vector<std::optional<RouteBelow::Need>> letterLineBelow;
     std::vector<std::optional<RouteBelow::Need>> crewLineBelow;
+    // Where each letter line's view holds (a snowy mountain seen from the window needs a cold band or a
+    // highland): condition sets of travel writing, one of which must hold at both ends of the ride; an
+    // empty list, or none at all, where a line holds anywhere.
+    using Conditions = std::map<std::string, std::string>;
+    std::vector<std::vector<Conditions>> letterLineWhere;
     // The light of the hours it runs at (a night train, a dawn boat): it departs only under a sky that
     // gives it. Absent for a vehicle of any hour.
     std::optional<Sky::Need> departureLight;

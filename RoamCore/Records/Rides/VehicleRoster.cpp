@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "RoamCore/Records/Letters/TravelWritingContext.hpp"
 #include "RoamCore/Records/World/CityContent.hpp"
 #include "RoamCore/Records/World/TransitMailContentFiles.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
@@ -121,6 +122,13 @@ class RosterRules {
             add(v, "vehicleLineBelow", "A view below for every letter line or for none");
         if (!v.crewLineBelow.empty() && v.crewLineBelow.size() != v.crewLines.size())
             add(v, "vehicleLineBelow", "A view below for every crew line or for none");
+        if ((!v.letterLineWhere.empty() && v.letterLineWhere.size() != v.letterLines.size()) ||
+            std::any_of(v.letterLineWhere.begin(), v.letterLineWhere.end(), [](const auto& sets) {
+                return std::any_of(sets.begin(), sets.end(), [](const RideVehicle::Conditions& set) {
+                    return set.empty() || !TravelWritingContext::allows(set);
+                });
+            }))
+            add(v, "vehicleLineWhere", "Known places for every letter line or for none");
         if (v.sponsor)
             add(v, "sponsor", "Vehicle sponsor must be null");
         checkSet(v);

@@ -251,14 +251,19 @@ void write(const Input& input) {
     const std::size_t t = transit.size();
 
     const LetterTransitCompanion* start = nullptr;
+    TransitTerrain metOn = TransitTerrain::land;
     for (const Letter* e : transit)
         if (e->companion && e->companion->chapter == 0) {
             start = &*e->companion;
+            metOn = e->terrain.value_or(TransitTerrain::land);
             break;
         }
 
     if (!letter.arrivals.empty()) {
-        if (start && start->finale)
+        // The finale closes the leg the companion was met on; a trip that went on by another way left
+        // the companion behind with it.
+        if (start && start->finale && !transit.empty() &&
+            transit.back()->terrain.value_or(TransitTerrain::land) == metOn)
             letter.companion = LetterTransitCompanion{
                 start->lineId, std::nullopt, start->name, *start->finale, std::nullopt, std::nullopt, {}};
         if (t >= 3)
@@ -270,6 +275,9 @@ void write(const Input& input) {
         return;
     if (letter.terrain != TransitTerrain::air) {
         if (start && start->remainingChapters) {
+            // A companion stays on the leg it was met on: the sailor's deck is not on the road that
+            // follows the crossing, nor the grandmother's road on the ferry.
+            const bool sameLeg = letter.terrain.value_or(TransitTerrain::land) == metOn;
             const auto told = std::count_if(transit.begin(), transit.end(), [](const Letter* e) {
                 return e->companion && e->companion->chapter.has_value();
             });
@@ -279,7 +287,7 @@ void write(const Input& input) {
             // Chapters never fall on two transit letters in a row. A chapter whose light the day did
             // not have waits for a day that has it: the copy in the first letter was made before.
             const auto at = static_cast<std::size_t>(e);
-            if (!transit.back()->companion && e >= 0 && at < remaining.size() &&
+            if (sameLeg && !transit.back()->companion && e >= 0 && at < remaining.size() &&
                 (at >= lights.size() ||
                  anyGives(moveSkiesOn(input.journey.days, input.letter.date), lights[at])))
                 letter.companion = LetterTransitCompanion{

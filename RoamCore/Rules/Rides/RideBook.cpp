@@ -161,8 +161,11 @@ void recordVehicle(JourneyState& journey, const RideVehicle& vehicle, bool direc
     }
 
     const auto rideLines = [&] {
-        return VehicleMail::texts(vehicle, catalog.city(journey.targetCityId), journey.seed, trip, day,
-                                  journey.segmentIndex, lineSky(journey, at), lineBelow(journey, catalog));
+        const City target = catalog.city(journey.targetCityId);
+        return VehicleMail::texts(vehicle, target, journey.seed, trip, day, journey.segmentIndex,
+                                  lineSky(journey, at), lineBelow(journey, catalog),
+                                  {TravelWritingContext(catalog.city(journey.currentCityId), day),
+                                   TravelWritingContext(target, day)});
     };
     if (roadRide) {
         record.rideVehicleId = vehicle.id;

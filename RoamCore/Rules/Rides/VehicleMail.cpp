@@ -6,6 +6,7 @@
 #include "RoamCore/Support/Sky.hpp"
 #include "RoamCore/Support/TripThread.hpp"
 
+#include <algorithm>
 #include <vector>
 
 namespace roam::VehicleMail {
@@ -36,12 +37,24 @@ bool lineFitsBelow(const RideVehicle& vehicle, std::size_t index,
            RouteBelow::gives(*vehicle.letterLineBelow[index], below);
 }
 
+bool lineFitsWhere(const RideVehicle& vehicle, std::size_t index,
+                   const std::vector<TravelWritingContext>& ends) {
+    if (index >= vehicle.letterLineWhere.size() || vehicle.letterLineWhere[index].empty())
+        return true;
+    const auto& sets = vehicle.letterLineWhere[index];
+    return !ends.empty() && std::any_of(sets.begin(), sets.end(), [&](const RideVehicle::Conditions& set) {
+        return std::all_of(ends.begin(), ends.end(),
+                           [&](const TravelWritingContext& end) { return end.matches(set); });
+    });
+}
+
 Texts texts(const RideVehicle& vehicle, const City& target, std::uint32_t seed, std::int64_t tripNumber,
             std::string_view date, std::int64_t segmentIndex, const std::optional<LineSky>& sky,
-            const std::optional<LandModel::Below>& below) {
+            const std::optional<LandModel::Below>& below, const std::vector<TravelWritingContext>& ends) {
     std::vector<std::size_t> fitting;
     for (std::size_t at = 0; at < vehicle.letterLines.size(); ++at)
-        if (lineFits(vehicle, at, sky) && lineFitsBelow(vehicle, at, below))
+        if (lineFits(vehicle, at, sky) && lineFitsBelow(vehicle, at, below) &&
+            lineFitsWhere(vehicle, at, ends))
             fitting.push_back(at);
     // With every line fitting, the draw is the one the lines always had.
     const auto index = guardedPick(lineDraw(seed, tripNumber, date, segmentIndex), fitting.size());

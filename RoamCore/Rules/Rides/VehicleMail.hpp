@@ -8,6 +8,7 @@
 
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
+#include "RoamCore/Records/Letters/TravelWritingContext.hpp"
 #include "RoamCore/Records/Rides/RideVehicle.hpp"
 #include "RoamCore/Records/World/City.hpp"
 #include "RoamCore/Records/World/SkyPlace.hpp"
@@ -34,14 +35,15 @@ std::uint64_t lineDraw(std::uint32_t seed, std::int64_t tripNumber, std::string_
 using LineSky = SkyPlace;
 
 // The day's ride text, in the line's languages, with {target} as the target city's name: the drawn
-// line among those whose light the sky gives and whose view below the ride's route gives (every line
-// when none needs either). Empty for a vehicle without letter lines (no roster vehicle lacks them) or
-// whose every line needs what the ride does not give; without a sky, or without a route's view below,
-// only lines that need none are told.
+// line among those whose light the sky gives, whose view below the ride's route gives and whose place
+// holds at the ride's `ends` (every line when none needs any of these). Empty for a vehicle without letter
+// lines (no roster vehicle lacks them) or whose every line needs what the ride does not give; without a sky,
+// or without a route's view below, only lines that need none are told.
 LocalizedText texts(const RideVehicle& vehicle, const City& target, std::uint32_t seed,
                     std::int64_t tripNumber, std::string_view date, std::int64_t segmentIndex,
                     const std::optional<LineSky>& sky,
-                    const std::optional<LandModel::Below>& below = std::nullopt);
+                    const std::optional<LandModel::Below>& below = std::nullopt,
+                    const std::vector<TravelWritingContext>& ends = {});
 
 // The moment of the trip a ride text of the vehicle tells: that of the letter line it was written from
 // for `target`; absent for a text of no such line or of a line of no moment.
@@ -67,6 +69,10 @@ bool lineFits(const RideVehicle& vehicle, std::size_t index, const std::optional
 // Whether the vehicle's letter line at `index` may be told over a route with that view below.
 bool lineFitsBelow(const RideVehicle& vehicle, std::size_t index,
                    const std::optional<LandModel::Below>& below);
+// Whether the vehicle's letter line at `index` may be told on a ride between those ends, what holds at
+// each that day; without ends only a line of any place is.
+bool lineFitsWhere(const RideVehicle& vehicle, std::size_t index,
+                   const std::vector<TravelWritingContext>& ends);
 
 // Two texts of one day as one: per language, first, a blank line, then second; a language of only
 // one side keeps that side. Absent only when both are.

@@ -50,7 +50,7 @@ struct StoryCase {
 
 TEST(StoryRules, OneStoryGivesExactlyItsFindings) {
     const std::string sixteen = "一二三四五六七八九十一二三四五六";
-    const std::array<StoryCase, 21> cases{{
+    const std::array<StoryCase, 23> cases{{
         {"a valid story", "{}", {}},
         {"a revisit with two talkative replies",
          R"({"kind":"revisit","cityId":"kyoto","lead":{"en":"Back.","zh-Hans":"回来了。"},
@@ -67,6 +67,12 @@ TEST(StoryRules, OneStoryGivesExactlyItsFindings) {
          R"({"requires":{"terrain":"air"},"rewards":{"menuIds":["noodles"]}})",
          {{"storyTerrain", "Only transit stories may specify terrain"},
           {"storyAirReward", "Air stories cannot specify souvenir or menu rewards"}}},
+        {"a follow-up of the road",
+         R"({"kind":"fulfill","text":{"en":"{pet} waits.","zh-Hans":"{pet}等着。"},"requires":{"terrain":"land"}})",
+         {}},
+        {"a follow-up at sea",
+         R"({"kind":"fulfill","text":{"en":"{pet} waits.","zh-Hans":"{pet}等着。"},"requires":{"terrain":"sea"}})",
+         {{"storyTerrain", "Follow-up stories may only require land"}}},
         {"an arrival after dark", R"({"requires":{"light":"dark"}})", {}},
         {"a road story needing the dark", R"({"kind":"transit","requires":{"light":"dark"}})", {}},
         {"a fulfilled wish needing the dark",

@@ -178,6 +178,8 @@ TEST(LetterComposerGolden, EveryKeyTheComposerAsksForIsInBothTables) {
                                         "letter.transitBodyBound",
                                         "letter.transitBodyCloser",
                                         "letter.transitBodyGoesOn",
+                                        "letter.transitBodyGoesOnAir",
+                                        "letter.transitBodyGoesOnSea",
                                         "letter.transitBodyHeading",
                                         "letter.transitBodyLines",
                                         "letter.transitBodyNearer",

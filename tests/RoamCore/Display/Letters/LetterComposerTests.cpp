@@ -6,8 +6,11 @@
 #include <array>
 #include <filesystem>
 #include <limits>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -629,6 +632,34 @@ TEST(LetterComposerDaily, TransitTargetShortNotesAndTransitNotes) {
     EXPECT_EQ(compose(road).voice, "Texts.");
     road.texts = texts("");
     EXPECT_EQ(withoutOpeningKey(compose(road).voice).substr(0, 19), "letter.transitBody(");
+}
+
+TEST(LetterComposerDaily, TheRoadGoesOnOnlyOnALandLeg) {
+    // The same letter told on each terrain: only the opening of a road going on changes, to the sea's or
+    // the air's own words; every other opening is the one the letter had on land.
+    const auto opening = [](std::int64_t id, std::optional<TransitTerrain> terrain) {
+        Letter road = letter(id, Kind::daily);
+        road.transitTargetId = "q71";
+        road.arrivalTemplateQuirk = texts("Rain.");
+        road.terrain = terrain;
+        const std::string voice = compose(road).voice;
+        return voice.substr(0, voice.find('('));
+    };
+    std::map<std::string, int> told;
+    for (std::int64_t id = 1; id <= 80; ++id) {
+        const std::string land = opening(id, TransitTerrain::land);
+        EXPECT_EQ(opening(id, std::nullopt), land) << id;
+        for (const auto& [terrain, own] : {std::pair{TransitTerrain::sea, "letter.transitBodyGoesOnSea"},
+                                           std::pair{TransitTerrain::air, "letter.transitBodyGoesOnAir"}}) {
+            const std::string there = opening(id, terrain);
+            EXPECT_EQ(there, land == "letter.transitBodyGoesOn" ? own : land) << id;
+            ++told[there];
+        }
+        ++told[land];
+    }
+    EXPECT_GT(told["letter.transitBodyGoesOn"], 0);
+    EXPECT_GT(told["letter.transitBodyGoesOnSea"], 0);
+    EXPECT_GT(told["letter.transitBodyGoesOnAir"], 0);
 }
 
 // Where a letter was written, as a notification names it: the same place its title names.

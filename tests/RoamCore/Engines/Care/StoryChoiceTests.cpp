@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -12,6 +13,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {
@@ -601,6 +604,41 @@ TEST(StoryChoice, SeaAndAirStoriesOnlyTravelTheirOwnLegs) {
     f.stories = {any, withNeeds(story("osaka-sea", "transit", "osaka"),
                                 need(&Story::Requirements::terrain, TransitTerrain::sea))};
     EXPECT_EQ(f.choose(), "osaka-sea");
+}
+
+TEST(StoryChoice, AFollowUpOfTheRoadIsToldOnlyOnALandLeg) {
+    // The shipped follow-ups of no particular reply keep a talkative remark on the road: a bench shared
+    // on the road is never told from a boat or a plane, where the follow-ups that hold anywhere keep it.
+    const CityCatalog shipped =
+        CityCatalog::load(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
+    Fixture f;
+    for (const Story& story : shipped.stories().all())
+        if (story.kind == "fulfill" && story.fulfills.empty() && story.fulfillsHabit)
+            f.stories.push_back(story);
+    const auto ofTheRoad = [&f](const std::string& id) {
+        return std::any_of(f.stories.begin(), f.stories.end(), [&](const Story& story) {
+            return story.id == id && story.requirements.terrain == TransitTerrain::land;
+        });
+    };
+    ASSERT_TRUE(ofTheRoad("fulfill-talkative-bench"));
+    const StoryReply due{"r1", "talkative", {{"en", "Days that long would suit me fine!"}}};
+    f.letter.arrivals.clear();
+    f.letter.transitTargetId = "osaka";
+    for (const TransitTerrain terrain : {TransitTerrain::land, TransitTerrain::sea, TransitTerrain::air}) {
+        f.letter.terrain = terrain;
+        int roadTold = 0;
+        for (std::int64_t id = 1; id <= 60; ++id) {
+            f.letter.id = id;
+            const std::optional<std::string> chosen = f.choose([&](auto& in) { in.dueReply = due; });
+            ASSERT_TRUE(chosen) << enumText(terrain);
+            roadTold += ofTheRoad(*chosen) ? 1 : 0;
+        }
+        if (terrain == TransitTerrain::land) {
+            EXPECT_GT(roadTold, 0);
+        } else {
+            EXPECT_EQ(roadTold, 0) << enumText(terrain);
+        }
+    }
 }
 
 TEST(StoryChoice, AStoryOfAPlaceIsToldOnlyWhereThatPlaceIs) {

@@ -119,6 +119,21 @@ TEST(UsageEventContent, FileOrderDoesNotChangeTheChoice) {
                     << kind << " " << seed << " " << key;
 }
 
+TEST(UsageEventContent, ShippedTeaHoldsOnEveryKindOfLeg) {
+    // A big day's tea is told whatever carried the pet: on a ferry or a plane there is no stall or
+    // roadside shop to stop at, nor a road to be tired from.
+    const UsageEventContent shipped =
+        UsageEventContent::load(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
+    for (const UsageEventContent::Line& tea : shipped.tea) {
+        const std::string& en = tea.texts.at("en");
+        const std::string& zh = tea.texts.at("zh-Hans");
+        for (const char* land : {"roadside", "stall", "stretch of road", "all that road", "road flew"})
+            EXPECT_EQ(en.find(land), std::string::npos) << tea.id << ": " << en;
+        for (const char* land : {"路边", "小摊", "跑了这么多路", "路飞快"})
+            EXPECT_EQ(zh.find(land), std::string::npos) << tea.id << ": " << zh;
+    }
+}
+
 TEST(UsageEventContent, NoteRefusesAnUnreadableDayAndAnEmptyPool) {
     const UsageEventContent content = decoded(validFile());
     // The note takes a parsed day: an unreadable one stops at its parse.

@@ -154,7 +154,8 @@ TEST(TransitMailRules, EnclosuresOverTheTripShapesOfThePlanner) {
     };
     constexpr std::array shapes{
         Shape{"walk", "LLLLL", "- C0 - C1 F", "land-a"},
-        Shape{"ferry, boarded on the second day", "LSLLL", "- C0 - C1 F", "sea-a"},
+        // The ship's companion stays aboard: the road after the crossing tells neither chapter nor finale.
+        Shape{"ferry, boarded on the second day", "LSLLL", "- C0 - - -", "sea-a"},
         Shape{"train", "LL", "- -", ""},
         Shape{"short flight", "LAL", "- - -", ""},
         Shape{"long flight, the line starts once down", "LAALL", "- - - C0 F", "land-a"},
@@ -230,6 +231,30 @@ TEST(TransitMailRules, ChaptersAreFilledInAndTheFinaleClosesTheLine) {
         EXPECT_EQ(start.companion->lineId, lineId) << number;
         next.arrive(dayAfter("2026-05-03", number * 3), number);
     }
+}
+
+// The old sailor met at sea tells his knots on deck: the road that follows the crossing holds his
+// chapters back until the trip is at sea again.
+TEST(TransitMailRules, AChapterIsToldOnlyOnTheLegTheCompanionWasMetOn) {
+    Trip trip(fixtureCatalog());
+    std::vector<std::string> told;
+    for (const auto& [terrain, date] : std::array<std::pair<TransitTerrain, const char*>, 6>{{
+             {TransitTerrain::land, "2026-03-02"},
+             {TransitTerrain::sea, "2026-03-03"},
+             {TransitTerrain::land, "2026-03-04"},
+             {TransitTerrain::land, "2026-03-05"},
+             {TransitTerrain::air, "2026-03-06"},
+             {TransitTerrain::sea, "2026-03-07"},
+         }}) {
+        const Letter& letter = trip.road(terrain, date);
+        told.push_back(enclosures(letter));
+        if (letter.companion) {
+            EXPECT_EQ(letter.companion->lineId, "sea-a") << date;
+        }
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"-", "C0", "-", "-", "-", "C1"}));
+    // The trip ends at sea, so the sailor sees it in.
+    EXPECT_EQ(enclosures(trip.arrive("2026-03-08")), "F");
 }
 
 // A kite up in the wind is told in daylight. The line's first chapter decides whether it is met that

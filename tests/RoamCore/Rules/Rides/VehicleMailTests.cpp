@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 #include "tests/RoamCore/Records/Rides/VehicleFixtures.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {
@@ -114,6 +118,43 @@ TEST(VehicleMail, ALineOfTheSeaBelowWaitsForARouteOverTheSea) {
     }
     EXPECT_FALSE(VehicleMail::lineFitsBelow(v, 0, LandModel::Below::land));
     EXPECT_TRUE(VehicleMail::lineFitsBelow(v, 2, std::nullopt));
+}
+
+TEST(VehicleMail, AViewOfAPlaceWaitsForARideBetweenEndsWhereItHolds) {
+    // The Blossom Line's captain points out a snowy mountain: a ride between two cold-banded cities tells
+    // it, a flight along the tropical coast from Kochi to Thiruvananthapuram never does.
+    const std::filesystem::path content = std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
+    const CityCatalog catalog = CityCatalog::load(content, content);
+    const RideVehicle* blossom = catalog.vehicles().vehicle("blossom-line-flight");
+    ASSERT_NE(blossom, nullptr);
+    const struct {
+        const char* from;
+        const char* to;
+        const char* date;
+        bool snow;  // the snowy mountain told on some trip
+    } cases[] = {
+        {"q1800", "q167715", "2026-01-15", false},  // Kochi to Thiruvananthapuram
+        {"q1800", "q167715", "2026-07-15", false},
+        {"q1490", "q37951", "2026-01-15", true},    // Tokyo to Sapporo
+        {"q1490", "q167715", "2026-01-15", false},  // a cold end and a tropical one
+    };
+    for (const auto& c : cases) {
+        const City to = catalog.city(c.to);
+        const std::vector<TravelWritingContext> ends{TravelWritingContext(catalog.city(c.from), c.date),
+                                                     TravelWritingContext(to, c.date)};
+        bool snow = false;
+        for (std::int64_t trip = 0; trip < 60; ++trip) {
+            const Texts told = VehicleMail::texts(*blossom, to, 0, trip, c.date, 0, std::nullopt,
+                                                  LandModel::Below::both, ends);
+            snow = snow || told.at("en").find("snowy") != std::string::npos;
+            EXPECT_EQ(told.at("en").find("snowy") != std::string::npos,
+                      told.at("zh-Hans").find("雪山") != std::string::npos);
+        }
+        EXPECT_EQ(snow, c.snow) << c.from << " to " << c.to << " " << c.date;
+    }
+    // Without the ride's ends, a line of a place is not told.
+    EXPECT_FALSE(VehicleMail::lineFitsWhere(*blossom, 1, {}));
+    EXPECT_TRUE(VehicleMail::lineFitsWhere(*blossom, 0, {}));
 }
 
 TEST(VehicleMail, JoinKeepsBothSidesPerLanguage) {

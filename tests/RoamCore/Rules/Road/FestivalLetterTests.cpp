@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,65 @@ TEST(FestivalLetters, UnderWayTheLetterSpeaksFromTheNearerEndOrFromTheOpenRoad) 
         // The souvenir is sent with the letter wherever it is written.
         EXPECT_EQ(f.care.souvenirs.back().id, "festival-tree-ornament") << c.place;
     }
+}
+
+TEST(FestivalLetters, AtSeaOrInTheAirTheRoadLetterIsOneToldAboard) {
+    // Matariki 2026 half way from Lautoka to a Queenstown home: a roadside shop selling kites belongs to
+    // a land leg; a boat or a plane tells one of the festival's letters told aboard.
+    struct Case {
+        TransitTerrain terrain;
+        bool roadside;  // one of the festival's road letters rather than one told aboard
+    };
+    const std::array cases{Case{TransitTerrain::land, true}, Case{TransitTerrain::sea, false},
+                           Case{TransitTerrain::air, false}};
+    for (const Case& c : cases) {
+        Fixture f("q613602");
+        const FestivalContent::Festival* matariki = f.catalog.festivals().find("matariki");
+        ASSERT_NE(matariki, nullptr);
+        ASSERT_TRUE(matariki->aboard && matariki->roads);
+        f.underWay("q856662", "q613602", 0.5);
+        f.journey.legTerrain = c.terrain;
+        f.care.companionDays = {"2026-07-10"};
+        f.settle("2026-07-10");
+        ASSERT_EQ(f.festivalLetters(), 1u) << static_cast<int>(c.terrain);
+        const Letter& letter = f.journey.letters.back();
+        EXPECT_EQ(letter.transitTargetId, "q613602");
+        const std::string& en = letter.texts->at("en");
+        const std::string& zh = letter.texts->at("zh-Hans");
+        EXPECT_EQ(en.find("road") != std::string::npos, c.roadside) << en;
+        EXPECT_EQ(zh.find("路边") != std::string::npos, c.roadside) << zh;
+        EXPECT_NE(en.find("Queenstown"), std::string::npos) << en;
+        EXPECT_NE(zh.find("皇后镇"), std::string::npos) << zh;
+    }
+}
+
+TEST(FestivalLetters, TheWinterSolsticeInTheTropicsTellsNoCold) {
+    // A Singapore home hears every winter-solstice letter in turn, at home and on the road to Bangkok:
+    // none wraps a scarf, burrows under a blanket or wishes it a warm winter at 1° north.
+    Fixture f("q334");
+    std::set<std::string> told;
+    for (int year = 2026; year <= 2033; ++year) {
+        const bool home = year % 2 == 0;
+        if (home)
+            f.journey.phase = JourneyState::Phase::home;
+        else
+            f.underWay("q334", "q1861", 0.5);
+        const std::string day = std::to_string(year) + "-12-21";
+        f.care.companionDays.push_back(day);
+        f.settle(day);
+        ASSERT_EQ(f.festivalLetters(), static_cast<std::size_t>(year - 2025)) << year;
+        const Letter& letter = f.journey.letters.back();
+        ASSERT_EQ(letter.festivalSettlement->festivalId, "winter-solstice") << year;
+        EXPECT_EQ(letter.transitTargetId.has_value(), !home) << year;
+        const std::string& en = letter.texts->at("en");
+        const std::string& zh = letter.texts->at("zh-Hans");
+        told.insert(en);
+        for (const char* cold : {"scarf", "blanket", "warm winter", "warm right", "toes"})
+            EXPECT_EQ(en.find(cold), std::string::npos) << year << ": " << en;
+        for (const char* cold : {"围巾", "被窝", "暖到", "冬天暖"})
+            EXPECT_EQ(zh.find(cold), std::string::npos) << year << ": " << zh;
+    }
+    EXPECT_GE(told.size(), 5u);  // the three letters of a city and the two of the road
 }
 
 TEST(FestivalLetters, AHomeFestivalIsToldOnlyFromACityThatKeepsIt) {
