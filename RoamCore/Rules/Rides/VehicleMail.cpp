@@ -102,6 +102,18 @@ RideLineTelling rideLineTelling(const JourneyState& journey, const Letter& lette
     return {};
 }
 
+bool railwayRide(const JourneyState& journey, const Letter& letter, const CityCatalog& catalog) {
+    const auto day = journey.days.find(letter.date);
+    if (day == journey.days.end() || day->second.rideTripNumber != letter.tripNumber)
+        return false;
+    for (const std::optional<std::string>& id :
+         {day->second.scheduledRideVehicleId, day->second.rideVehicleId})
+        if (const RideVehicle* vehicle = id ? catalog.vehicles().vehicle(*id) : nullptr;
+            vehicle && vehicle->mode == JourneySegment::Mode::train)
+            return true;
+    return false;
+}
+
 std::optional<TravelMoment> rideMoment(const JourneyState& journey, const Letter& letter,
                                        const CityCatalog& catalog) {
     return rideLineTelling(journey, letter, catalog).moment;

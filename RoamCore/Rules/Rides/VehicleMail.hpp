@@ -60,6 +60,10 @@ struct RideLineTelling {
 RideLineTelling rideLineTelling(const JourneyState& journey, const Letter& letter,
                                 const CityCatalog& catalog);
 
+// Whether a train of the roster carried the pet on the letter's day of its trip: a platform is seen from a
+// train, not from a mail van that stopped in a town with a railway.
+bool railwayRide(const JourneyState& journey, const Letter& letter, const CityCatalog& catalog);
+
 // The moment of that ride line.
 std::optional<TravelMoment> rideMoment(const JourneyState& journey, const Letter& letter,
                                        const CityCatalog& catalog);

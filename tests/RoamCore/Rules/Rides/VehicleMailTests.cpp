@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -165,6 +166,38 @@ TEST(VehicleMail, AViewOfAPlaceWaitsForARideBetweenEndsWhereItHolds) {
     ASSERT_NE(blossom, nullptr);
     EXPECT_FALSE(VehicleMail::lineFitsWhere(*blossom, 1, {}));
     EXPECT_TRUE(VehicleMail::lineFitsWhere(*blossom, 0, {}));
+}
+
+TEST(VehicleMail, ARailwayRideIsATrainOfTheLettersTripThatDay) {
+    // The mail van near Madurai stops in towns with a railway, but no platform is seen from it.
+    const std::filesystem::path content = std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
+    const CityCatalog catalog = CityCatalog::load(content, content);
+    const struct {
+        std::optional<std::string> road;
+        std::optional<std::string> scheduled;
+        std::int64_t rideTrip;
+        bool railway;
+    } cases[] = {
+        {std::nullopt, std::nullopt, 4, false},       // a walk
+        {"green-mail-van", std::nullopt, 4, false},   // a road ride
+        {std::nullopt, "prairie-express", 4, true},   // a train segment
+        {"long-green-train", std::nullopt, 4, true},  // a train taken as a ride
+        {"green-mail-van", "sleeper-night-train", 4, true},
+        {std::nullopt, "prairie-express", 3, false},  // the train of the trip before
+        {std::nullopt, "blossom-line-flight", 4, false},
+    };
+    for (const auto& c : cases) {
+        JourneyState journey;
+        DayRecord& day = journey.days["2026-03-10"];
+        day.rideVehicleId = c.road;
+        day.scheduledRideVehicleId = c.scheduled;
+        day.rideTripNumber = c.rideTrip;
+        Letter letter;
+        letter.date = "2026-03-10";
+        letter.tripNumber = 4;
+        EXPECT_EQ(VehicleMail::railwayRide(journey, letter, catalog), c.railway)
+            << c.road.value_or("-") << " " << c.scheduled.value_or("-") << " " << c.rideTrip;
+    }
 }
 
 TEST(VehicleMail, JoinKeepsBothSidesPerLanguage) {
