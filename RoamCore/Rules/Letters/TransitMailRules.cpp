@@ -39,6 +39,25 @@ bool wasOutbound(const Letter& letter, const std::string& homeCityId) {
 }
 
 // The stored letters written before the one being written that hold `part`, in stored order.
+// Whether the letter's day crossed water or flew, on another terrain than `metOn`: an arrival letter
+// carries no terrain of its own, and a trip that ends with a ferry or a flight leaves a companion of the
+// road behind at the quay or the gate, however the road letters before it read.
+bool dayCrossedFrom(const Input& input, TransitTerrain metOn) {
+    const auto day = input.journey.days.find(input.letter.date);
+    if (day == input.journey.days.end())
+        return false;
+    const DayRecord& record = day->second;
+    if (record.hadFlight.value_or(false) && metOn != TransitTerrain::air)
+        return true;
+    if (record.rideTripNumber != input.letter.tripNumber)
+        return false;
+    for (const std::optional<std::string>& id : {record.scheduledRideVehicleId, record.rideVehicleId})
+        if (const RideVehicle* vehicle = id ? input.catalog.vehicles().vehicle(*id) : nullptr;
+            vehicle && vehicle->terrain != TransitTerrain::land && vehicle->terrain != metOn)
+            return true;
+    return false;
+}
+
 std::vector<const Letter*> earlierWith(const Input& input, LetterIndex::Part part) {
     const JourneyState& journey = input.journey;
     std::vector<const Letter*> found;
@@ -260,10 +279,10 @@ void write(const Input& input) {
         }
 
     if (!letter.arrivals.empty()) {
-        // The finale closes the leg the companion was met on; a trip that went on by another way left
-        // the companion behind with it.
+        // The finale closes the leg the companion was met on; a trip that went on by another way, the
+        // arrival day's own crossing too, left the companion behind with it.
         if (start && start->finale && !transit.empty() &&
-            transit.back()->terrain.value_or(TransitTerrain::land) == metOn)
+            transit.back()->terrain.value_or(TransitTerrain::land) == metOn && !dayCrossedFrom(input, metOn))
             letter.companion = LetterTransitCompanion{
                 start->lineId, std::nullopt, start->name, *start->finale, std::nullopt, std::nullopt, {}};
         if (t >= 3)
