@@ -11,6 +11,7 @@
 #include "RoamCore/Records/Letters/TravelWritingContext.hpp"
 #include "RoamCore/Records/World/SkyPlace.hpp"
 #include "RoamCore/Records/World/TransitMailContentFiles.hpp"
+#include "RoamCore/Rules/Rides/VehicleMail.hpp"
 #include "RoamCore/Support/Base64.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Support/Sha256.hpp"
@@ -38,26 +39,22 @@ bool wasOutbound(const Letter& letter, const std::string& homeCityId) {
     return letter.transitTargetId && letter.arrivals.empty() && *letter.transitTargetId != homeCityId;
 }
 
-// The stored letters written before the one being written that hold `part`, in stored order.
 // Whether the letter's day crossed water or flew, on another terrain than `metOn`: an arrival letter
 // carries no terrain of its own, and a trip that ends with a ferry or a flight leaves a companion of the
 // road behind at the quay or the gate, however the road letters before it read.
 bool dayCrossedFrom(const Input& input, TransitTerrain metOn) {
     const auto day = input.journey.days.find(input.letter.date);
-    if (day == input.journey.days.end())
-        return false;
-    const DayRecord& record = day->second;
-    if (record.hadFlight.value_or(false) && metOn != TransitTerrain::air)
+    if (day != input.journey.days.end() && day->second.hadFlight.value_or(false) &&
+        metOn != TransitTerrain::air)
         return true;
-    if (record.rideTripNumber != input.letter.tripNumber)
-        return false;
-    for (const std::optional<std::string>& id : {record.scheduledRideVehicleId, record.rideVehicleId})
-        if (const RideVehicle* vehicle = id ? input.catalog.vehicles().vehicle(*id) : nullptr;
-            vehicle && vehicle->terrain != TransitTerrain::land && vehicle->terrain != metOn)
-            return true;
-    return false;
+    const std::vector<const RideVehicle*> rides =
+        VehicleMail::dayRides(input.journey, input.letter, input.catalog);
+    return std::any_of(rides.begin(), rides.end(), [&](const RideVehicle* ride) {
+        return ride->terrain != TransitTerrain::land && ride->terrain != metOn;
+    });
 }
 
+// The stored letters written before the one being written that hold `part`, in stored order.
 std::vector<const Letter*> earlierWith(const Input& input, LetterIndex::Part part) {
     const JourneyState& journey = input.journey;
     std::vector<const Letter*> found;
