@@ -7,6 +7,7 @@
 #include <iterator>
 #include <limits>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "RoamCore/Aggregates/Letters/UsualDay.hpp"
@@ -230,17 +231,26 @@ std::string transitOpening(const Letter& letter, const LetterLocalization& l10n,
         "letter.transitBodyNearer",  "letter.transitBodyHeading", "letter.transitBodyGoesOn",
         "letter.transitBodyWritten", "letter.transitBodyBound",
     };
+    // The openings that speak of the road, with the words a boat's and a plane's letter say instead.
+    struct OffTheRoad {
+        std::string_view road;
+        const char* sea;
+        const char* air;
+    };
+    static constexpr std::array<OffTheRoad, 3> offTheRoad{{
+        {"letter.transitBodyLines", "letter.transitBodyLinesSea", "letter.transitBodyLinesAir"},
+        {"letter.transitBodyGoesOn", "letter.transitBodyGoesOnSea", "letter.transitBodyGoesOnAir"},
+        {"letter.transitBodyWritten", "letter.transitBodyWrittenSea", "letter.transitBodyWrittenAir"},
+    }};
     constexpr std::uint64_t salt = 0x726F61644F70656EULL;  // "roadOpen"
     const std::uint64_t roll = SplitMix64::firstOutput(static_cast<std::uint64_t>(letter.id) ^ salt);
-    constexpr std::size_t goesOn = 5;  // "The road to … goes on"
-    const auto at = static_cast<std::size_t>(roll % keys.size());
-    // A road that goes on is a land leg's. A letter from a boat or a plane keeps its roll, so that every
-    // other opening reads as it did, and says where it is instead.
-    const char* key = keys[at];
-    if (at == goesOn && letter.terrain == TransitTerrain::sea)
-        key = "letter.transitBodyGoesOnSea";
-    else if (at == goesOn && letter.terrain == TransitTerrain::air)
-        key = "letter.transitBodyGoesOnAir";
+    const char* key = keys[static_cast<std::size_t>(roll % keys.size())];
+    // The road is a land leg's. A letter from a boat or a plane keeps its roll, so that every opening
+    // that holds anywhere reads as it did, and one of the road says where the pet is instead.
+    if (letter.terrain == TransitTerrain::sea || letter.terrain == TransitTerrain::air)
+        for (const OffTheRoad& words : offTheRoad)
+            if (words.road == key)
+                key = letter.terrain == TransitTerrain::sea ? words.sea : words.air;
     return l10n(key, target, quirk);
 }
 

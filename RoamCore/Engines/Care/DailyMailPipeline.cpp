@@ -211,11 +211,14 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
         const City target = catalog.city(*letter.transitTargetId);
         const bool storyOfNight = context.mainStory && context.mainStory->requirements.light &&
                                   tellsNight(*context.mainStory->requirements.light);
+        // A platform is stamped on a day a train carried the pet: its ride's, or the letter's own story's.
+        const bool railwayRide = VehicleMail::railwayRide(journey, letter, catalog) ||
+                                 (context.mainStory && context.mainStory->requirements.railway);
         letter.transitNotes = TravelWriting::transitNotes(
             *catalog.travelWriting(),
             TravelWriting::TransitNotesInput{
                 letter, target, journey.seed, catalog, previous, moveSkiesOn(journey.days, letter.date),
-                nextMoment(ride.moment, context.mainStory), ride.night || storyOfNight});
+                nextMoment(ride.moment, context.mainStory), ride.night || storyOfNight, railwayRide});
     }
 
     if (context.mainStory && context.mainStory->requirements.item &&

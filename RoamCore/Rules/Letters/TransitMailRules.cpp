@@ -11,6 +11,7 @@
 #include "RoamCore/Records/Letters/TravelWritingContext.hpp"
 #include "RoamCore/Records/World/SkyPlace.hpp"
 #include "RoamCore/Records/World/TransitMailContentFiles.hpp"
+#include "RoamCore/Rules/Rides/VehicleMail.hpp"
 #include "RoamCore/Support/Base64.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Support/Sha256.hpp"
@@ -36,6 +37,21 @@ bool wasOutbound(const Letter& letter, const std::string& homeCityId) {
     if (letter.isOutboundTransit)
         return *letter.isOutboundTransit;
     return letter.transitTargetId && letter.arrivals.empty() && *letter.transitTargetId != homeCityId;
+}
+
+// Whether the letter's day crossed water or flew, on another terrain than `metOn`: an arrival letter
+// carries no terrain of its own, and a trip that ends with a ferry or a flight leaves a companion of the
+// road behind at the quay or the gate, however the road letters before it read.
+bool dayCrossedFrom(const Input& input, TransitTerrain metOn) {
+    const auto day = input.journey.days.find(input.letter.date);
+    if (day != input.journey.days.end() && day->second.hadFlight.value_or(false) &&
+        metOn != TransitTerrain::air)
+        return true;
+    const std::vector<const RideVehicle*> rides =
+        VehicleMail::dayRides(input.journey, input.letter, input.catalog);
+    return std::any_of(rides.begin(), rides.end(), [&](const RideVehicle* ride) {
+        return ride->terrain != TransitTerrain::land && ride->terrain != metOn;
+    });
 }
 
 // The stored letters written before the one being written that hold `part`, in stored order.
@@ -260,10 +276,10 @@ void write(const Input& input) {
         }
 
     if (!letter.arrivals.empty()) {
-        // The finale closes the leg the companion was met on; a trip that went on by another way left
-        // the companion behind with it.
+        // The finale closes the leg the companion was met on; a trip that went on by another way, the
+        // arrival day's own crossing too, left the companion behind with it.
         if (start && start->finale && !transit.empty() &&
-            transit.back()->terrain.value_or(TransitTerrain::land) == metOn)
+            transit.back()->terrain.value_or(TransitTerrain::land) == metOn && !dayCrossedFrom(input, metOn))
             letter.companion = LetterTransitCompanion{
                 start->lineId, std::nullopt, start->name, *start->finale, std::nullopt, std::nullopt, {}};
         if (t >= 3)

@@ -44,6 +44,7 @@ TransitLetterNotes transitNotes(const TravelWritingContent& content, const Trans
         context.alsoAt(input.catalog.city(input.letter.cityId), input.letter.date);
     context.skies = input.skies;
     context.below = input.letter.below;
+    context.railway = context.railway && input.railwayRide;
     SplitMix64 random(SplitMix64::value(transitNotesSalt) ^
                       seedKey(input.seed, static_cast<std::uint64_t>(input.letter.id)));
 

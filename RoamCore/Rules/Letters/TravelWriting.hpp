@@ -29,6 +29,8 @@ struct TransitNotesInput {
     std::optional<TravelMoment> nextMoment = std::nullopt;
     // The letter's story or ride line says it is night: the notes do not say it again.
     bool nightTold = false;
+    // A train carried the pet that day: only then are platforms and stations of the railway told.
+    bool railwayRide = false;
 };
 
 TransitLetterNotes transitNotes(const TravelWritingContent& content, const TransitNotesInput& input);

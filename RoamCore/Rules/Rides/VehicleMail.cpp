@@ -102,6 +102,25 @@ RideLineTelling rideLineTelling(const JourneyState& journey, const Letter& lette
     return {};
 }
 
+std::vector<const RideVehicle*> dayRides(const JourneyState& journey, const Letter& letter,
+                                         const CityCatalog& catalog) {
+    std::vector<const RideVehicle*> rides;
+    const auto day = journey.days.find(letter.date);
+    if (day == journey.days.end() || day->second.rideTripNumber != letter.tripNumber)
+        return rides;
+    for (const std::optional<std::string>& id :
+         {day->second.scheduledRideVehicleId, day->second.rideVehicleId})
+        if (const RideVehicle* vehicle = id ? catalog.vehicles().vehicle(*id) : nullptr)
+            rides.push_back(vehicle);
+    return rides;
+}
+
+bool railwayRide(const JourneyState& journey, const Letter& letter, const CityCatalog& catalog) {
+    const std::vector<const RideVehicle*> rides = dayRides(journey, letter, catalog);
+    return std::any_of(rides.begin(), rides.end(),
+                       [](const RideVehicle* ride) { return ride->mode == JourneySegment::Mode::train; });
+}
+
 std::optional<TravelMoment> rideMoment(const JourneyState& journey, const Letter& letter,
                                        const CityCatalog& catalog) {
     return rideLineTelling(journey, letter, catalog).moment;

@@ -634,9 +634,9 @@ TEST(LetterComposerDaily, TransitTargetShortNotesAndTransitNotes) {
     EXPECT_EQ(withoutOpeningKey(compose(road).voice).substr(0, 19), "letter.transitBody(");
 }
 
-TEST(LetterComposerDaily, TheRoadGoesOnOnlyOnALandLeg) {
-    // The same letter told on each terrain: only the opening of a road going on changes, to the sea's or
-    // the air's own words; every other opening is the one the letter had on land.
+TEST(LetterComposerDaily, AnOpeningOfTheRoadOnlyOnALandLeg) {
+    // The same letter told on each terrain: only an opening that speaks of the road changes, to the sea's
+    // or the air's own words; every other opening is the one the letter had on land.
     const auto opening = [](std::int64_t id, std::optional<TransitTerrain> terrain) {
         Letter road = letter(id, Kind::daily);
         road.transitTargetId = "q71";
@@ -645,21 +645,26 @@ TEST(LetterComposerDaily, TheRoadGoesOnOnlyOnALandLeg) {
         const std::string voice = compose(road).voice;
         return voice.substr(0, voice.find('('));
     };
+    const std::map<std::string, std::pair<std::string, std::string>> offTheRoad{
+        {"letter.transitBodyLines", {"letter.transitBodyLinesSea", "letter.transitBodyLinesAir"}},
+        {"letter.transitBodyGoesOn", {"letter.transitBodyGoesOnSea", "letter.transitBodyGoesOnAir"}},
+        {"letter.transitBodyWritten", {"letter.transitBodyWrittenSea", "letter.transitBodyWrittenAir"}},
+    };
     std::map<std::string, int> told;
-    for (std::int64_t id = 1; id <= 80; ++id) {
+    for (std::int64_t id = 1; id <= 120; ++id) {
         const std::string land = opening(id, TransitTerrain::land);
         EXPECT_EQ(opening(id, std::nullopt), land) << id;
-        for (const auto& [terrain, own] : {std::pair{TransitTerrain::sea, "letter.transitBodyGoesOnSea"},
-                                           std::pair{TransitTerrain::air, "letter.transitBodyGoesOnAir"}}) {
-            const std::string there = opening(id, terrain);
-            EXPECT_EQ(there, land == "letter.transitBodyGoesOn" ? own : land) << id;
-            ++told[there];
-        }
-        ++told[land];
+        const auto road = offTheRoad.find(land);
+        const std::string sea = opening(id, TransitTerrain::sea);
+        const std::string air = opening(id, TransitTerrain::air);
+        EXPECT_EQ(sea, road == offTheRoad.end() ? land : road->second.first) << id;
+        EXPECT_EQ(air, road == offTheRoad.end() ? land : road->second.second) << id;
+        for (const std::string& key : {land, sea, air})
+            ++told[key];
     }
-    EXPECT_GT(told["letter.transitBodyGoesOn"], 0);
-    EXPECT_GT(told["letter.transitBodyGoesOnSea"], 0);
-    EXPECT_GT(told["letter.transitBodyGoesOnAir"], 0);
+    for (const auto& [road, own] : offTheRoad)
+        for (const std::string& key : {road, own.first, own.second})
+            EXPECT_GT(told[key], 0) << key;
 }
 
 // Where a letter was written, as a notification names it: the same place its title names.

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -12,6 +14,7 @@
 #include "RoamCore/Aggregates/Letters/Letter.hpp"
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Support/ContentIssue.hpp"
+#include "RoamCore/Support/Sky.hpp"
 #include "RoamCore/Support/TripThread.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
 #include "tools/support/SourceDir.hpp"
@@ -673,6 +676,51 @@ TEST(TravelWritingContent, FrostIsToldOnlyOnTheRoadToAColdWinter) {
     }
 }
 
+// The footer's stamp of a platform or a station of the railway is seen from a train: on the road to
+// Madurai, where trains run, a day the pet rode a mail van or walked stamps none, a day a train carried it
+// does; and the night platform under its lamp is stamped only when the sun is down past twilight where the
+// pet moved, through the real pick over many seeds and the hours of a day.
+TEST(TravelWritingContent, ARailwayStationIsStampedOnlyOnATrainDayAndTheNightPlatformOnlyAtNight) {
+    const CityCatalog& catalog = shippedCatalog();
+    const TravelWritingContent& content = *catalog.travelWriting();
+    const City madurai = *catalog.find("q228405");
+    const Letter letter = roadLetter(3, "2026-03-10", TransitTerrain::land);
+    const auto railwayStation = [&](const LocalizedText& station) {
+        return std::any_of(
+            content.transit.stations.begin(), content.transit.stations.end(),
+            [&](const TravelWritingContent::Entry& e) { return e.railway && e.texts == station; });
+    };
+    const std::vector<TransitLetterNotes> none;
+    std::map<bool, int> railwayStamps;
+    int nightPlatforms = 0;
+    for (std::uint32_t seed = 1; seed <= 200; ++seed)
+        for (int tenMinutes = 0; tenMinutes < 144; tenMinutes += 7) {
+            // 2026-03-10 00:00 in India, then every seventy minutes of the day.
+            const Instant at = Instant::fromUnix(1773081000.0 + tenMinutes * 600.0);
+            for (const bool train : {false, true}) {
+                const TransitLetterNotes notes =
+                    TravelWriting::transitNotes(content, {letter,
+                                                          madurai,
+                                                          seed,
+                                                          catalog,
+                                                          none,
+                                                          {SkyPlace{madurai.coordinate(), at}},
+                                                          std::nullopt,
+                                                          false,
+                                                          train});
+                railwayStamps[train] += int(railwayStation(notes.station));
+                if (notes.station.at("en").find("night platform") != std::string::npos) {
+                    ++nightPlatforms;
+                    EXPECT_EQ(Sky::light(madurai.lat, madurai.lon, at), Sky::Light::night)
+                        << "seed " << seed << ", " << tenMinutes * 10 << " minutes into the day";
+                }
+            }
+        }
+    EXPECT_EQ(railwayStamps[false], 0);
+    EXPECT_GT(railwayStamps[true], 0);
+    EXPECT_GT(nightPlatforms, 0);
+}
+
 // A flight letter to an island comes down once: its scenery and its incident never both tell the descent,
 // and neither does when the day's ride line tells it (Letter 368 came down three times on its way to
 // Apia); the story of the trip under way is told after them, so before it they tell no descent either, but
@@ -817,8 +865,10 @@ TEST(TravelWritingContent, ShippedLinesDoNotRepeatFromOneLetterToTheNext) {
             // need a light are read under skies of every hour.
             const SkyPlace sky{target.coordinate(),
                                Instant::fromUnix(1767225600.0 + day * 86400.0 + (day * 7 % 24) * 3600.0)};
-            written.push_back(
-                TravelWriting::transitNotes(content, {letter, target, seed, catalog, previous, {sky}}));
+            // Every other day a train carried the pet, so the railway's stations are read too.
+            written.push_back(TravelWriting::transitNotes(
+                content,
+                {letter, target, seed, catalog, previous, {sky}, std::nullopt, false, day % 2 == 0}));
             read.insert({written.back().scenery, written.back().incident, written.back().station});
             if (day > 0) {
                 const TransitLetterNotes& before = written[written.size() - 2];

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "RoamCore/Records/Letters/TravelWritingContent.hpp"
 #include "RoamCore/Rules/Letters/TravelWriting.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "tests/RoamCore/Records/Rides/VehicleFixtures.hpp"
 #include "tools/support/SourceDir.hpp"
 
 namespace roam {
@@ -255,6 +257,43 @@ TEST(TransitMailRules, AChapterIsToldOnlyOnTheLegTheCompanionWasMetOn) {
     EXPECT_EQ(told, (std::vector<std::string>{"-", "C0", "-", "-", "-", "C1"}));
     // The trip ends at sea, so the sailor sees it in.
     EXPECT_EQ(enclosures(trip.arrive("2026-03-08")), "F");
+}
+
+// A companion of the road sees the trip in only when the arrival day kept to the road: a day that ended
+// the trip with a ferry or a flight left it behind, though the road letters before it were all on land
+// and the arrival letter carries no terrain. A sea companion is not left behind by its own ferry.
+TEST(TransitMailRules, TheFinaleWaitsOnAnArrivalDayThatCrossedAnotherWay) {
+    RideVehicle ferry = test::validVehicle("ferry", RideVehicle::Tier::scheduled);
+    ferry.mode = JourneySegment::Mode::ferry;
+    ferry.terrain = TransitTerrain::sea;
+    const struct {
+        std::string_view name;
+        std::string_view roads;  // the road letters' terrains, L land, S sea
+        std::optional<std::string> rideOnArrival;
+        std::int64_t rideTrip;  // the trip the day's ride fields belong to; this one is 1
+        bool flownOnArrival;
+        std::string_view finale;
+    } cases[] = {
+        {"a walk in", "LLLL", std::nullopt, 1, false, "F"},
+        {"the last stretch by ferry", "LLLL", "ferry", 1, false, "-"},
+        {"the last stretch by air", "LLLL", std::nullopt, 1, true, "-"},
+        {"a ferry of an earlier trip that day", "LLLL", "ferry", 0, false, "F"},
+        {"the sailor's own ferry docks", "LSSS", "ferry", 1, false, "F"},
+        {"the sailor's ferry, then a flight", "LSSS", "ferry", 1, true, "-"},
+    };
+    for (const auto& c : cases) {
+        Trip trip(fixtureCatalog().withVehicles(test::rosterOf({ferry})));
+        for (std::size_t day = 0; day < c.roads.size(); ++day)
+            trip.road(c.roads[day] == 'S' ? TransitTerrain::sea : TransitTerrain::land,
+                      dayAfter("2026-03-02", static_cast<int>(day)));
+        const std::string arrival = dayAfter("2026-03-02", static_cast<int>(c.roads.size()));
+        DayRecord& record = trip.journey.days[arrival];
+        record.rideTripNumber = c.rideTrip;
+        record.scheduledRideVehicleId = c.rideOnArrival;
+        if (c.flownOnArrival)
+            record.hadFlight = true;
+        EXPECT_EQ(enclosures(trip.arrive(arrival)), c.finale) << c.name;
+    }
 }
 
 // A kite up in the wind is told in daylight. The line's first chapter decides whether it is met that

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -122,39 +123,81 @@ TEST(VehicleMail, ALineOfTheSeaBelowWaitsForARouteOverTheSea) {
 
 TEST(VehicleMail, AViewOfAPlaceWaitsForARideBetweenEndsWhereItHolds) {
     // The Blossom Line's captain points out a snowy mountain: a ride between two cold-banded cities tells
-    // it, a flight along the tropical coast from Kochi to Thiruvananthapuram never does.
+    // it, a flight along the tropical coast from Kochi to Thiruvananthapuram never does. Marcus's train
+    // climbs over snowy mountains only between cities of the mountains or the highlands, never across
+    // the plains from Chicago to Houston or along Florida.
     const std::filesystem::path content = std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
     const CityCatalog catalog = CityCatalog::load(content, content);
-    const RideVehicle* blossom = catalog.vehicles().vehicle("blossom-line-flight");
-    ASSERT_NE(blossom, nullptr);
     const struct {
+        const char* vehicle;
         const char* from;
         const char* to;
         const char* date;
         bool snow;  // the snowy mountain told on some trip
     } cases[] = {
-        {"q1800", "q167715", "2026-01-15", false},  // Kochi to Thiruvananthapuram
-        {"q1800", "q167715", "2026-07-15", false},
-        {"q1490", "q37951", "2026-01-15", true},    // Tokyo to Sapporo
-        {"q1490", "q167715", "2026-01-15", false},  // a cold end and a tropical one
+        {"blossom-line-flight", "q1800", "q167715", "2026-01-15", false},  // Kochi to Thiruvananthapuram
+        {"blossom-line-flight", "q1800", "q167715", "2026-07-15", false},
+        {"blossom-line-flight", "q1490", "q37951", "2026-01-15", true},    // Tokyo to Sapporo
+        {"blossom-line-flight", "q1490", "q167715", "2026-01-15", false},  // a cold end and a tropical one
+        {"prairie-express", "Q1297", "q16555", "2026-01-15", false},       // Chicago to Houston
+        {"prairie-express", "q8652", "q49233", "2026-07-15", false},       // Miami to Orlando
+        {"prairie-express", "q23337", "q58337", "2026-07-15", true},       // Salt Lake City to Banff
+        {"prairie-express", "q1489", "q209034", "2026-01-15", true},       // Mexico City to Toluca
+        {"prairie-express", "Q1297", "q58337", "2026-01-15", false},       // the plains to the Rockies
     };
     for (const auto& c : cases) {
+        const RideVehicle* vehicle = catalog.vehicles().vehicle(c.vehicle);
+        ASSERT_NE(vehicle, nullptr) << c.vehicle;
         const City to = catalog.city(c.to);
         const std::vector<TravelWritingContext> ends{TravelWritingContext(catalog.city(c.from), c.date),
                                                      TravelWritingContext(to, c.date)};
         bool snow = false;
         for (std::int64_t trip = 0; trip < 60; ++trip) {
-            const Texts told = VehicleMail::texts(*blossom, to, 0, trip, c.date, 0, std::nullopt,
+            const Texts told = VehicleMail::texts(*vehicle, to, 0, trip, c.date, 0, std::nullopt,
                                                   LandModel::Below::both, ends);
             snow = snow || told.at("en").find("snowy") != std::string::npos;
             EXPECT_EQ(told.at("en").find("snowy") != std::string::npos,
                       told.at("zh-Hans").find("雪山") != std::string::npos);
         }
-        EXPECT_EQ(snow, c.snow) << c.from << " to " << c.to << " " << c.date;
+        EXPECT_EQ(snow, c.snow) << c.vehicle << ": " << c.from << " to " << c.to << " " << c.date;
     }
     // Without the ride's ends, a line of a place is not told.
+    const RideVehicle* blossom = catalog.vehicles().vehicle("blossom-line-flight");
+    ASSERT_NE(blossom, nullptr);
     EXPECT_FALSE(VehicleMail::lineFitsWhere(*blossom, 1, {}));
     EXPECT_TRUE(VehicleMail::lineFitsWhere(*blossom, 0, {}));
+}
+
+TEST(VehicleMail, ARailwayRideIsATrainOfTheLettersTripThatDay) {
+    // The mail van near Madurai stops in towns with a railway, but no platform is seen from it.
+    const std::filesystem::path content = std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
+    const CityCatalog catalog = CityCatalog::load(content, content);
+    const struct {
+        std::optional<std::string> road;
+        std::optional<std::string> scheduled;
+        std::int64_t rideTrip;
+        bool railway;
+    } cases[] = {
+        {std::nullopt, std::nullopt, 4, false},       // a walk
+        {"green-mail-van", std::nullopt, 4, false},   // a road ride
+        {std::nullopt, "prairie-express", 4, true},   // a train segment
+        {"long-green-train", std::nullopt, 4, true},  // a train taken as a ride
+        {"green-mail-van", "sleeper-night-train", 4, true},
+        {std::nullopt, "prairie-express", 3, false},  // the train of the trip before
+        {std::nullopt, "blossom-line-flight", 4, false},
+    };
+    for (const auto& c : cases) {
+        JourneyState journey;
+        DayRecord& day = journey.days["2026-03-10"];
+        day.rideVehicleId = c.road;
+        day.scheduledRideVehicleId = c.scheduled;
+        day.rideTripNumber = c.rideTrip;
+        Letter letter;
+        letter.date = "2026-03-10";
+        letter.tripNumber = 4;
+        EXPECT_EQ(VehicleMail::railwayRide(journey, letter, catalog), c.railway)
+            << c.road.value_or("-") << " " << c.scheduled.value_or("-") << " " << c.rideTrip;
+    }
 }
 
 TEST(VehicleMail, JoinKeepsBothSidesPerLanguage) {
