@@ -157,14 +157,6 @@ bool manyZones(const std::string& countryCode) {
     return codes.contains(countryCode);
 }
 
-// Whether a boat carried the pet on the day: the ride the day's record names is a vehicle of the sea.
-bool boatCarried(const JourneyState& journey, const std::string& date) {
-    const auto day = journey.days.find(date);
-    return day != journey.days.end() && day->second.rideVehicleId &&
-           journey.rideBook.contains(*day->second.rideVehicleId) &&
-           journey.rideBook.at(*day->second.rideVehicleId).vehicle.terrain == TransitTerrain::sea;
-}
-
 // Whether a vehicle's line stands in a ride text with its target filled: every piece around the slot does.
 bool toldWithTarget(const std::string& line, const std::string& told) {
     for (std::size_t from = 0; from <= line.size();) {
@@ -199,6 +191,22 @@ bool chineseRegion(const std::string& countryCode) {
 }
 
 }  // namespace
+
+bool LetterTruth::boatCarried(const JourneyState& journey, const std::string& date) const {
+    const auto atSea = [&](const std::string& vehicleId) {
+        const RideVehicle* vehicle = catalog_.vehicles().vehicle(vehicleId);
+        return vehicle != nullptr && vehicle->terrain == TransitTerrain::sea;
+    };
+    if (const auto record = journey.days.find(date); record != journey.days.end())
+        for (const std::optional<std::string>& ride :
+             {record->second.rideVehicleId, record->second.scheduledRideVehicleId})
+            if (ride && atSea(*ride))
+                return true;
+    const auto seen = days_.find(date);
+    return seen != days_.end() &&
+           std::any_of(seen->second.rideLines.begin(), seen->second.rideLines.end(),
+                       [&](const Day::RideLine& ride) { return atSea(ride.vehicleId); });
+}
 
 void LetterTruth::addLeg(Day& day, const JourneyState& journey) {
     if (!journey.petIsHome() && !journey.currentCityId.empty() && !journey.targetCityId.empty())

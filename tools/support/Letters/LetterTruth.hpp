@@ -181,6 +181,10 @@ class LetterTruth {
     // scan left the pet on (home, when it is home again), or none when that road began on an earlier leg.
     static std::optional<Coordinate> dayStart(const JourneyState& before, const JourneyState& after,
                                               const std::string& day);
+    // Whether a boat carried the pet on the day: the road's ride or the scheduled one the day's record
+    // names (a mail boat across a strait is the latter, whatever the road on either shore rode), or a boat
+    // whose line a scan saw given, though a flight boarded later that day took the record's place.
+    bool boatCarried(const JourneyState& journey, const std::string& date) const;
     // Notes the leg the journey is under way on, if any.
     static void addLeg(Day& day, const JourneyState& journey);
     // Notes a vehicle that boarded between the two scans on a walk across water.
