@@ -210,6 +210,13 @@ class LetterTruth {
     // reaches.
     void checkRailway(const Letter& letter, const Add& add) const;
     using NamesLongestFirst = std::vector<std::pair<const std::string*, const std::vector<std::string>*>>;
+    // Reads the cities `text` names, longest names first, each blanked once read so that "Santiago de
+    // Compostela" is not also Santiago: `named` hears each name told as a city of its own, not as a part of
+    // a word or of a place's name ("Victoria Park"). In Chinese, which sets no space between words, a
+    // longer name read first (a city's, or a country's, which comes with no cities) keeps its pieces.
+    static void readCities(
+        std::string& text, const NamesLongestFirst& names, bool chinese,
+        const std::function<void(const std::string& name, const std::vector<std::string>& ids)>& named);
     // The rules on place words: the sea told of an inland city, a line for abroad told inside the home's
     // own country, and a size word the city's population does not fit.
     void checkPlace(const Letter& letter, const LetterText& en, const JourneyState& journey,

@@ -1033,6 +1033,32 @@ TEST(LetterTruth, TheWavesOfADayABoatCarriedThePetAreNoInlandFault) {
     }
 }
 
+// A place named after a city is no visit to the city: the lanterns of Victoria Park (in Hong Kong), of
+// Lake Victoria or of Queen Victoria's birthday name no Victoria; those of Victoria itself, or of Buenos
+// Aires, where the pet was not, are found.
+TEST(LetterTruth, APlaceNamedAfterACityIsNotTheCity) {
+    const CheckedForty run;
+    ASSERT_NE(run.festival, nullptr);
+    struct Case {
+        const char* told;
+        bool found;
+    };
+    const Case cases[] = {
+        {"The lanterns of Victoria Park were lit all night.", false},
+        {"The lanterns along Lake Victoria were lit all night.", false},
+        {"The lanterns were lit for Queen Victoria all night.", false},
+        {"The lanterns of Victoria were lit all night.", true},
+        {"In Victoria, the park lanterns were lit all night.", true},
+        {"The lanterns of Buenos Aires were lit all night.", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(!run.found(
+                          "festivalPlace", [&](Letter& l) { (*l.texts)["en"] = c.told; }, run.festival)
+                       .empty(),
+                  c.found)
+            << c.told;
+}
+
 // The first arrival letter of a short run.
 const Letter& firstArrival(const fixtures::MailSimulation& simulation) {
     const auto arrival = std::find_if(simulation.journey().letters.begin(),
