@@ -48,7 +48,8 @@ bool pettedKind(Letter::Kind kind) {
 // Marks are found as whole UTF-8 sequences: a byte class such as [^”] would also stop at the ’ of
 // "Tai’an", which shares its first two bytes.
 std::string withoutQuotes(const std::string& text) {
-    static const std::pair<std::string, std::string> marks[] = {{"“", "”"}, {"\"", "\""}, {"‘", "’"}};
+    static const std::pair<std::string, std::string> marks[] = {
+        {"“", "”"}, {"\"", "\""}, {"‘", "’"}, {"「", "」"}, {"『", "』"}};
     std::string result;
     std::size_t from = 0;
     while (from < text.size()) {
@@ -747,6 +748,30 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
         namesLongestFirst.emplace_back(&name, &ids);
     std::stable_sort(namesLongestFirst.begin(), namesLongestFirst.end(),
                      [](const auto& a, const auto& b) { return a.first->size() > b.first->size(); });
+    // The Chinese names, and the longer words that hold one and name no city: a country's name holds a
+    // city's (罗马尼亚 holds 罗马, Rome) and comes with no cities, so it is read first and blanked.
+    // A few cities' Chinese names are everyday words or other places as well, read in English only: 比萨
+    // (pizza, and Pisa), 汉堡 (a hamburger), 北海 (the North Sea), 大城 (a big city), 大同 (great harmony),
+    // 安康 (well-being, as in 端午安康), 日照 (sunshine) and 安提瓜 (the island of Antigua, and Antigua
+    // Guatemala).
+    static const std::set<std::string> readInEnglish{"比萨", "汉堡", "北海", "大城",
+                                                     "大同", "安康", "日照", "安提瓜"};
+    std::map<std::string, std::vector<std::string>> byZhName;
+    for (const City& city : catalog_.all())
+        if (const auto zhName = city.names.find("zh-Hans"); zhName != city.names.end()) {
+            std::vector<std::string>& ids = byZhName[zhName->second];
+            if (!readInEnglish.contains(zhName->second))
+                ids.push_back(city.id);
+        }
+    for (const auto& [code, countryNames] : catalog_.countries())
+        if (const auto zhName = countryNames.find("zh-Hans"); zhName != countryNames.end())
+            byZhName.try_emplace(zhName->second);
+    NamesLongestFirst zhNames;
+    for (const auto& [name, ids] : byZhName)
+        zhNames.emplace_back(&name, &ids);
+    std::stable_sort(zhNames.begin(), zhNames.end(),
+                     [](const auto& a, const auto& b) { return a.first->size() > b.first->size(); });
+
     const BundledLocalization english(Language::en);
     const BundledLocalization chinese(Language::zhHans);
     const City home = catalog_.city(journey.homeCityId);
@@ -889,10 +914,12 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                 }
             }
 
-            // Every city the body names is one the pet was in, headed for or passed on the way; a
-            // quotation is someone's words ("What is London rain like?"), not where the pet is.
+            // Every city the body names, in either language, is one the pet was in, headed for or passed
+            // on the way; a quotation is someone's words ("What is London rain like?"), not where the pet
+            // is. A city named in both languages is one slip.
             std::set<std::string> misnamed;
-            for (const auto& [language, voice, names] : {std::tuple{"en", &en.voice, &namesLongestFirst}}) {
+            for (const auto& [language, voice, names] : {std::tuple{"en", &en.voice, &namesLongestFirst},
+                                                         std::tuple{"zh-Hans", &zh.voice, &zhNames}}) {
                 std::string told = withoutQuotes(*voice);
                 // A note of the day a year ago names last year's city, as it should; a reply arc's finale
                 // tells what came of its hook, in the hook's city, which the pet was in when it wrote the
@@ -915,7 +942,8 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                              at = told.find(crew->second, at))
                             told.replace(at, crew->second.size(), std::string(crew->second.size(), ' '));
                 readCities(
-                    told, *names, false, [&](const std::string& name, const std::vector<std::string>& ids) {
+                    told, *names, names == &zhNames,
+                    [&](const std::string& name, const std::vector<std::string>& ids) {
                         const bool known = std::any_of(ids.begin(), ids.end(), [&](const std::string& id) {
                             if (cities.contains(id) || id == journey.homeCityId)
                                 return true;

@@ -1033,6 +1033,44 @@ TEST(LetterTruth, TheWavesOfADayABoatCarriedThePetAreNoInlandFault) {
     }
 }
 
+// The body's cities are read in Chinese too, where no space parts the words: a city off the way named in
+// the Chinese alone is found, and once when both languages name it; a country's name that holds a city's
+// (罗马尼亚 holds Rome's 罗马), a place named after a city (维多利亚港, Hong Kong's harbour), a word that
+// holds a name and a name that is an everyday word are none.
+TEST(LetterTruth, TheBodysCitiesAreReadInChineseToo) {
+    const CheckedForty run;
+    ASSERT_NE(run.arrival, nullptr);
+    struct Case {
+        const char* en;
+        const char* zh;
+        std::vector<std::string> found;  // the names the findings read
+    };
+    const Case cases[] = {
+        {"Tonight I thought of the tango.",
+         "今晚我想起了布宜诺斯艾利斯的探戈。",
+         {"names 布宜诺斯艾利斯 in"}},
+        {"Tonight I thought of the tango of Buenos Aires.",
+         "今晚我想起了布宜诺斯艾利斯的探戈。",
+         {"names Buenos Aires in"}},
+        {"A postcard came from Romania today.", "今天收到一张从罗马尼亚寄来的明信片。", {}},
+        {"The lights of Victoria Harbour were on.", "维多利亚港的灯都亮了。", {}},
+        // Names inside other words: marble holds Dali, the Venetians Venice, pizza Pisa.
+        {"The steps were of white marble.", "台阶是白色大理石的。", {}},
+        {"The Venetians built these walls.", "这些城墙是威尼斯人修的。", {}},
+        {"I had pizza for lunch.", "午饭我吃了比萨。", {}},
+        {"A friend wrote: “Come to Buenos Aires!”", "朋友写道：「来布宜诺斯艾利斯吧！」", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> named;
+        for (const std::string& detail : run.found("bodyCity", [&](Letter& l) {
+                 (*l.texts)["en"] = c.en;
+                 (*l.texts)["zh-Hans"] = c.zh;
+             }))
+            named.push_back(detail.substr(0, detail.find(" a letter")));
+        EXPECT_EQ(named, c.found) << c.zh;
+    }
+}
+
 // A place named after a city is no visit to the city: the lanterns of Victoria Park (in Hong Kong), of
 // Lake Victoria or of Queen Victoria's birthday name no Victoria; those of Victoria itself, or of Buenos
 // Aires, where the pet was not, are found.
