@@ -7,6 +7,7 @@
 #include <iterator>
 #include <regex>
 #include <sstream>
+#include <tuple>
 
 #include "RoamCore/Display/Letters/LetterComposer.hpp"
 #include "RoamCore/Engines/Care/StoryChoice.hpp"
@@ -47,7 +48,8 @@ bool pettedKind(Letter::Kind kind) {
 // Marks are found as whole UTF-8 sequences: a byte class such as [^”] would also stop at the ’ of
 // "Tai’an", which shares its first two bytes.
 std::string withoutQuotes(const std::string& text) {
-    static const std::pair<std::string, std::string> marks[] = {{"“", "”"}, {"\"", "\""}, {"‘", "’"}};
+    static const std::pair<std::string, std::string> marks[] = {
+        {"“", "”"}, {"\"", "\""}, {"‘", "’"}, {"「", "」"}, {"『", "』"}};
     std::string result;
     std::size_t from = 0;
     while (from < text.size()) {
@@ -80,6 +82,56 @@ bool hasWord(const std::string& text, const std::string& word) {
             return true;
     }
     return false;
+}
+
+// Whether the English name at `at` is part of the name of a place inside some city rather than the city
+// itself: a park, a street, a harbour or a lake named after it ("Victoria Park" lies in Hong Kong, "Nanjing
+// Road" in Shanghai, "Lake Victoria" in Africa), or a person named after it ("Queen Victoria").
+bool inPlaceName(const std::string& text, std::size_t at, std::size_t size) {
+    static const std::string after[] = {"Park",   "Gardens", "Street", "Road", "Avenue", "Boulevard", "Lane",
+                                        "Square", "Harbour", "Harbor", "Bay",  "Peak",   "Lake"};
+    static const std::string before[] = {"Lake", "Mount", "Queen", "King"};
+    const auto wordAt = [&](std::size_t from, const std::string& word) {
+        const std::size_t end = from + word.size();
+        return text.compare(from, word.size(), word) == 0 &&
+               (end >= text.size() || !std::isalnum(static_cast<unsigned char>(text[end])));
+    };
+    const bool followed = at + size < text.size() && text[at + size] == ' ' &&
+                          std::any_of(std::begin(after), std::end(after),
+                                      [&](const std::string& word) { return wordAt(at + size + 1, word); });
+    const bool preceded = std::any_of(std::begin(before), std::end(before), [&](const std::string& word) {
+        return at >= word.size() + 1 && text[at - 1] == ' ' && wordAt(at - word.size() - 1, word) &&
+               (at == word.size() + 1 ||
+                !std::isalnum(static_cast<unsigned char>(text[at - word.size() - 2])));
+    });
+    return followed || preceded;
+}
+
+// Whether the Chinese name at `at` names the city. Chinese sets no space between words, and a name is
+// often a piece of another word: 马赛克 (mosaic) holds Marseille, 大理石 (marble) Dali, 罗马时代 (the
+// Roman era) Rome, 加里波第 (Garibaldi) Gary; or it names something else after the city: 威尼斯城墙 (the
+// Venetian walls), 维多利亚港 (Hong Kong's harbour), 圣约翰教堂 (a church), 乔治·温哥华 (a man). So a
+// name is read only between clear edges: after a mark that ends a phrase, 在, 到, 去, 往, 从, 回, 离 or
+// 了, and before such a mark, 了 or 的 ("我到巴黎了", "在河内，", "罗马的"). A dash, a colon or a space
+// is no edge: "记下：盐城——" is a notebook's nickname, and a space may be a longer name read before
+// ("纽黑文比萨", New Haven pizza).
+bool namesChineseCity(const std::string& text, std::size_t at, std::size_t size) {
+    const auto isContinuation = [&](std::size_t byte) {
+        return (static_cast<unsigned char>(text[byte]) & 0xC0) == 0x80;
+    };
+    std::size_t from = at;
+    while (from > 0 && isContinuation(--from)) {
+    }
+    std::size_t to = std::min(at + size + 1, text.size());
+    while (to < text.size() && isContinuation(to))
+        ++to;
+    const std::string before = text.substr(from, at - from);
+    const std::string after = text.substr(at + size, to - (at + size));
+    static const std::set<std::string> marks{"，", "。", "！", "？", "；", "、",
+                                             "“",  "”",  "「", "」", "（", "）"};
+    static const std::set<std::string> into{"在", "到", "去", "往", "从", "回", "离", "了"};
+    return (before.empty() || marks.contains(before) || into.contains(before)) &&
+           (after.empty() || marks.contains(after) || after == "了" || after == "的");
 }
 
 bool firstPerson(const std::string& text) {
@@ -157,14 +209,6 @@ bool manyZones(const std::string& countryCode) {
     return codes.contains(countryCode);
 }
 
-// Whether a boat carried the pet on the day: the ride the day's record names is a vehicle of the sea.
-bool boatCarried(const JourneyState& journey, const std::string& date) {
-    const auto day = journey.days.find(date);
-    return day != journey.days.end() && day->second.rideVehicleId &&
-           journey.rideBook.contains(*day->second.rideVehicleId) &&
-           journey.rideBook.at(*day->second.rideVehicleId).vehicle.terrain == TransitTerrain::sea;
-}
-
 // Whether a vehicle's line stands in a ride text with its target filled: every piece around the slot does.
 bool toldWithTarget(const std::string& line, const std::string& told) {
     for (std::size_t from = 0; from <= line.size();) {
@@ -199,6 +243,45 @@ bool chineseRegion(const std::string& countryCode) {
 }
 
 }  // namespace
+
+void LetterTruth::readCities(
+    std::string& text, const NamesLongestFirst& names, bool chinese,
+    const std::function<void(const std::string& name, const std::vector<std::string>& ids)>& named) {
+    for (const auto& [name, ids] : names) {
+        // Four letters at least: shorter English names are words ("Bar", "Ede"); in Chinese two characters.
+        if (name->size() < (chinese ? 6u : 4u) || (!chinese && !hasWord(text, *name)))
+            continue;
+        bool asCity = false;
+        bool found = false;
+        for (std::size_t at = text.find(*name); at != std::string::npos; at = text.find(*name, at)) {
+            const bool word = (at == 0 || !std::isalnum(static_cast<unsigned char>(text[at - 1]))) &&
+                              (at + name->size() >= text.size() ||
+                               !std::isalnum(static_cast<unsigned char>(text[at + name->size()])));
+            asCity = asCity || (chinese ? namesChineseCity(text, at, name->size())
+                                        : word && !inPlaceName(text, at, name->size()));
+            found = true;
+            text.replace(at, name->size(), std::string(name->size(), ' '));
+        }
+        if (found && asCity && !ids->empty())
+            named(*name, *ids);
+    }
+}
+
+bool LetterTruth::boatCarried(const JourneyState& journey, const std::string& date) const {
+    const auto atSea = [&](const std::string& vehicleId) {
+        const RideVehicle* vehicle = catalog_.vehicles().vehicle(vehicleId);
+        return vehicle != nullptr && vehicle->terrain == TransitTerrain::sea;
+    };
+    if (const auto record = journey.days.find(date); record != journey.days.end())
+        for (const std::optional<std::string>& ride :
+             {record->second.rideVehicleId, record->second.scheduledRideVehicleId})
+            if (ride && atSea(*ride))
+                return true;
+    const auto seen = days_.find(date);
+    return seen != days_.end() &&
+           std::any_of(seen->second.rideLines.begin(), seen->second.rideLines.end(),
+                       [&](const Day::RideLine& ride) { return atSea(ride.vehicleId); });
+}
 
 void LetterTruth::addLeg(Day& day, const JourneyState& journey) {
     if (!journey.petIsHome() && !journey.currentCityId.empty() && !journey.targetCityId.empty())
@@ -665,6 +748,29 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
         namesLongestFirst.emplace_back(&name, &ids);
     std::stable_sort(namesLongestFirst.begin(), namesLongestFirst.end(),
                      [](const auto& a, const auto& b) { return a.first->size() > b.first->size(); });
+    // The Chinese names, and the longer words that hold one and name no city: a country's name holds a
+    // city's (罗马尼亚 holds 罗马, Rome) and comes with no cities, so it is read first and blanked.
+    // A few cities' Chinese names are everyday words or other places as well, read in English only: 比萨
+    // (pizza, and Pisa), 汉堡 (a hamburger), 北海 (the North Sea), 大城 (a big city), 大同 (great harmony),
+    // 安康 (well-being, as in 端午安康), 日照 (sunshine) and 安提瓜 (the island of Antigua, and Antigua
+    // Guatemala).
+    static const std::set<std::string> readInEnglish{"比萨", "汉堡", "北海", "大城",
+                                                     "大同", "安康", "日照", "安提瓜"};
+    std::map<std::string, std::vector<std::string>> byZhName;
+    for (const City& city : catalog_.all())
+        if (const auto zhName = city.names.find("zh-Hans"); zhName != city.names.end()) {
+            std::vector<std::string>& ids = byZhName[zhName->second];
+            if (!readInEnglish.contains(zhName->second))
+                ids.push_back(city.id);
+        }
+    for (const auto& [code, countryNames] : catalog_.countries())
+        if (const auto zhName = countryNames.find("zh-Hans"); zhName != countryNames.end())
+            byZhName.try_emplace(zhName->second);
+    NamesLongestFirst zhNames;
+    for (const auto& [name, ids] : byZhName)
+        zhNames.emplace_back(&name, &ids);
+    std::stable_sort(zhNames.begin(), zhNames.end(),
+                     [](const auto& a, const auto& b) { return a.first->size() > b.first->size(); });
 
     const BundledLocalization english(Language::en);
     const BundledLocalization chinese(Language::zhHans);
@@ -808,44 +914,52 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                 }
             }
 
-            // Every city the body names is one the pet was in, headed for or passed on the way; a
-            // quotation is someone's words ("What is London rain like?"), not where the pet is.
-            // A note of the day a year ago names last year's city, as it should.
-            std::string told = withoutQuotes(en.voice);
-            if (letter.lastYearNote)
-                if (const auto note = letter.lastYearNote->find("en"); note != letter.lastYearNote->end())
-                    if (const std::size_t at = told.find(note->second); at != std::string::npos)
-                        told.erase(at, note->second.size());
-            // A reply arc's finale tells what came of its hook, in the hook's city, which the pet was in
-            // when it wrote the hook: the finale is worded as news from there, wherever the pet is now.
-            if (letter.replyArc && letter.replyArc->part == LetterReplyArc::Part::finale)
-                if (const auto finale = letter.replyArc->texts.find("en");
-                    finale != letter.replyArc->texts.end())
-                    if (const std::size_t at = told.find(finale->second); at != std::string::npos)
-                        told.erase(at, finale->second.size());
-            // A crew's name is a person's, "Captain Cork" no city.
-            for (const auto& [vehicleId, ticket] : journey.rideBook)
-                if (const auto crew = ticket.vehicle.crew.names.find("en");
-                    crew != ticket.vehicle.crew.names.end())
-                    for (std::size_t at = told.find(crew->second);
-                         !crew->second.empty() && at != std::string::npos; at = told.find(crew->second, at))
-                        told.replace(at, crew->second.size(), std::string(crew->second.size(), ' '));
-            // Longer names first, each blanked once read, so "Santiago de Compostela" is not also Santiago.
-            for (const auto& [name, ids] : namesLongestFirst) {
-                if (name->size() < 4 || !hasWord(told, *name))
-                    continue;
-                for (std::size_t at = told.find(*name); at != std::string::npos; at = told.find(*name, at))
-                    told.replace(at, name->size(), std::string(name->size(), ' '));
-                const bool known = std::any_of(ids->begin(), ids->end(), [&](const std::string& id) {
-                    if (cities.contains(id) || id == journey.homeCityId)
-                        return true;
-                    const City named = catalog_.city(id);
-                    const Coordinate at{named.lat, named.lon};
-                    return start.distanceKm(at) + at.distanceKm(end) <=
-                           detourFactor * straight + detourSlackKm;
-                });
-                if (!known)
-                    add("bodyCity", letter, "names " + *name + " in a letter from " + letter.cityId);
+            // Every city the body names, in either language, is one the pet was in, headed for or passed
+            // on the way; a quotation is someone's words ("What is London rain like?"), not where the pet
+            // is. A city named in both languages is one slip.
+            std::set<std::string> misnamed;
+            for (const auto& [language, voice, names] : {std::tuple{"en", &en.voice, &namesLongestFirst},
+                                                         std::tuple{"zh-Hans", &zh.voice, &zhNames}}) {
+                std::string told = withoutQuotes(*voice);
+                // A note of the day a year ago names last year's city, as it should; a reply arc's finale
+                // tells what came of its hook, in the hook's city, which the pet was in when it wrote the
+                // hook: the finale is worded as news from there, wherever the pet is now.
+                std::vector<const LocalizedText*> elsewhere;
+                if (letter.lastYearNote)
+                    elsewhere.push_back(&*letter.lastYearNote);
+                if (letter.replyArc && letter.replyArc->part == LetterReplyArc::Part::finale)
+                    elsewhere.push_back(&letter.replyArc->texts);
+                for (const LocalizedText* text : elsewhere)
+                    if (const auto words = text->find(language); words != text->end())
+                        if (const std::size_t at = told.find(words->second); at != std::string::npos)
+                            told.erase(at, words->second.size());
+                // A crew's name is a person's, "Captain Cork" no city.
+                for (const auto& [vehicleId, ticket] : journey.rideBook)
+                    if (const auto crew = ticket.vehicle.crew.names.find(language);
+                        crew != ticket.vehicle.crew.names.end())
+                        for (std::size_t at = told.find(crew->second);
+                             !crew->second.empty() && at != std::string::npos;
+                             at = told.find(crew->second, at))
+                            told.replace(at, crew->second.size(), std::string(crew->second.size(), ' '));
+                readCities(
+                    told, *names, names == &zhNames,
+                    [&](const std::string& name, const std::vector<std::string>& ids) {
+                        const bool known = std::any_of(ids.begin(), ids.end(), [&](const std::string& id) {
+                            if (cities.contains(id) || id == journey.homeCityId)
+                                return true;
+                            const City named = catalog_.city(id);
+                            const Coordinate at{named.lat, named.lon};
+                            return start.distanceKm(at) + at.distanceKm(end) <=
+                                   detourFactor * straight + detourSlackKm;
+                        });
+                        const bool toldBefore =
+                            std::any_of(ids.begin(), ids.end(),
+                                        [&](const std::string& id) { return misnamed.contains(id); });
+                        if (known || toldBefore)
+                            return;
+                        misnamed.insert(ids.begin(), ids.end());
+                        add("bodyCity", letter, "names " + name + " in a letter from " + letter.cityId);
+                    });
             }
 
             // A departure that fell due before the day's first scan is dated back to that moment, and
@@ -1443,24 +1557,20 @@ void LetterTruth::checkPlace(const Letter& letter, const LetterText& en, const J
          it != std::sregex_iterator(); ++it) {
         std::string told = it->str();
         std::vector<City> held;
-        for (const auto& [name, ids] : names) {
-            if (name->size() < 4 || !hasWord(told, *name))
-                continue;
+        readCities(told, names, false, [&](const std::string&, const std::vector<std::string>& ids) {
             // Of the cities of one name, the one the letter is from or reached; a name the letter's
             // cities do not explain stands for the one of them the words fit (a coastal Newcastle).
             const auto ofLetter = [&](const std::string& id) {
                 return id == letter.cityId ||
                        std::find(letter.arrivals.begin(), letter.arrivals.end(), id) != letter.arrivals.end();
             };
-            const auto own = std::find_if(ids->begin(), ids->end(), ofLetter);
+            const auto own = std::find_if(ids.begin(), ids.end(), ofLetter);
             const auto fitting = std::find_if(
-                ids->begin(), ids->end(), [&](const std::string& id) { return coastal(catalog_.city(id)); });
-            held.push_back(catalog_.city(own != ids->end()       ? *own
-                                         : fitting != ids->end() ? *fitting
-                                                                 : ids->front()));
-            for (std::size_t at = told.find(*name); at != std::string::npos; at = told.find(*name, at))
-                told.replace(at, name->size(), std::string(name->size(), ' '));
-        }
+                ids.begin(), ids.end(), [&](const std::string& id) { return coastal(catalog_.city(id)); });
+            held.push_back(catalog_.city(own != ids.end()       ? *own
+                                         : fitting != ids.end() ? *fitting
+                                                                : ids.front()));
+        });
         // A city's own story knows its river port or its dry dock.
         const auto ownStory = [&](const City& place) {
             std::string line = it->str();
@@ -1901,18 +2011,12 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
             there.insert(letter.cityId);
             there.insert(*letter.transitTargetId);
         }
-        // Longer names first, each blanked once read, so "New York" is not also York.
         std::string told = en.voice;
-        for (const auto& [name, ids] : names) {
-            if (name->size() < 4 || !hasWord(told, *name))
-                continue;
-            for (std::size_t at = told.find(*name); at != std::string::npos; at = told.find(*name, at))
-                told.replace(at, name->size(), std::string(name->size(), ' '));
-            const bool known = std::any_of(ids->begin(), ids->end(),
-                                           [&](const std::string& id) { return there.contains(id); });
-            if (!known)
-                add("festivalPlace", letter, "names " + *name + ", where the pet was not that day");
-        }
+        readCities(told, names, false, [&](const std::string& name, const std::vector<std::string>& ids) {
+            if (std::none_of(ids.begin(), ids.end(),
+                             [&](const std::string& id) { return there.contains(id); }))
+                add("festivalPlace", letter, "names " + name + ", where the pet was not that day");
+        });
         static const std::regex chineseCustom(
             "\\b(dumplings?|firecrackers?|tangyuan|mooncakes?|zongzi|red envelopes?|dragon boats?|"
             "spring couplets?)\\b");

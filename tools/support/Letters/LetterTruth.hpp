@@ -181,6 +181,10 @@ class LetterTruth {
     // scan left the pet on (home, when it is home again), or none when that road began on an earlier leg.
     static std::optional<Coordinate> dayStart(const JourneyState& before, const JourneyState& after,
                                               const std::string& day);
+    // Whether a boat carried the pet on the day: the road's ride or the scheduled one the day's record
+    // names (a mail boat across a strait is the latter, whatever the road on either shore rode), or a boat
+    // whose line a scan saw given, though a flight boarded later that day took the record's place.
+    bool boatCarried(const JourneyState& journey, const std::string& date) const;
     // Notes the leg the journey is under way on, if any.
     static void addLeg(Day& day, const JourneyState& journey);
     // Notes a vehicle that boarded between the two scans on a walk across water.
@@ -206,6 +210,13 @@ class LetterTruth {
     // reaches.
     void checkRailway(const Letter& letter, const Add& add) const;
     using NamesLongestFirst = std::vector<std::pair<const std::string*, const std::vector<std::string>*>>;
+    // Reads the cities `text` names, longest names first, each blanked once read so that "Santiago de
+    // Compostela" is not also Santiago: `named` hears each name told as a city of its own, not as a part of
+    // a word or of a place's name ("Victoria Park"). In Chinese, which sets no space between words, a
+    // longer name read first (a city's, or a country's, which comes with no cities) keeps its pieces.
+    static void readCities(
+        std::string& text, const NamesLongestFirst& names, bool chinese,
+        const std::function<void(const std::string& name, const std::vector<std::string>& ids)>& named);
     // The rules on place words: the sea told of an inland city, a line for abroad told inside the home's
     // own country, and a size word the city's population does not fit.
     void checkPlace(const Letter& letter, const LetterText& en, const JourneyState& journey,

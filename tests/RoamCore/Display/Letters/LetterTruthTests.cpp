@@ -493,6 +493,7 @@ TEST(LetterTruth, AFaultPlantedInACleanRunIsFoundUnderItsRule) {
                  const City city = test::bundledCatalog().city(l.cityId);
                  const auto day = journey.days.find(l.date);
                  return arrival(l) && day != journey.days.end() && !day->second.rideVehicleId &&
+                        !day->second.scheduledRideVehicleId &&
                         std::none_of(city.tags.begin(), city.tags.end(), [](const std::string& tag) {
                             return tag == "coast" || tag == "island";
                         });
@@ -866,30 +867,39 @@ TEST(LetterTruth, ADayBeginsWhereClosingTheDayBeforeLeftThePet) {
     }
 }
 
-// Forty days of mail from Shanghai, checked as they were made, and the first arrival letter of them.
+// Forty days of mail from Shanghai, checked as they were made, and the first arrival letter and the first
+// festival letter of them.
 struct CheckedForty {
     fixtures::MailSimulation simulation{test::bundledCatalog(),
                                         fixtures::MailSimulationOptions::inMemory(40)};
     LetterTruth truth{test::bundledCatalog(), simulation.care().petName};
     const Letter* arrival = nullptr;
+    const Letter* festival = nullptr;
 
     CheckedForty() {
         simulation.run(truth.dayHook(), truth.syncHook(simulation.calendar()));
-        for (const Letter& letter : simulation.journey().letters)
-            if (letter.kind == Letter::Kind::daily && !letter.transitTargetId && !letter.arrivals.empty() &&
-                letter.texts && !letter.shortNote) {
+        for (const Letter& letter : simulation.journey().letters) {
+            if (arrival == nullptr && letter.kind == Letter::Kind::daily && !letter.transitTargetId &&
+                !letter.arrivals.empty() && letter.texts && !letter.shortNote)
                 arrival = &letter;
-                break;
-            }
+            if (festival == nullptr && letter.kind == Letter::Kind::festival && letter.texts)
+                festival = &letter;
+        }
     }
 
-    // The details of the arrival letter's `rule` findings once `change` has been made to its copy.
-    std::vector<std::string> found(const char* rule, const std::function<void(Letter&)>& change) const {
+    // The details of the `rule` findings of a letter (the arrival letter unless `of` says) once `change`
+    // has been made to its copy and `alsoChange` to the journey's.
+    std::vector<std::string> found(const char* rule, const std::function<void(Letter&)>& change,
+                                   const Letter* of = nullptr,
+                                   const std::function<void(JourneyState&)>& alsoChange = {}) const {
+        const std::int64_t id = (of == nullptr ? arrival : of)->id;
         JourneyState journey = simulation.journey();
-        change(*journey.letterWithId(arrival->id));
+        change(*journey.letterWithId(id));
+        if (alsoChange)
+            alsoChange(journey);
         std::vector<std::string> details;
         for (const LetterTruth::Finding& finding : truth.check(journey, simulation.calendar()))
-            if (finding.rule == rule && finding.letterId == arrival->id)
+            if (finding.rule == rule && finding.letterId == id)
                 details.push_back(finding.detail);
         return details;
     }
@@ -972,6 +982,119 @@ TEST(LetterTruth, ASeaCompanionsFarewellAtAnInlandCityIsNoCoastFault) {
         });
         EXPECT_EQ(found.empty(), metAtSea) << (metAtSea ? "a companion met at sea" : "no sea behind it");
     }
+}
+
+// A day a boat carried the pet has seen the sea, whether the boat was the road's ride or the crossing the
+// day was scheduled on: its waves on the way to an inland city are no inland fault. The same words of a
+// day no boat carried the pet are found.
+TEST(LetterTruth, TheWavesOfADayABoatCarriedThePetAreNoInlandFault) {
+    const CheckedForty run;
+    ASSERT_NE(run.arrival, nullptr);
+    struct Case {
+        const char* roadRide;
+        const char* scheduledRide;
+        bool found;
+    };
+    const Case cases[] = {
+        {nullptr, "island-mail-boat", false},  // the mail boat scheduled across the strait
+        {"corner-bus", "gull-ferry", false},   // a bus to the quay, then the ferry
+        {"island-mail-boat", nullptr, false},  // the mail boat as the road's ride
+        {nullptr, nullptr, true},
+        {"corner-bus", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> found = run.found(
+            "inland",
+            [](Letter& letter) {
+                letter.cityId = "q3894";  // Kampala
+                letter.arrivals = {"q3894"};
+                (*letter.texts)["en"] =
+                    "Parcels were stacked all over the deck. I leaned on the softest one and listened to the "
+                    "waves on the way to Kampala.";
+            },
+            nullptr,
+            [&](JourneyState& journey) {
+                const auto boarded = [&](const char* vehicleId) -> std::optional<std::string> {
+                    if (vehicleId == nullptr)
+                        return std::nullopt;
+                    RideTicket ticket;
+                    ticket.vehicle = *test::bundledCatalog().vehicles().vehicle(vehicleId);
+                    ticket.firstDate = run.arrival->date;
+                    ticket.rideCount = 1;
+                    journey.rideBook[vehicleId] = ticket;
+                    return vehicleId;
+                };
+                DayRecord& record = journey.days[run.arrival->date];
+                record.rideVehicleId = boarded(c.roadRide);
+                record.scheduledRideVehicleId = boarded(c.scheduledRide);
+            });
+        EXPECT_EQ(!found.empty(), c.found) << (c.roadRide ? c.roadRide : "no road ride") << ", "
+                                           << (c.scheduledRide ? c.scheduledRide : "nothing scheduled");
+    }
+}
+
+// The body's cities are read in Chinese too, where no space parts the words: a city off the way named in
+// the Chinese alone is found, and once when both languages name it; a country's name that holds a city's
+// (罗马尼亚 holds Rome's 罗马), a place named after a city (维多利亚港, Hong Kong's harbour), a word that
+// holds a name and a name that is an everyday word are none.
+TEST(LetterTruth, TheBodysCitiesAreReadInChineseToo) {
+    const CheckedForty run;
+    ASSERT_NE(run.arrival, nullptr);
+    struct Case {
+        const char* en;
+        const char* zh;
+        std::vector<std::string> found;  // the names the findings read
+    };
+    const Case cases[] = {
+        {"Tonight I thought of the tango.",
+         "今晚我想起了布宜诺斯艾利斯的探戈。",
+         {"names 布宜诺斯艾利斯 in"}},
+        {"Tonight I thought of the tango of Buenos Aires.",
+         "今晚我想起了布宜诺斯艾利斯的探戈。",
+         {"names Buenos Aires in"}},
+        {"A postcard came from Romania today.", "今天收到一张从罗马尼亚寄来的明信片。", {}},
+        {"The lights of Victoria Harbour were on.", "维多利亚港的灯都亮了。", {}},
+        // Names inside other words: marble holds Dali, the Venetians Venice, pizza Pisa.
+        {"The steps were of white marble.", "台阶是白色大理石的。", {}},
+        {"The Venetians built these walls.", "这些城墙是威尼斯人修的。", {}},
+        {"I had pizza for lunch.", "午饭我吃了比萨。", {}},
+        {"A friend wrote: “Come to Buenos Aires!”", "朋友写道：「来布宜诺斯艾利斯吧！」", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> named;
+        for (const std::string& detail : run.found("bodyCity", [&](Letter& l) {
+                 (*l.texts)["en"] = c.en;
+                 (*l.texts)["zh-Hans"] = c.zh;
+             }))
+            named.push_back(detail.substr(0, detail.find(" a letter")));
+        EXPECT_EQ(named, c.found) << c.zh;
+    }
+}
+
+// A place named after a city is no visit to the city: the lanterns of Victoria Park (in Hong Kong), of
+// Lake Victoria or of Queen Victoria's birthday name no Victoria; those of Victoria itself, or of Buenos
+// Aires, where the pet was not, are found.
+TEST(LetterTruth, APlaceNamedAfterACityIsNotTheCity) {
+    const CheckedForty run;
+    ASSERT_NE(run.festival, nullptr);
+    struct Case {
+        const char* told;
+        bool found;
+    };
+    const Case cases[] = {
+        {"The lanterns of Victoria Park were lit all night.", false},
+        {"The lanterns along Lake Victoria were lit all night.", false},
+        {"The lanterns were lit for Queen Victoria all night.", false},
+        {"The lanterns of Victoria were lit all night.", true},
+        {"In Victoria, the park lanterns were lit all night.", true},
+        {"The lanterns of Buenos Aires were lit all night.", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(!run.found(
+                          "festivalPlace", [&](Letter& l) { (*l.texts)["en"] = c.told; }, run.festival)
+                       .empty(),
+                  c.found)
+            << c.told;
 }
 
 // The first arrival letter of a short run.
