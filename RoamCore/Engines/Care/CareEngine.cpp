@@ -13,6 +13,7 @@
 #include "RoamCore/Engines/Journey/JourneyEngine.hpp"
 #include "RoamCore/Records/Care/BagChemistryContent.hpp"
 #include "RoamCore/Records/Road/FriendRules.hpp"
+#include "RoamCore/Records/World/WorldMapData.hpp"
 #include "RoamCore/Rules/Letters/MailRouteRules.hpp"
 #include "RoamCore/Rules/Road/FestivalRules.hpp"
 #include "RoamCore/Support/DayKey.hpp"
@@ -133,9 +134,10 @@ constexpr double cityEdgeKm = 50;
 
 // Where the pet spends a festival evening.
 struct FestivalPlace {
-    std::string cityId;                 // home, the city it stays in, or the leg's start
-    std::string nearestId;              // the city it is in or nearest to
-    std::optional<std::string> roadTo;  // on the open road: the leg's other end
+    std::string cityId;                             // home, the city it stays in, or the leg's start
+    std::string nearestId;                          // the city it is in or nearest to
+    std::optional<std::string> roadTo;              // on the open road: the leg's other end
+    TransitTerrain terrain = TransitTerrain::land;  // of the leg, on the open road
 };
 
 FestivalPlace festivalPlace(const JourneyState& journey, const CityCatalog& catalog) {
@@ -151,8 +153,11 @@ FestivalPlace festivalPlace(const JourneyState& journey, const CityCatalog& cata
     const double toKm = Coordinate{to.lat, to.lon}.distanceKm(at);
     if (toKm < fromKm)
         place.nearestId = journey.targetCityId;
-    if (std::min(fromKm, toKm) > cityEdgeKm)
+    if (std::min(fromKm, toKm) > cityEdgeKm) {
         place.roadTo = journey.targetCityId;
+        place.terrain =
+            journey.legTerrain.value_or(WorldMapData::terrain(journey.legFrom(), journey.legTo()));
+    }
     return place;
 }
 
@@ -160,6 +165,7 @@ FestivalPlace festivalPlace(const JourneyState& journey, const CityCatalog& cata
 struct FestivalTelling {
     std::string cityId;                 // the city it is told in, or the start of the road
     std::optional<std::string> roadTo;  // on the open road: the leg's other end
+    TransitTerrain terrain;             // of the leg, on the open road
     const std::string& petName;
     const CityCatalog& catalog;
 
@@ -178,7 +184,8 @@ struct FestivalTelling {
 };
 
 // The template a festival letter is told with: in a city, the city's own customs first, then the
-// festival's letters in file order (on the road, its road letters); the first of them this reader has
+// festival's letters in file order (on the road, its road letters, or aboard a boat or a plane the letters
+// told aboard); the first of them this reader has
 // not had from the festival, else the one they had longest ago. An earlier letter was a template's when
 // the template, told where that letter was, gives that letter's texts.
 const LocalizedText& festivalTemplate(const FestivalContent::Festival& festival,
@@ -190,7 +197,10 @@ const LocalizedText& festivalTemplate(const FestivalContent::Festival& festival,
         for (const LocalizedText& text : texts)
             pool.push_back(&text);
     };
-    if (telling.roadTo) {
+    if (telling.roadTo && telling.terrain != TransitTerrain::land && festival.aboard &&
+        !festival.aboard->empty()) {
+        addAll(*festival.aboard);
+    } else if (telling.roadTo) {
         pool.push_back(&*festival.road);
         if (festival.roads)
             addAll(*festival.roads);
@@ -209,7 +219,7 @@ const LocalizedText& festivalTemplate(const FestivalContent::Festival& festival,
         if (!earlier.festivalSettlement || earlier.festivalSettlement->festivalId != toldId ||
             !earlier.texts || earlier.transitTargetId.has_value() != telling.roadTo.has_value())
             continue;
-        const FestivalTelling there{earlier.cityId, earlier.transitTargetId, telling.petName,
+        const FestivalTelling there{earlier.cityId, earlier.transitTargetId, telling.terrain, telling.petName,
                                     telling.catalog};
         for (std::size_t at = 0; at < pool.size(); ++at)
             if (there.render(*pool[at]) == *earlier.texts)
@@ -282,7 +292,8 @@ void settleFestival(JourneyState& journey, CareState& care, const DayInput& inpu
     const bool onRoad = place.roadTo && festival->road;
     // A festival without a road letter (validated content always has one) speaks from the nearer end.
     const FestivalTelling telling{onRoad ? place.cityId : place.nearestId,
-                                  onRoad ? place.roadTo : std::nullopt, care.petName, input.catalog};
+                                  onRoad ? place.roadTo : std::nullopt, place.terrain, care.petName,
+                                  input.catalog};
     LocalizedText texts =
         telling.render(festivalTemplate(*festival, telling, journey, festivalLetters, occurrence.festivalId));
 

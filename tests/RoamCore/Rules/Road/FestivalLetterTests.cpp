@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,36 @@ TEST(FestivalLetters, TheWinterSolsticeInTheTropicsTellsNoCold) {
             EXPECT_EQ(zh.find(cold), std::string::npos) << year << ": " << zh;
     }
     EXPECT_GE(told.size(), 5u);  // the three letters of a city and the two of the road
+}
+
+TEST(FestivalLetters, AtSeaOrInTheAirTheRoadLetterIsOneToldAboard) {
+    // Matariki 2026 half way from Lautoka to a Queenstown home: a roadside shop selling kites belongs to
+    // a land leg; a boat or a plane tells one of the festival's letters told aboard.
+    struct Case {
+        TransitTerrain terrain;
+        bool roadside;  // one of the festival's road letters rather than one told aboard
+    };
+    const std::array cases{Case{TransitTerrain::land, true}, Case{TransitTerrain::sea, false},
+                           Case{TransitTerrain::air, false}};
+    for (const Case& c : cases) {
+        Fixture f("q613602");
+        const FestivalContent::Festival* matariki = f.catalog.festivals().find("matariki");
+        ASSERT_NE(matariki, nullptr);
+        ASSERT_TRUE(matariki->aboard && matariki->roads);
+        f.underWay("q856662", "q613602", 0.5);
+        f.journey.legTerrain = c.terrain;
+        f.care.companionDays = {"2026-07-10"};
+        f.settle("2026-07-10");
+        ASSERT_EQ(f.festivalLetters(), 1u) << static_cast<int>(c.terrain);
+        const Letter& letter = f.journey.letters.back();
+        EXPECT_EQ(letter.transitTargetId, "q613602");
+        const std::string& en = letter.texts->at("en");
+        const std::string& zh = letter.texts->at("zh-Hans");
+        EXPECT_EQ(en.find("road") != std::string::npos, c.roadside) << en;
+        EXPECT_EQ(zh.find("路边") != std::string::npos, c.roadside) << zh;
+        EXPECT_NE(en.find("Queenstown"), std::string::npos) << en;
+        EXPECT_NE(zh.find("皇后镇"), std::string::npos) << zh;
+    }
 }
 
 TEST(FestivalLetters, AHomeFestivalIsToldOnlyFromACityThatKeepsIt) {
