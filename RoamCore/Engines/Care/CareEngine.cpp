@@ -184,10 +184,10 @@ struct FestivalTelling {
 };
 
 // The template a festival letter is told with: in a city, the city's own customs first, then the
-// festival's letters in file order (on the road, its road letters, or aboard a boat or a plane the letters
-// told aboard); the first of them this reader has
-// not had from the festival, else the one they had longest ago. An earlier letter was a template's when
-// the template, told where that letter was, gives that letter's texts.
+// festival's letters in file order (on the road, its road letters; on a boat or a plane, those told
+// aboard); the first of them this reader has not had from the festival, else the one they had longest
+// ago. An earlier letter was a template's when the template, told where that letter was, gives that
+// letter's texts.
 const LocalizedText& festivalTemplate(const FestivalContent::Festival& festival,
                                       const FestivalTelling& telling, const JourneyState& journey,
                                       const std::vector<std::size_t>& festivalLetters,
