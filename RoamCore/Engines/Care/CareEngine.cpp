@@ -140,23 +140,57 @@ struct FestivalPlace {
     TransitTerrain terrain = TransitTerrain::land;  // of the leg, on the open road
 };
 
-FestivalPlace festivalPlace(const JourneyState& journey, const CityCatalog& catalog) {
-    if (journey.petIsHome() || journey.currentCityId.empty())
-        return {journey.homeCityId, journey.homeCityId, std::nullopt};
-    FestivalPlace place{journey.currentCityId, journey.currentCityId, std::nullopt};
-    if (journey.targetCityId.empty())
+// The city the pet set out from for the first city it reached on a day: home for the first of a trip.
+std::string cityBeforeArrivals(const JourneyState& journey, const DayRecord& record) {
+    std::size_t ofTrip = 0;
+    for (const auto& [key, day] : journey.days)
+        if (day.tripNumber == record.tripNumber)
+            ofTrip += day.arrivals.size();
+    const std::size_t reached = record.arrivals.size();
+    if (ofTrip <= reached || journey.route.size() <= reached)
+        return journey.homeCityId;
+    return journey.route[journey.route.size() - reached - 1];
+}
+
+// Festival scenes are of the eve, the midnight and the first hours of the day, so the place is where
+// the pet was when the day began, not where the day's travel had taken it by the time of writing: a
+// pet that hatched this morning saw the year turn at home, one that reached a city today saw it on
+// the way in.
+FestivalPlace festivalPlace(const JourneyState& journey, const CityCatalog& catalog,
+                            const std::string& date) {
+    const FestivalPlace home{journey.homeCityId, journey.homeCityId, std::nullopt};
+    const auto today = journey.days.find(date);
+    const DayRecord* record = today == journey.days.end() ? nullptr : &today->second;
+    std::string fromId = journey.currentCityId;
+    std::string toId = journey.targetCityId;
+    std::optional<TransitTerrain> terrain = journey.legTerrain;
+    if (journey.startDate == date)
+        return home;
+    if (record && record->returnedHome) {
+        fromId = record->returnedHome->cityId;
+        toId = journey.homeCityId;
+        terrain = record->returnedHome->returnTerrain;
+    } else if (record && !record->arrivals.empty()) {
+        fromId = cityBeforeArrivals(journey, *record);
+        toId = record->arrivals.front();
+        terrain = record->terrain;
+    } else if (journey.petIsHome() || journey.currentCityId.empty()) {
+        return home;
+    }
+    FestivalPlace place{fromId, fromId, std::nullopt};
+    if (toId.empty())
         return place;
-    const City from = catalog.city(journey.currentCityId);
-    const City to = catalog.city(journey.targetCityId);
-    const Coordinate at = journey.position();
-    const double fromKm = Coordinate{from.lat, from.lon}.distanceKm(at);
-    const double toKm = Coordinate{to.lat, to.lon}.distanceKm(at);
+    // Where it stood before its first move of the day, or all day.
+    const Coordinate at = record && record->firstMove ? record->firstMove->place : journey.position();
+    const Coordinate from = catalog.city(fromId).coordinate();
+    const Coordinate to = catalog.city(toId).coordinate();
+    const double fromKm = from.distanceKm(at);
+    const double toKm = to.distanceKm(at);
     if (toKm < fromKm)
-        place.nearestId = journey.targetCityId;
+        place.nearestId = toId;
     if (std::min(fromKm, toKm) > cityEdgeKm) {
-        place.roadTo = journey.targetCityId;
-        place.terrain =
-            journey.legTerrain.value_or(WorldMapData::terrain(journey.legFrom(), journey.legTo()));
+        place.roadTo = toId;
+        place.terrain = terrain.value_or(WorldMapData::terrain(from, to));
     }
     return place;
 }
@@ -263,7 +297,7 @@ void settleFestival(JourneyState& journey, CareState& care, const DayInput& inpu
         return;
     // The home's calendar says which festival it is; the letter speaks from where the pet spends the
     // evening: home, the city it stays in or is close to, or the open road between the leg's two ends.
-    const FestivalPlace place = festivalPlace(journey, input.catalog);
+    const FestivalPlace place = festivalPlace(journey, input.catalog, date);
     // A festival of the home's country is not kept in a city abroad that lacks it: no lanterns in Paris
     // for the Spring Festival. Its letter waits, within its window, for a day the pet spends home, on
     // the road or in a city that keeps it; once the window is over it is missed rather than told late,
