@@ -180,12 +180,18 @@ FestivalPlace festivalPlace(const JourneyState& journey, const CityCatalog& cata
     FestivalPlace place{fromId, fromId, std::nullopt};
     if (toId.empty())
         return place;
-    // Where it stood before its first move of the day, or all day.
-    const Coordinate at = record && record->firstMove ? record->firstMove->place : journey.position();
+    // Where its last move before the day left it; a day's first move is recorded after it, an hour's
+    // travel on. Without an earlier move, where its first move of the day or all the day put it.
+    std::optional<Coordinate> at;
+    for (auto earlier = journey.days.lower_bound(date); !at && earlier != journey.days.begin();)
+        if (const std::optional<SkyPlace>& move = (--earlier)->second.lastMove)
+            at = move->place;
+    if (!at)
+        at = record && record->firstMove ? record->firstMove->place : journey.position();
     const Coordinate from = catalog.city(fromId).coordinate();
     const Coordinate to = catalog.city(toId).coordinate();
-    const double fromKm = from.distanceKm(at);
-    const double toKm = to.distanceKm(at);
+    const double fromKm = from.distanceKm(*at);
+    const double toKm = to.distanceKm(*at);
     if (toKm < fromKm)
         place.nearestId = toId;
     if (std::min(fromKm, toKm) > cityEdgeKm) {

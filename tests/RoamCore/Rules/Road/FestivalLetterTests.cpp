@@ -339,7 +339,8 @@ TEST(FestivalLetters, TheSceneIsToldFromWhereThePetWasWhenTheDayBegan) {
                  back.tripNumber = 1;
                  back.cityId = "q59218";
                  day.returnedHome = back;
-                 day.firstMove = SkyPlace{f.catalog.city("q59218").coordinate(), Instant{}};
+                 f.journey.days["2025-01-28"].lastMove =
+                     SkyPlace{f.catalog.city("q59218").coordinate(), Instant{}};
              },
              "q59218", std::nullopt, "Dongguan", "Victoria Park"},
         Case{"reached Beijing from far", "q8686", "2026-12-25", "christmas",
@@ -349,7 +350,10 @@ TEST(FestivalLetters, TheSceneIsToldFromWhereThePetWasWhenTheDayBegan) {
                  f.underWay("q956", "q1861", 0);
                  reached(f, day, "q956");
                  day.terrain = TransitTerrain::land;
-                 day.firstMove = SkyPlace{{(from.lat + to.lat) / 2, (from.lon + to.lon) / 2}, Instant{}};
+                 f.journey.days["2026-12-24"].lastMove =
+                     SkyPlace{{(from.lat + to.lat) / 2, (from.lon + to.lon) / 2}, Instant{}};
+                 // Its first move of the day is recorded after an hour's travel, already near Beijing.
+                 day.firstMove = SkyPlace{{to.lat - 0.2, to.lon}, Instant{}};
              },
              "q8686", "q956", "Beijing", "in Beijing"},
     };
