@@ -1,6 +1,7 @@
 #include "RoamCore/Engines/Care/CareEngine.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -180,11 +181,12 @@ FestivalPlace festivalPlace(const JourneyState& journey, const CityCatalog& cata
     FestivalPlace place{fromId, fromId, std::nullopt};
     if (toId.empty())
         return place;
-    // Where its last move before the day left it; a day's first move is recorded after it, an hour's
-    // travel on. Without an earlier move, where its first move of the day or all the day put it.
+    // Where the last move of the day before left it; a day's first move is recorded after it, an hour's
+    // travel on. Without one (the way home records no moves), where its first move of the day or all the
+    // day put it.
     std::optional<Coordinate> at;
-    for (auto earlier = journey.days.lower_bound(date); !at && earlier != journey.days.begin();)
-        if (const std::optional<SkyPlace>& move = (--earlier)->second.lastMove)
+    if (const auto before = journey.days.lower_bound(date); before != journey.days.begin())
+        if (const std::optional<SkyPlace>& move = std::prev(before)->second.lastMove)
             at = move->place;
     if (!at)
         at = record && record->firstMove ? record->firstMove->place : journey.position();
