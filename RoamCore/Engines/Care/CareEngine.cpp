@@ -181,15 +181,16 @@ FestivalPlace festivalPlace(const JourneyState& journey, const CityCatalog& cata
     FestivalPlace place{fromId, fromId, std::nullopt};
     if (toId.empty())
         return place;
-    // Where the last move of the day before left it; a day's first move is recorded after it, an hour's
-    // travel on. Without one (the way home records no moves), where its first move of the day or all the
-    // day put it.
+    // On a day that moved it to another city, where the last move of the day before left it (a day's
+    // first move is recorded after it, an hour's travel on); else, as on every other day, where it is.
     std::optional<Coordinate> at;
-    if (const auto before = journey.days.lower_bound(date); before != journey.days.begin())
+    if (const auto before = journey.days.lower_bound(date);
+        fromId != journey.currentCityId && before != journey.days.begin())
         if (const std::optional<SkyPlace>& move = std::prev(before)->second.lastMove)
             at = move->place;
     if (!at)
-        at = record && record->firstMove ? record->firstMove->place : journey.position();
+        at = record && record->firstMove && fromId != journey.currentCityId ? record->firstMove->place
+                                                                            : journey.position();
     const Coordinate from = catalog.city(fromId).coordinate();
     const Coordinate to = catalog.city(toId).coordinate();
     const double fromKm = from.distanceKm(*at);
