@@ -1,6 +1,7 @@
 #include "RoamCore/Engines/Care/CareEngine.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "RoamCore/Engines/Journey/JourneyEngine.hpp"
 #include "RoamCore/Records/Care/BagChemistryContent.hpp"
 #include "RoamCore/Records/Road/FriendRules.hpp"
+#include "RoamCore/Records/World/WorldMapData.hpp"
 #include "RoamCore/Rules/Letters/MailRouteRules.hpp"
 #include "RoamCore/Rules/Road/FestivalRules.hpp"
 #include "RoamCore/Support/DayKey.hpp"
@@ -133,26 +135,72 @@ constexpr double cityEdgeKm = 50;
 
 // Where the pet spends a festival evening.
 struct FestivalPlace {
-    std::string cityId;                 // home, the city it stays in, or the leg's start
-    std::string nearestId;              // the city it is in or nearest to
-    std::optional<std::string> roadTo;  // on the open road: the leg's other end
+    std::string cityId;                             // home, the city it stays in, or the leg's start
+    std::string nearestId;                          // the city it is in or nearest to
+    std::optional<std::string> roadTo;              // on the open road: the leg's other end
+    TransitTerrain terrain = TransitTerrain::land;  // of the leg, on the open road
 };
 
-FestivalPlace festivalPlace(const JourneyState& journey, const CityCatalog& catalog) {
-    if (journey.petIsHome() || journey.currentCityId.empty())
-        return {journey.homeCityId, journey.homeCityId, std::nullopt};
-    FestivalPlace place{journey.currentCityId, journey.currentCityId, std::nullopt};
-    if (journey.targetCityId.empty())
+// The city the pet set out from for the first city it reached on a day: home for the first of a trip.
+std::string cityBeforeArrivals(const JourneyState& journey, const DayRecord& record) {
+    std::size_t ofTrip = 0;
+    for (const auto& [key, day] : journey.days)
+        if (day.tripNumber == record.tripNumber)
+            ofTrip += day.arrivals.size();
+    const std::size_t reached = record.arrivals.size();
+    if (ofTrip <= reached || journey.route.size() <= reached)
+        return journey.homeCityId;
+    return journey.route[journey.route.size() - reached - 1];
+}
+
+// Festival scenes are of the eve, the midnight and the first hours of the day, so the place is where
+// the pet was when the day began, not where the day's travel had taken it by the time of writing: a
+// pet that hatched this morning saw the year turn at home, one that reached a city today saw it on
+// the way in.
+FestivalPlace festivalPlace(const JourneyState& journey, const CityCatalog& catalog,
+                            const std::string& date) {
+    const FestivalPlace home{journey.homeCityId, journey.homeCityId, std::nullopt};
+    const auto today = journey.days.find(date);
+    const DayRecord* record = today == journey.days.end() ? nullptr : &today->second;
+    std::string fromId = journey.currentCityId;
+    std::string toId = journey.targetCityId;
+    std::optional<TransitTerrain> terrain = journey.legTerrain;
+    if (journey.startDate == date)
+        return home;
+    if (record && record->returnedHome) {
+        fromId = record->returnedHome->cityId;
+        toId = journey.homeCityId;
+        terrain = record->returnedHome->returnTerrain;
+    } else if (record && !record->arrivals.empty()) {
+        fromId = cityBeforeArrivals(journey, *record);
+        toId = record->arrivals.front();
+        terrain = record->terrain;
+    } else if (journey.petIsHome() || journey.currentCityId.empty()) {
+        return home;
+    }
+    FestivalPlace place{fromId, fromId, std::nullopt};
+    if (toId.empty())
         return place;
-    const City from = catalog.city(journey.currentCityId);
-    const City to = catalog.city(journey.targetCityId);
-    const Coordinate at = journey.position();
-    const double fromKm = Coordinate{from.lat, from.lon}.distanceKm(at);
-    const double toKm = Coordinate{to.lat, to.lon}.distanceKm(at);
+    // On a day that moved it to another city, where the last move of the day before left it (a day's
+    // first move is recorded after it, an hour's travel on); else, as on every other day, where it is.
+    std::optional<Coordinate> at;
+    if (const auto before = journey.days.lower_bound(date);
+        fromId != journey.currentCityId && before != journey.days.begin())
+        if (const std::optional<SkyPlace>& move = std::prev(before)->second.lastMove)
+            at = move->place;
+    if (!at)
+        at = record && record->firstMove && fromId != journey.currentCityId ? record->firstMove->place
+                                                                            : journey.position();
+    const Coordinate from = catalog.city(fromId).coordinate();
+    const Coordinate to = catalog.city(toId).coordinate();
+    const double fromKm = from.distanceKm(*at);
+    const double toKm = to.distanceKm(*at);
     if (toKm < fromKm)
-        place.nearestId = journey.targetCityId;
-    if (std::min(fromKm, toKm) > cityEdgeKm)
-        place.roadTo = journey.targetCityId;
+        place.nearestId = toId;
+    if (std::min(fromKm, toKm) > cityEdgeKm) {
+        place.roadTo = toId;
+        place.terrain = terrain.value_or(WorldMapData::terrain(from, to));
+    }
     return place;
 }
 
@@ -160,6 +208,7 @@ FestivalPlace festivalPlace(const JourneyState& journey, const CityCatalog& cata
 struct FestivalTelling {
     std::string cityId;                 // the city it is told in, or the start of the road
     std::optional<std::string> roadTo;  // on the open road: the leg's other end
+    TransitTerrain terrain;             // of the leg, on the open road
     const std::string& petName;
     const CityCatalog& catalog;
 
@@ -178,9 +227,10 @@ struct FestivalTelling {
 };
 
 // The template a festival letter is told with: in a city, the city's own customs first, then the
-// festival's letters in file order (on the road, its road letters); the first of them this reader has
-// not had from the festival, else the one they had longest ago. An earlier letter was a template's when
-// the template, told where that letter was, gives that letter's texts.
+// festival's letters in file order (on the road, its road letters; on a boat or a plane, those told
+// aboard); the first of them this reader has not had from the festival, else the one they had longest
+// ago. An earlier letter was a template's when the template, told where that letter was, gives that
+// letter's texts.
 const LocalizedText& festivalTemplate(const FestivalContent::Festival& festival,
                                       const FestivalTelling& telling, const JourneyState& journey,
                                       const std::vector<std::size_t>& festivalLetters,
@@ -190,7 +240,10 @@ const LocalizedText& festivalTemplate(const FestivalContent::Festival& festival,
         for (const LocalizedText& text : texts)
             pool.push_back(&text);
     };
-    if (telling.roadTo) {
+    if (telling.roadTo && telling.terrain != TransitTerrain::land && festival.aboard &&
+        !festival.aboard->empty()) {
+        addAll(*festival.aboard);
+    } else if (telling.roadTo) {
         pool.push_back(&*festival.road);
         if (festival.roads)
             addAll(*festival.roads);
@@ -209,7 +262,7 @@ const LocalizedText& festivalTemplate(const FestivalContent::Festival& festival,
         if (!earlier.festivalSettlement || earlier.festivalSettlement->festivalId != toldId ||
             !earlier.texts || earlier.transitTargetId.has_value() != telling.roadTo.has_value())
             continue;
-        const FestivalTelling there{earlier.cityId, earlier.transitTargetId, telling.petName,
+        const FestivalTelling there{earlier.cityId, earlier.transitTargetId, telling.terrain, telling.petName,
                                     telling.catalog};
         for (std::size_t at = 0; at < pool.size(); ++at)
             if (there.render(*pool[at]) == *earlier.texts)
@@ -253,7 +306,7 @@ void settleFestival(JourneyState& journey, CareState& care, const DayInput& inpu
         return;
     // The home's calendar says which festival it is; the letter speaks from where the pet spends the
     // evening: home, the city it stays in or is close to, or the open road between the leg's two ends.
-    const FestivalPlace place = festivalPlace(journey, input.catalog);
+    const FestivalPlace place = festivalPlace(journey, input.catalog, date);
     // A festival of the home's country is not kept in a city abroad that lacks it: no lanterns in Paris
     // for the Spring Festival. Its letter waits, within its window, for a day the pet spends home, on
     // the road or in a city that keeps it; once the window is over it is missed rather than told late,
@@ -282,7 +335,8 @@ void settleFestival(JourneyState& journey, CareState& care, const DayInput& inpu
     const bool onRoad = place.roadTo && festival->road;
     // A festival without a road letter (validated content always has one) speaks from the nearer end.
     const FestivalTelling telling{onRoad ? place.cityId : place.nearestId,
-                                  onRoad ? place.roadTo : std::nullopt, care.petName, input.catalog};
+                                  onRoad ? place.roadTo : std::nullopt, place.terrain, care.petName,
+                                  input.catalog};
     LocalizedText texts =
         telling.render(festivalTemplate(*festival, telling, journey, festivalLetters, occurrence.festivalId));
 

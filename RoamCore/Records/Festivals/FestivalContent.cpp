@@ -93,6 +93,7 @@ FestivalContent::Festival FestivalContent::Festival::fromJson(const Json& json, 
     festival.road = r.optional<LocalizedText>("road");
     festival.letters = r.optional<std::vector<LocalizedText>>("letters");
     festival.roads = r.optional<std::vector<LocalizedText>>("roads");
+    festival.aboard = r.optional<std::vector<LocalizedText>>("aboard");
     festival.cityLetters = r.optional<std::map<std::string, std::vector<LocalizedText>>>("cityLetters");
     festival.souvenir = r.optional<std::string>("souvenir");
     festival.decoration = r.optional<std::string>("decoration");
@@ -233,7 +234,7 @@ std::vector<ContentIssue> FestivalContent::issues(
             add("Home and city festivals name where they are celebrated: " + id);
 
         if (festival.scope == Festival::Scope::city) {
-            if (festival.letter || festival.road || festival.letters || festival.roads ||
+            if (festival.letter || festival.road || festival.letters || festival.roads || festival.aboard ||
                 festival.cityLetters || festival.souvenir || festival.decoration || festival.southern)
                 add("City festivals are told in travel letters only: " + id);
             continue;
@@ -251,8 +252,12 @@ std::vector<ContentIssue> FestivalContent::issues(
         if (festival.letters && !allPlain(*festival.letters, {"pet", "home"}))
             add("Festival letters need every language and only {pet} and {home}: " + id);
         if ((festival.road && !StorySlots::isPlainText(*festival.road, {"pet", "from", "to"})) ||
-            (festival.roads && !allPlain(*festival.roads, {"pet", "from", "to"})))
+            (festival.roads && !allPlain(*festival.roads, {"pet", "from", "to"})) ||
+            (festival.aboard && !allPlain(*festival.aboard, {"pet", "from", "to"})))
             add("Festival road letters need every language and only {pet}, {from} and {to}: " + id);
+        // A road letter's roadside would be told from a deck or a plane seat.
+        if (festival.road && (!festival.aboard || festival.aboard->empty()))
+            add("Festival road letters need one told aboard, for sea and air legs: " + id);
         if (festival.cityLetters)
             for (const auto& [cityId, texts] : *festival.cityLetters) {
                 if (texts.empty() || !allPlain(texts, {"pet", "home"}))

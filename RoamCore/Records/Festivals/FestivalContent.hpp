@@ -56,6 +56,9 @@ struct FestivalContent {
         // word for word.
         std::optional<std::vector<LocalizedText>> letters;
         std::optional<std::vector<LocalizedText>> roads;
+        // The road letters above are told on a land leg; on a sea or air leg these are, with the same
+        // slots: their scenes hold on board a boat or a plane, where there is no roadside to stop at.
+        std::optional<std::vector<LocalizedText>> aboard;
         // Letters told from one city of the customs it keeps for the festival, by city id; templates
         // with {pet} and {home}, the city.
         std::optional<std::map<std::string, std::vector<LocalizedText>>> cityLetters;

@@ -35,7 +35,8 @@ std::string festival(std::string_view id, std::string_view extra = "", std::stri
     return std::string(R"({"id": ")") + std::string(id) + R"(", "scope": ")" + std::string(scope) +
            R"(", "names": {"zh-Hans": "节", "en": "Fest"}, "dates": )" + std::string(dates) +
            R"(, "letter": {"zh-Hans": "{pet}在{home}", "en": "{pet} in {home}"}, )"
-           R"("road": {"zh-Hans": "{pet}在{from}和{to}之间", "en": "between {from} and {to}"}, "souvenir": "s-)" +
+           R"("road": {"zh-Hans": "{pet}在{from}和{to}之间", "en": "between {from} and {to}"}, )"
+           R"("aboard": [{"zh-Hans": "{pet}去{to}", "en": "aboard for {to}"}], "souvenir": "s-)" +
            std::string(id) + "\"" + std::string(extra) + "}";
 }
 
@@ -64,85 +65,100 @@ TEST(FestivalContent, EachRuleGivesItsFinding) {
         std::string file;
         std::vector<std::string> expected;
     };
-    const std::array cases{
-        Case{"valid", file({festival("spring")}), {}},
-        Case{"version", file({festival("spring")}, 0), {"Festival content version must be positive"}},
-        Case{"duplicate ids, rules still run for each",
-             file({festival("a"), festival("a", R"(, "decoration": "confetti")")}),
-             {"Festival IDs must be unique", "Each festival has its own souvenir: s-a",
-              "Unknown decoration sprite confetti for a"}},
-        Case{"id pattern", file({festival("Spring--fest")}), {"Invalid festival ID: Spring--fest"}},
-        Case{
-            "blank name",
-            file(
-                {R"({"id": "a", "scope": "global", "names": {"zh-Hans": "  ", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "letter": {"zh-Hans": "x", "en": "x"}, "road": {"zh-Hans": "x", "en": "x"}, "souvenir": "s"})"}),
-            {"Festival names need every language: a"}},
-        Case{
-            "name with a slot",
-            file(
-                {R"({"id": "a", "scope": "global", "names": {"zh-Hans": "{pet}节", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "letter": {"zh-Hans": "x", "en": "x"}, "road": {"zh-Hans": "x", "en": "x"}, "souvenir": "s"})"}),
-            {"Festival names need every language: a"}},
-        Case{"no dates", file({festival("a", "", "global", "{}")}), {"Festival needs dated windows: a"}},
-        Case{"bad windows",
-             file({festival("a", "", "global",
-                            R"({"1999": {"start": "1999-01-01", "end": "1999-01-02"},
+    const std::
+        array
+            cases{
+                Case{"valid", file({festival("spring")}), {}},
+                Case{"version", file({festival("spring")}, 0), {"Festival content version must be positive"}},
+                Case{"duplicate ids, rules still run for each",
+                     file({festival("a"), festival("a", R"(, "decoration": "confetti")")}),
+                     {"Festival IDs must be unique", "Each festival has its own souvenir: s-a",
+                      "Unknown decoration sprite confetti for a"}},
+                Case{"id pattern", file({festival("Spring--fest")}), {"Invalid festival ID: Spring--fest"}},
+                Case{
+                    "blank name",
+                    file(
+                        {R"({"id": "a", "scope": "global", "names": {"zh-Hans": "  ", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "letter": {"zh-Hans": "x", "en": "x"}, "road": {"zh-Hans": "x", "en": "x"}, "aboard": [{"zh-Hans": "x", "en": "x"}], "souvenir": "s"})"}),
+                    {"Festival names need every language: a"}},
+                Case{
+                    "name with a slot",
+                    file(
+                        {R"({"id": "a", "scope": "global", "names": {"zh-Hans": "{pet}节", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "letter": {"zh-Hans": "x", "en": "x"}, "road": {"zh-Hans": "x", "en": "x"}, "aboard": [{"zh-Hans": "x", "en": "x"}], "souvenir": "s"})"}),
+                    {"Festival names need every language: a"}},
+                Case{"no dates",
+                     file({festival("a", "", "global", "{}")}),
+                     {"Festival needs dated windows: a"}},
+                Case{"bad windows",
+                     file({festival("a", "", "global",
+                                    R"({"1999": {"start": "1999-01-01", "end": "1999-01-02"},
                                 "2025": {"start": "2025-12-30", "end": "2026-01-02"},
                                 "2027": {"start": "2026-12-30", "end": "2026-12-31"},
                                 "2028": {"start": "2028-02-30", "end": "2028-03-01"},
                                 "2029": {"start": "2029-03-02", "end": "2029-03-01"},
                                 "2101": {"start": "2101-01-01", "end": "2101-01-01"}})")}),
-             {"Invalid 1999 window for a", "Invalid 2027 window for a", "Invalid 2028 window for a",
-              "Invalid 2029 window for a", "Invalid 2101 window for a"}},
-        Case{"overlap on the same day",
-             file({festival("a", "", "global",
-                            R"({"2025": {"start": "2025-12-30", "end": "2026-01-05"},
+                     {"Invalid 1999 window for a", "Invalid 2027 window for a", "Invalid 2028 window for a",
+                      "Invalid 2029 window for a", "Invalid 2101 window for a"}},
+                Case{"overlap on the same day",
+                     file({festival("a", "", "global",
+                                    R"({"2025": {"start": "2025-12-30", "end": "2026-01-05"},
                                 "2026": {"start": "2026-01-05", "end": "2026-01-06"}})")}),
-             {"Overlapping windows for a: 2025 and 2026"}},
-        Case{"next day is no overlap",
-             file({festival("a", "", "global",
-                            R"({"2025": {"start": "2025-12-30", "end": "2026-01-05"},
+                     {"Overlapping windows for a: 2025 and 2026"}},
+                Case{"next day is no overlap",
+                     file({festival("a", "", "global",
+                                    R"({"2025": {"start": "2025-12-30", "end": "2026-01-05"},
                                 "2026": {"start": "2026-01-06", "end": "2026-01-07"}})")}),
-             {}},
-        Case{
-            "country", file({festival("a", R"(, "countries": ["CN", "XQ"])")}), {"Unknown country XQ for a"}},
-        Case{"home without place",
-             file({festival("a", R"(, "countries": [])", "home")}),
-             {"Home and city festivals name where they are celebrated: a"}},
-        Case{"city festival with a souvenir: one finding",
-             file({festival("a", R"(, "cities": ["q1"])", "city")}),
-             {"City festivals are told in travel letters only: a"}},
-        Case{
-            "letter slots",
-            file(
-                {R"({"id": "a", "scope": "global", "names": {"zh-Hans": "节", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "letter": {"zh-Hans": "{friend}", "en": "x"}, "road": {"zh-Hans": "x", "en": "x"}, "souvenir": "s"})"}),
-            {"Festival letters need every language and only {pet} and {home}: a"}},
-        Case{
-            "road letter slots: {home} is no place on the open road",
-            file(
-                {R"({"id": "a", "scope": "global", "names": {"zh-Hans": "节", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "letter": {"zh-Hans": "x", "en": "x"}, "road": {"zh-Hans": "{pet}在{home}", "en": "x"}, "souvenir": "s"})"}),
-            {"Festival road letters need every language and only {pet}, {from} and {to}: a"}},
-        Case{
-            "road letter in one language only",
-            file(
-                {R"({"id": "a", "scope": "global", "names": {"zh-Hans": "节", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "letter": {"zh-Hans": "x", "en": "x"}, "road": {"en": "x"}, "souvenir": "s"})"}),
-            {"Festival road letters need every language and only {pet}, {from} and {to}: a"}},
-        Case{
-            "letter missing and no souvenir",
-            file(
-                {R"({"id": "a", "scope": "global", "names": {"zh-Hans": "节", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "decoration": "nope"})"}),
-            {"Festival letters need every language and only {pet} and {home}: a",
-             "Festival needs a souvenir: a", "Unknown decoration sprite nope for a"}},
-        Case{
-            "no road version: the letter is told from the nearer end of the leg",
-            file(
-                {R"({"id": "a", "scope": "global", "names": {"zh-Hans": "节", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "letter": {"zh-Hans": "x", "en": "x"}, "souvenir": "s"})"}),
-            {}},
-        Case{"southern pairs",
-             file({festival("a", R"(, "southern": "b")"), festival("b", "", "home")}),
-             {"Southern festivals must pair with each other: a and b", "Southern pairs share a scope: a",
-              "Home and city festivals name where they are celebrated: b"}},
-        Case{"a festival may be its own southern partner", file({festival("a", R"(, "southern": "a")")}), {}},
-    };
+                     {}},
+                Case{"country",
+                     file({festival("a", R"(, "countries": ["CN", "XQ"])")}),
+                     {"Unknown country XQ for a"}},
+                Case{"home without place",
+                     file({festival("a", R"(, "countries": [])", "home")}),
+                     {"Home and city festivals name where they are celebrated: a"}},
+                Case{"city festival with a souvenir: one finding",
+                     file({festival("a", R"(, "cities": ["q1"])", "city")}),
+                     {"City festivals are told in travel letters only: a"}},
+                Case{
+                    "letter slots",
+                    file(
+                        {R"({"id": "a", "scope": "global", "names": {"zh-Hans": "节", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "letter": {"zh-Hans": "{friend}", "en": "x"}, "road": {"zh-Hans": "x", "en": "x"}, "aboard": [{"zh-Hans": "x", "en": "x"}], "souvenir": "s"})"}),
+                    {"Festival letters need every language and only {pet} and {home}: a"}},
+                Case{
+                    "road letter slots: {home} is no place on the open road",
+                    file(
+                        {R"({"id": "a", "scope": "global", "names": {"zh-Hans": "节", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "letter": {"zh-Hans": "x", "en": "x"}, "road": {"zh-Hans": "{pet}在{home}", "en": "x"}, "aboard": [{"zh-Hans": "x", "en": "x"}], "souvenir": "s"})"}),
+                    {"Festival road letters need every language and only {pet}, {from} and {to}: a"}},
+                Case{
+                    "road letter in one language only",
+                    file(
+                        {R"({"id": "a", "scope": "global", "names": {"zh-Hans": "节", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "letter": {"zh-Hans": "x", "en": "x"}, "road": {"en": "x"}, "aboard": [{"zh-Hans": "x", "en": "x"}], "souvenir": "s"})"}),
+                    {"Festival road letters need every language and only {pet}, {from} and {to}: a"}},
+                Case{
+                    "a letter told aboard with {home}, a place no boat or plane is in", file({R"({"id": "a", "scope": "global", "names": {"zh-Hans": "节", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "letter": {"zh-Hans": "x", "en": "x"}, "road": {"zh-Hans": "x", "en": "x"}, "aboard": [{"zh-Hans": "{home}", "en": "x"}], "souvenir": "s"})"}), {"Festival road letters need every language and only {pet}, {from} and {to}: a"}},
+                Case{
+                    "a road letter with none told aboard: its roadside would be told at sea",
+                    file(
+                        {R"({"id": "a", "scope": "global", "names": {"zh-Hans": "节", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "letter": {"zh-Hans": "x", "en": "x"}, "road": {"zh-Hans": "x", "en": "x"}, "souvenir": "s"})"}),
+                    {"Festival road letters need one told aboard, for sea and air legs: a"}},
+                Case{
+                    "letter missing and no souvenir",
+                    file(
+                        {R"({"id": "a", "scope": "global", "names": {"zh-Hans": "节", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "decoration": "nope"})"}),
+                    {"Festival letters need every language and only {pet} and {home}: a",
+                     "Festival needs a souvenir: a", "Unknown decoration sprite nope for a"}},
+                Case{
+                    "no road version: the letter is told from the nearer end of the leg",
+                    file(
+                        {R"({"id": "a", "scope": "global", "names": {"zh-Hans": "节", "en": "A"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "letter": {"zh-Hans": "x", "en": "x"}, "souvenir": "s"})"}),
+                    {}},
+                Case{"southern pairs",
+                     file({festival("a", R"(, "southern": "b")"), festival("b", "", "home")}),
+                     {"Southern festivals must pair with each other: a and b",
+                      "Southern pairs share a scope: a",
+                      "Home and city festivals name where they are celebrated: b"}},
+                Case{"a festival may be its own southern partner",
+                     file({festival("a", R"(, "southern": "a")")}),
+                     {}},
+            };
     for (const Case& c : cases)
         EXPECT_EQ(messages(parse(c.file)), c.expected) << c.name;
 }

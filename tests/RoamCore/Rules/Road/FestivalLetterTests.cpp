@@ -4,8 +4,10 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -268,6 +270,108 @@ TEST(FestivalLetters, TheWinterSolsticeInTheTropicsTellsNoCold) {
             EXPECT_EQ(zh.find(cold), std::string::npos) << year << ": " << zh;
     }
     EXPECT_GE(told.size(), 5u);  // the three letters of a city and the two of the road
+}
+
+TEST(FestivalLetters, AtSeaOrInTheAirTheRoadLetterIsOneToldAboard) {
+    // Matariki 2026 half way from Lautoka to a Queenstown home: a roadside shop selling kites belongs to
+    // a land leg; a boat or a plane tells one of the festival's letters told aboard.
+    struct Case {
+        TransitTerrain terrain;
+        bool roadside;  // one of the festival's road letters rather than one told aboard
+    };
+    const std::array cases{Case{TransitTerrain::land, true}, Case{TransitTerrain::sea, false},
+                           Case{TransitTerrain::air, false}};
+    for (const Case& c : cases) {
+        Fixture f("q613602");
+        const FestivalContent::Festival* matariki = f.catalog.festivals().find("matariki");
+        ASSERT_NE(matariki, nullptr);
+        ASSERT_TRUE(matariki->aboard && matariki->roads);
+        f.underWay("q856662", "q613602", 0.5);
+        f.journey.legTerrain = c.terrain;
+        f.care.companionDays = {"2026-07-10"};
+        f.settle("2026-07-10");
+        ASSERT_EQ(f.festivalLetters(), 1u) << static_cast<int>(c.terrain);
+        const Letter& letter = f.journey.letters.back();
+        EXPECT_EQ(letter.transitTargetId, "q613602");
+        const std::string& en = letter.texts->at("en");
+        const std::string& zh = letter.texts->at("zh-Hans");
+        EXPECT_EQ(en.find("road") != std::string::npos, c.roadside) << en;
+        EXPECT_EQ(zh.find("路边") != std::string::npos, c.roadside) << zh;
+        EXPECT_NE(en.find("Queenstown"), std::string::npos) << en;
+        EXPECT_NE(zh.find("皇后镇"), std::string::npos) << zh;
+    }
+}
+
+TEST(FestivalLetters, TheSceneIsToldFromWhereThePetWasWhenTheDayBegan) {
+    // Festival scenes are of the eve and the midnight. A Bangkok pet that hatched on New Year's Day and
+    // reached Nakhon Ratchasima by the evening saw the year turn at home; a Hong Kong pet that came home
+    // from Dongguan on the Spring Festival saw its eve in Dongguan, not at Victoria Park's fair; a Shanghai
+    // pet that reached Beijing on Christmas Day was on the road when it began.
+    const auto reached = [](Fixture& f, DayRecord& day, const std::string& cityId) {
+        f.journey.phase = JourneyState::Phase::staying;
+        f.journey.currentCityId = cityId;
+        f.journey.route = {cityId};
+        day.tripNumber = 1;
+        day.arrivals = {cityId};
+    };
+    struct Case {
+        const char* name;
+        const char* home;
+        const char* date;
+        const char* festival;
+        std::function<void(Fixture&, DayRecord&)> day;
+        const char* toldIn;                 // the letter's city
+        std::optional<std::string> roadTo;  // the road's other end, when told from the road
+        const char* en;                     // a word of the place it is told from
+        const char* notEn;                  // a word of the place the pet reached later that day
+    };
+    const std::array cases{
+        Case{"hatched at home, reached a city", "q1861", "2025-01-01", "new-year",
+             [&](Fixture& f, DayRecord& day) {
+                 f.journey.startDate = "2025-01-01";
+                 reached(f, day, "q633036");
+             },
+             "q1861", std::nullopt, "Bangkok", "Nakhon"},
+        Case{"came home from Dongguan", "q8646", "2025-01-29", "spring-festival",
+             [](Fixture& f, DayRecord& day) {
+                 f.journey.phase = JourneyState::Phase::home;
+                 Homecoming back;
+                 back.tripNumber = 1;
+                 back.cityId = "q59218";
+                 day.returnedHome = back;
+                 f.journey.days["2025-01-28"].lastMove =
+                     SkyPlace{f.catalog.city("q59218").coordinate(), Instant{}};
+             },
+             "q59218", std::nullopt, "Dongguan", "Victoria Park"},
+        Case{"reached Beijing from far", "q8686", "2026-12-25", "christmas",
+             [&](Fixture& f, DayRecord& day) {
+                 const Coordinate from = f.catalog.city("q8686").coordinate();
+                 const Coordinate to = f.catalog.city("q956").coordinate();
+                 f.underWay("q956", "q1861", 0);
+                 reached(f, day, "q956");
+                 day.terrain = TransitTerrain::land;
+                 f.journey.days["2026-12-24"].lastMove =
+                     SkyPlace{{(from.lat + to.lat) / 2, (from.lon + to.lon) / 2}, Instant{}};
+                 // Its first move of the day is recorded after an hour's travel, already near Beijing.
+                 day.firstMove = SkyPlace{{to.lat - 0.2, to.lon}, Instant{}};
+             },
+             "q8686", "q956", "Beijing", "in Beijing"},
+    };
+    for (const Case& c : cases) {
+        Fixture f(c.home);
+        f.journey.startDate = "2024-06-01";
+        c.day(f, f.journey.days[c.date]);
+        f.care.companionDays = {c.date};
+        f.settle(c.date);
+        ASSERT_EQ(f.festivalLetters(), 1u) << c.name;
+        const Letter& letter = f.journey.letters.back();
+        EXPECT_EQ(letter.festivalSettlement->festivalId, c.festival) << c.name;
+        EXPECT_EQ(letter.cityId, c.toldIn) << c.name;
+        EXPECT_EQ(letter.transitTargetId, c.roadTo) << c.name;
+        const std::string& en = letter.texts->at("en");
+        EXPECT_NE(en.find(c.en), std::string::npos) << c.name << ": " << en;
+        EXPECT_EQ(en.find(c.notEn), std::string::npos) << c.name << ": " << en;
+    }
 }
 
 TEST(FestivalLetters, AHomeFestivalIsToldOnlyFromACityThatKeepsIt) {
