@@ -85,6 +85,21 @@
 // than 64 bytes to copy took the first start to 905,696 / 905,896 / 907,192, the other to 910,076 /
 // 910,088 / 911,376.
 //
+// Measured again over the same journey of 300,060,342 bytes (three times the file: 879,083 KiB), load 40
+// to 55, the quit 45 s into the start, once the start's read-ahead maps the file and hands its pages
+// back as its letters are decoded (before: the figures just above, load 12 to 30, quit at 30 s):
+//
+//     first start over the journey alone, before:           899,772 /   900,212 /   900,920
+//                                              after:        853,652 /   853,960 /   854,360
+//     over files a run left, the same day, before:           905,564 /   905,944 /   906,708
+//                                              after:        729,256 /   729,296 /   729,444
+//
+// The read now rises to about 610 MB (it was about 896 MB), the mapped text (at most some 310 MB)
+// falling as the decoded journey rises: the first start peaks at the settling's copies (2.91 times the
+// file), the start over files a run left after its read (2.49 times). Under a heavier load (55, a test
+// run of our own beside it) one first start of three reached 931,180 at the settling's copies, which
+// then overlapped longer, and one was ended at 30 s before it settled.
+//
 // The model on the application's own start path stays at its read's peak (and, over the journey
 // alone, writes only the pet's first record), so the first start's extra half gigabyte is the
 // application's beside it. With no tray (as offscreen) the main window stands in for it and is shown,

@@ -6,7 +6,7 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
+#include <functional>
 #include <system_error>
 
 namespace roam {
@@ -15,35 +15,51 @@ namespace {
 
 struct FileCloser {
     int fd;
-    ~FileCloser() { ::close(fd); }
+    ~FileCloser() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
 };
+
+[[noreturn]] void failReading(const std::filesystem::path& file, const char* what, int error) {
+    throw std::filesystem::filesystem_error(what, file, std::error_code(error, std::generic_category()));
+}
 
 }  // namespace
 
-std::string readRegularFile(const std::filesystem::path& file, std::size_t byteCap, const char* what) {
-    const auto fail = [&](int error) {
-        throw std::filesystem::filesystem_error(what, file, std::error_code(error, std::generic_category()));
-    };
+int openRegularFile(const std::filesystem::path& file, std::size_t byteCap, const char* what,
+                    std::size_t& size) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
-        fail(errno);
+        failReading(file, what, errno);
     }
-    const FileCloser closer{fd};
+    FileCloser closer{fd};
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
-        fail(errno);
+        failReading(file, what, errno);
     }
     if (S_ISDIR(info.st_mode)) {
-        fail(EISDIR);
+        failReading(file, what, EISDIR);
     }
     if (!S_ISREG(info.st_mode)) {
-        fail(EINVAL);
+        failReading(file, what, EINVAL);
     }
     if (static_cast<std::uintmax_t>(info.st_size) > byteCap) {
-        fail(EFBIG);
+        failReading(file, what, EFBIG);
     }
+    size = static_cast<std::size_t>(info.st_size);
+    closer.fd = -1;
+    return fd;
+}
+
+std::string readRegularFile(const std::filesystem::path& file, std::size_t byteCap, const char* what) {
+    const auto fail = [&](int error) { failReading(file, what, error); };
+    std::size_t size = 0;
+    const FileCloser closer{openRegularFile(file, byteCap, what, size)};
+    const int fd = closer.fd;
     // One byte past the size, so the read that finds the end needs no larger buffer (and no copy).
-    std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::string bytes(size + 1, '\0');
     std::size_t filled = 0;
     // The size can change while reading; read to the end and still hold the cap.
     for (;;) {
@@ -72,20 +88,18 @@ std::string readRegularFile(const std::filesystem::path& file, std::size_t byteC
     return bytes;
 }
 
-bool regularFileHolds(const std::filesystem::path& file, std::string_view bytes) {
+bool readRegularFilePieces(const std::filesystem::path& file,
+                           const std::function<bool(std::string_view piece)>& take) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         return false;
     }
     const FileCloser closer{fd};
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<std::uintmax_t>(info.st_size) != bytes.size()) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         return false;
     }
     std::array<char, 1 << 16> piece{};
-    std::size_t compared = 0;
-    // Past the expected end one more read must find nothing: a file that grew meanwhile differs.
     for (;;) {
         const ssize_t got = ::read(fd, piece.data(), piece.size());
         if (got < 0) {
@@ -95,15 +109,25 @@ bool regularFileHolds(const std::filesystem::path& file, std::string_view bytes)
             return false;
         }
         if (got == 0) {
-            return compared == bytes.size();
+            return true;
         }
-        const auto count = static_cast<std::size_t>(got);
-        if (count > bytes.size() - compared ||
-            std::memcmp(piece.data(), bytes.data() + compared, count) != 0) {
+        if (!take(std::string_view(piece.data(), static_cast<std::size_t>(got)))) {
             return false;
         }
-        compared += count;
     }
+}
+
+bool regularFileHolds(const std::filesystem::path& file, std::string_view bytes) {
+    std::size_t compared = 0;
+    // Past the expected end one more read must find nothing: a file that grew meanwhile differs.
+    const bool read = readRegularFilePieces(file, [&](std::string_view piece) {
+        if (piece.size() > bytes.size() - compared || piece != bytes.substr(compared, piece.size())) {
+            return false;
+        }
+        compared += piece.size();
+        return true;
+    });
+    return read && compared == bytes.size();
 }
 
 }  // namespace roam

@@ -356,13 +356,17 @@ void decodeLetter(StreamedLetters& into, const Json& letter, const JsonPath& pat
 // Below this many letters one thread reads them in about the time it takes to start another.
 constexpr std::size_t lettersPerThread = 128;
 constexpr std::size_t mostThreads = 4;
+// A run of decoded letters' text is handed back in pieces of about this many bytes: small beside a long
+// journey, large beside a page.
+constexpr std::size_t handBackBytes = std::size_t{1} << 20;
 
 // The journey with its letters parsed and decoded on a few threads at once, each a run of them in
 // order: a long journey's letters are most of its file, and the start waits for them. The letter
 // that fails first, by its place in the file, is the one told, as reading them in order tells it.
 // None when the file is not plainly one object with one letters array, or a letter or the rest is not
 // even JSON: the whole text is then read in order, and so tells that as the parser tells it.
-std::optional<JourneyState> decodeOnThreads(std::string_view bytes) {
+// With `text`, each run's text goes back piece by piece once its letters are parsed.
+std::optional<JourneyState> decodeOnThreads(std::string_view bytes, const FileText* text) {
     const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
     std::optional<JsonArraySlices> slices = sliceJsonRootArray(bytes, "letters");
     if (!slices)
@@ -385,6 +389,15 @@ std::optional<JourneyState> decodeOnThreads(std::string_view bytes) {
         Run& run = runs[index];
         const std::size_t begin = elements.size() * index / threads;
         const std::size_t end = elements.size() * (index + 1) / threads;
+        const char* decodedFrom = begin < end ? elements[begin].data() : nullptr;
+        const auto handBack = [&](std::string_view letter, std::size_t atLeast) {
+            const char* decodedTo = letter.data() + letter.size();
+            if (text != nullptr && static_cast<std::size_t>(decodedTo - decodedFrom) >= atLeast) {
+                text->handBack(
+                    std::string_view(decodedFrom, static_cast<std::size_t>(decodedTo - decodedFrom)));
+                decodedFrom = decodedTo;
+            }
+        };
         for (std::size_t i = begin; i < end; ++i) {
             Json json;
             try {
@@ -393,6 +406,7 @@ std::optional<JourneyState> decodeOnThreads(std::string_view bytes) {
                 run.unparsed = true;
                 return;
             }
+            handBack(elements[i], i + 1 == end ? 0 : handBackBytes);
             // After a letter that fails the rest are still parsed: one that is not JSON at all is what
             // reading in order would tell first.
             if (run.error)
@@ -431,9 +445,16 @@ std::optional<JourneyState> decodeOnThreads(std::string_view bytes) {
 }  // namespace
 
 JourneyState JourneySave::decodeText(std::string_view bytes) {
-    if (std::optional<JourneyState> decoded = decodeOnThreads(bytes))
+    if (std::optional<JourneyState> decoded = decodeOnThreads(bytes, nullptr))
         return std::move(*decoded);
     return decodeInOrder(bytes);
+}
+
+JourneyState JourneySave::decodeFile(const FileText& text) {
+    // A page handed back still reads as before, so the text read in order after all is the same text.
+    if (std::optional<JourneyState> decoded = decodeOnThreads(text.view(), &text))
+        return std::move(*decoded);
+    return decodeInOrder(text.view());
 }
 
 JourneyState JourneySave::decodeInOrder(std::string_view bytes) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "RoamCore/Aggregates/Journey/JourneyState.hpp"
+#include "RoamCore/Support/FileText.hpp"
 #include "RoamCore/Support/Json.hpp"
 
 namespace roam {
@@ -45,6 +46,9 @@ JourneyState decode(const Json& json, const JsonPath& path = {});
 // A long journey's letters are read on a few threads; the journey, or the failure, is the one reading
 // them in order gives.
 JourneyState decodeText(std::string_view bytes);
+// The same from a file's text, handing back the pages of each run of letters once it is parsed, so a
+// mapped file's text leaves memory while its journey fills it.
+JourneyState decodeFile(const FileText& text);
 // The same, on this thread alone.
 JourneyState decodeInOrder(std::string_view bytes);
 

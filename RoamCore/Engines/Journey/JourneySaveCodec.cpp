@@ -12,6 +12,7 @@ JourneyCodec JourneySave::codec() {
         [](const JourneyState& journey, const std::function<void(std::string_view)>& write) {
             streamText(journey, write);
         },
+        [](const FileText& text) { return decodeFile(text); },
     };
 }
 

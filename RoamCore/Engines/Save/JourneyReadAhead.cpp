@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <future>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "RoamCore/Records/Save/SaveMigrations.hpp"
 #include "RoamCore/Rules/Save/SaveFolder.hpp"
 #include "RoamCore/Support/FileRead.hpp"
+#include "RoamCore/Support/TextDigest.hpp"
 
 namespace roam {
 
@@ -18,10 +20,22 @@ namespace {
 
 // What the worker made of the file: its bytes, and the journey or the failure when it decoded them.
 struct Decoded {
-    std::string bytes;
+    FileText bytes;
     std::optional<JourneyState> journey;
     std::exception_ptr failure;
+    TextDigest::Value digest{};  // of the bytes decoded
 };
+
+// The digest of the regular file as it is now, read piece by piece; none when it cannot be read.
+std::optional<TextDigest::Value> digestOfFile(const std::filesystem::path& file) {
+    TextDigest digest;
+    if (!readRegularFilePieces(file, [&](std::string_view piece) {
+            digest.add(piece);
+            return true;
+        }))
+        return std::nullopt;
+    return digest.finish();
+}
 
 }  // namespace
 
@@ -41,21 +55,22 @@ struct JourneyReadAhead::Shared {
     // The store's read of the file. While the file still holds what the worker read, its bytes are
     // handed over instead of read again, so a large journey is never held twice as text; a file that
     // changed drops the worker's outcome at once, and is read as it is now.
-    std::string read(const std::filesystem::path& file) {
+    FileText read(const std::filesystem::path& file) {
         {
             const std::lock_guard lock(mutex);
             settle();
             const bool decoded = outcome.journey || outcome.failure;
             const bool first = !std::exchange(readBefore, true);
             handed = nullptr;
-            if (first && decoded && regularFileHolds(file, outcome.bytes)) {
-                handed = outcome.bytes.data();
-                handedSize = outcome.bytes.size();
+            // Told by digest, not by the mapped text itself, which shows a change made in place too.
+            if (first && decoded && digestOfFile(file) == outcome.digest) {
+                handed = outcome.bytes.view().data();
+                handedSize = outcome.bytes.view().size();
                 return std::move(outcome.bytes);
             }
             outcome = Decoded{};
         }
-        return SaveFolder::readFile(file);
+        return FileText(SaveFolder::readFile(file));
     }
 
     // The worker's outcome when it decoded exactly `bytes`; none (and a plain decode follows) otherwise.
@@ -69,7 +84,7 @@ struct JourneyReadAhead::Shared {
             // Bytes the read handed over are known to be the worker's (they are not even compared);
             // without that read, they are compared.
             same = handed != nullptr ? bytes.data() == handed && bytes.size() == handedSize
-                                     : outcome.bytes == bytes;
+                                     : outcome.bytes.view() == bytes;
             decoded = std::move(outcome);
             outcome = Decoded{};
             handed = nullptr;
@@ -86,20 +101,32 @@ JourneyReadAhead::JourneyReadAhead(const std::filesystem::path& directory, Journ
                                    std::int64_t currentVersion)
     : shared_(std::make_shared<Shared>()), codec_(std::move(codec)) {
     shared_->pending = std::async(std::launch::async, [file = directory / rawValue(SaveFile::journey),
-                                                       decode = codec_.decode, currentVersion] {
+                                                       decode = codec_.decode, decodeFile = codec_.decodeFile,
+                                                       currentVersion] {
         Decoded decoded;
         try {
-            decoded.bytes = SaveFolder::readFile(file);
+            // Mapped, not read: the text's pages are the file's own, which go back as its letters are
+            // decoded and come back from the file when read again. A mapped file cut short in place
+            // would fault where its pages are read again; the store never writes a save in place (it
+            // writes a new file and renames it over the old one, which stays whole under the mapping).
+            decoded.bytes = FileText::map(file, std::numeric_limits<std::size_t>::max(), "cannot read file");
         } catch (...) {
             return Decoded{};  // missing or unreadable: the store's own read tells which
         }
-        if (SaveHeader::version(decoded.bytes) != currentVersion)
+        if (SaveHeader::version(decoded.bytes.view()) != currentVersion)
             return decoded;
+        // Taken before the letters are decoded: the store hands the journey out only while the file
+        // still holds these bytes, also when it was changed in place meanwhile (which a mapping shows).
+        TextDigest digest;
+        digest.add(decoded.bytes.view());
+        decoded.digest = digest.finish();
         try {
-            decoded.journey = decode(decoded.bytes);
+            decoded.journey = decodeFile ? decodeFile(decoded.bytes) : decode(decoded.bytes.view());
         } catch (...) {
             decoded.failure = std::current_exception();
         }
+        // Until the store's read hands it over, the text is needed no more.
+        decoded.bytes.handBack(decoded.bytes.view());
         return decoded;
     });
 }
@@ -114,6 +141,7 @@ JourneyCodec JourneyReadAhead::codec() const {
         codec_.encode,
         [shared = shared_](const std::filesystem::path& file) { return shared->read(file); },
         codec_.stream,
+        {},
     };
 }
 

@@ -4,9 +4,10 @@
 // content, say); the save store then takes the decoded journey through the codec handed out here
 // instead of decoding the same bytes again. The store still judges the file as it always does (its
 // version, a migration, a corrupted file set aside): its read is handed the worker's bytes only while the
-// file still holds exactly those (compared piece by piece, so a large journey is never held twice as
-// text), the journey is handed out only for exactly the bytes the worker decoded, and a decoding
-// failure comes out of the codec as the same error, so a load with a read-ahead ends as one without.
+// file still holds exactly those (told by a digest of the file read piece by piece, so a large journey is
+// never held twice as text; the worker's text is the file mapped, its pages handed back as it is decoded),
+// the journey is handed out only for exactly the bytes the worker decoded, and a decoding failure comes out
+// of the codec as the same error, so a load with a read-ahead ends as one without.
 //
 //     JourneyReadAhead ahead(folder, JourneySave::codec(), JourneyState::currentVersion);
 //     SaveStore store(folder, {..., .journeyCodec = ahead.codec()});

@@ -24,6 +24,7 @@
 #include "RoamCore/Rules/Save/SaveArchive.hpp"
 #include "RoamCore/Rules/Save/SaveFolder.hpp"
 #include "RoamCore/Support/Calendar.hpp"
+#include "RoamCore/Support/FileText.hpp"
 #include "RoamCore/Support/Instant.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
 
@@ -37,11 +38,14 @@ struct JourneyCodec {
     std::function<std::string(const JourneyState& journey)> encode;
     // Reads the journey file for a load, failing as the store's own read fails when it cannot; empty,
     // the store reads the file itself.
-    std::function<std::string(const std::filesystem::path& file)> read = {};
+    std::function<FileText(const std::filesystem::path& file)> read = {};
     // The bytes of `encode` handed to `write` piece by piece as they are made, so a long journey goes
     // to its file without its whole text in memory; empty, the store writes what `encode` gives.
     std::function<void(const JourneyState& journey, const std::function<void(std::string_view)>& write)>
         stream = {};
+    // The same as `decode`, from a file's text whose pages it may hand back as it goes; empty, `decode`
+    // reads the text.
+    std::function<JourneyState(const FileText& text)> decodeFile = {};
 };
 
 // What the store needs of the pets subsystem and the pet catalog.

@@ -244,9 +244,9 @@ PreparedSave SaveFolder::prepare(SaveFile file, const SaveMigrations& migrations
         }
     };
 
-    std::string bytes;
+    FileText text;
     try {
-        bytes = reader ? reader(url(file)) : read(file);
+        text = reader ? reader(url(file)) : FileText(read(file));
     } catch (const std::exception& error) {
         if (!isMissing(error)) {
             return unreadable();
@@ -269,6 +269,7 @@ PreparedSave SaveFolder::prepare(SaveFile file, const SaveMigrations& migrations
         return unreadable();
     }
 
+    const std::string_view bytes = text.view();
     const std::optional<std::int64_t> version = SaveHeader::version(bytes);
     if (!version) {
         return setAside(std::nullopt);

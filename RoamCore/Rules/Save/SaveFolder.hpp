@@ -15,6 +15,7 @@
 #include "RoamCore/Records/Save/SaveFile.hpp"
 #include "RoamCore/Records/Save/SaveMigrations.hpp"
 #include "RoamCore/Rules/Save/SaveArchive.hpp"
+#include "RoamCore/Support/FileText.hpp"
 #include "RoamCore/Support/Instant.hpp"
 
 namespace roam {
@@ -53,8 +54,8 @@ class SaveFolder {
     using Clock = std::function<Instant()>;
     // Reads the record from bytes and keeps it; throws when the bytes do not hold one.
     using Decoder = std::function<void(std::string_view bytes)>;
-    // Reads one save file whole, failing as `readFile` fails.
-    using Reader = std::function<std::string(const std::filesystem::path& file)>;
+    // Reads one save file whole (held, or mapped), failing as `readFile` fails.
+    using Reader = std::function<FileText(const std::filesystem::path& file)>;
     using Observer = std::function<void(const SaveArchiveOperation&)>;
 
     SaveFolder(std::filesystem::path directory, Clock now);

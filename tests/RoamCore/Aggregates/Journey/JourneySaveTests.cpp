@@ -14,6 +14,7 @@
 
 #include "tests/RoamCore/Aggregates/Journey/JourneySaveFixture.hpp"
 #include "tests/RoamCore/JsonFixture.hpp"
+#include "tests/RoamCore/Support/ContentFixture.hpp"
 
 namespace roam {
 namespace {
@@ -628,6 +629,15 @@ std::string outcome(JourneyState (*read)(std::string_view), std::string_view tex
     }
 }
 
+// The text read from a mapped file whose pages go back as its letters are parsed.
+JourneyState decodeMapped(std::string_view text) {
+    const test::ContentDirectory directory;
+    directory.write("journey.json", text);
+    const FileText mapped =
+        FileText::map(directory.path() / "journey.json", std::numeric_limits<std::size_t>::max(), "read");
+    return JourneySave::decodeFile(mapped);
+}
+
 // `text` with `from` replaced by `to` at its first place after `after`.
 std::string edited(std::string text, std::string_view after, std::string_view from, std::string_view to) {
     const std::size_t at = text.find(from, text.find(after));
@@ -663,6 +673,7 @@ TEST(JourneySave, ALongJourneyReadsOnThreadsAsItReadsInOrder) {
     for (const Case& c : cases) {
         const std::string inOrder = outcome(&JourneySave::decodeInOrder, c.text);
         EXPECT_EQ(outcome(&JourneySave::decodeText, c.text), inOrder) << c.name;
+        EXPECT_EQ(outcome(&decodeMapped, c.text), inOrder) << c.name;
         EXPECT_EQ(inOrder.starts_with("read "), c.reads) << c.name << ": " << inOrder.substr(0, 300);
     }
     EXPECT_EQ(JourneySave::decodeText(whole).letters.size(), 1000u);

@@ -5,8 +5,11 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <limits>
+#include <string>
 #include <thread>
 
+#include "RoamCore/Engines/Journey/JourneySaveCodec.hpp"
 #include "RoamCore/Engines/Save/JourneyReadAhead.hpp"
 #include "RoamCore/Engines/Save/SaveStore.hpp"
 #include "SaveStoreFixture.hpp"
@@ -52,8 +55,25 @@ class JourneyReadAheadTest : public SaveFolderTest {
     std::shared_ptr<std::atomic<int>> decodes = std::make_shared<std::atomic<int>>(0);
 };
 
+// A journey of `count` letters, the letters `broken` with a kind no reader takes: enough of them that the
+// application's codec reads them on threads.
+std::string longJourneyText(std::size_t count, std::size_t broken = std::numeric_limits<std::size_t>::max()) {
+    JourneyState journey = sampleJourney(7);
+    const Letter letter = journey.letters.front();
+    journey.letters.clear();
+    for (std::size_t id = 0; id < count; ++id) {
+        journey.letters.push_back(letter);
+        journey.letters.back().id = static_cast<std::int64_t>(id);
+    }
+    Json json = Json(journey);
+    if (broken < count)
+        json["letters"][broken]["kind"] = 7;
+    return dumpJson(json);
+}
+
 // Every kind of journey file a load meets ends as it ends without a read-ahead: the same state, the
-// same record, the same file moved aside or left in place.
+// same record, the same file moved aside or left in place, the same migrated bytes. So with the tests'
+// codec and with the application's, which reads the worker's file mapped and hands its pages back.
 TEST_F(JourneyReadAheadTest, LoadEndsAsWithoutReadAheadForEveryKindOfFile) {
     struct Case {
         const char* name;
@@ -73,37 +93,48 @@ TEST_F(JourneyReadAheadTest, LoadEndsAsWithoutReadAheadForEveryKindOfFile) {
         Case{"version 7, migrated twice", oldJourneyText(7), State::loaded},
         Case{"version 10", dumpJson(versionTen), State::tooNew},
         Case{"no file", std::nullopt, State::missing},
+        Case{"a long journey", longJourneyText(3000), State::loaded},
+        Case{"a long journey, a late letter broken", longJourneyText(3000, 2900), State::corrupted},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::array<std::unique_ptr<SaveStore>, 2> stores;
-        for (const bool ahead : {false, true}) {
-            const fs::path directory = root() / c.name / (ahead ? "ahead" : "plain");
-            writeFile(directory / "care.json", careText(sampleCare()));
-            if (c.journeyFile)
-                writeFile(directory / "journey.json", *c.journeyFile);
-            stores[ahead] = storeWith(directory, ahead ? readAhead(directory).codec() : codec_.codec());
-            stores[ahead]->load();
-        }
-        const SaveStore& plain = *stores[0];
-        const SaveStore& ahead = *stores[1];
-        EXPECT_EQ(ahead.journey().state(), c.state);
-        EXPECT_EQ(plain.journey().state(), c.state);
-        EXPECT_EQ(ahead.isLocked(), plain.isLocked());
-        EXPECT_EQ(ahead.journey().tooNewVersion(), plain.journey().tooNewVersion());
-        ASSERT_EQ(ahead.journey().record() != nullptr, plain.journey().record() != nullptr);
-        if (plain.journey().record()) {
-            EXPECT_EQ(*ahead.journey().record(), *plain.journey().record());
-        }
-        EXPECT_EQ(ahead.journey().backup() != nullptr, plain.journey().backup() != nullptr);
-        if (plain.journey().backup()) {
-            EXPECT_EQ(readFile(*ahead.journey().backup()), readFile(*plain.journey().backup()));
-        }
-        EXPECT_EQ(fs::exists(ahead.directory() / "journey.json"),
-                  fs::exists(plain.directory() / "journey.json"));
-        if (fs::exists(plain.directory() / "journey.json")) {
-            EXPECT_EQ(readFile(ahead.directory() / "journey.json"),
-                      readFile(plain.directory() / "journey.json"));
+    for (const bool applications : {false, true}) {
+        const auto codec = [&] { return applications ? JourneySave::codec() : countingCodec(); };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (applications ? ", the application's codec" : ""));
+            std::array<std::unique_ptr<SaveStore>, 2> stores;
+            for (const bool ahead : {false, true}) {
+                const fs::path directory =
+                    root() / std::to_string(applications) / c.name / (ahead ? "ahead" : "plain");
+                writeFile(directory / "care.json", careText(sampleCare()));
+                if (c.journeyFile)
+                    writeFile(directory / "journey.json", *c.journeyFile);
+                stores[ahead] = storeWith(
+                    directory,
+                    ahead
+                        ? JourneyReadAhead(directory, codec(), testJourneyMigrations().currentVersion).codec()
+                        : (applications ? JourneySave::codec() : codec_.codec()));
+                stores[ahead]->load();
+            }
+            const SaveStore& plain = *stores[0];
+            const SaveStore& ahead = *stores[1];
+            EXPECT_EQ(ahead.journey().state(), c.state);
+            EXPECT_EQ(plain.journey().state(), c.state);
+            EXPECT_EQ(ahead.isLocked(), plain.isLocked());
+            EXPECT_EQ(ahead.journey().tooNewVersion(), plain.journey().tooNewVersion());
+            ASSERT_EQ(ahead.journey().record() != nullptr, plain.journey().record() != nullptr);
+            if (plain.journey().record()) {
+                EXPECT_EQ(*ahead.journey().record(), *plain.journey().record());
+            }
+            EXPECT_EQ(ahead.journey().backup() != nullptr, plain.journey().backup() != nullptr);
+            if (plain.journey().backup()) {
+                EXPECT_EQ(readFile(*ahead.journey().backup()), readFile(*plain.journey().backup()));
+                EXPECT_EQ(readFile(*plain.journey().backup()), c.journeyFile.value_or(""));
+            }
+            EXPECT_EQ(fs::exists(ahead.directory() / "journey.json"),
+                      fs::exists(plain.directory() / "journey.json"));
+            if (fs::exists(plain.directory() / "journey.json")) {
+                EXPECT_EQ(readFile(ahead.directory() / "journey.json"),
+                          readFile(plain.directory() / "journey.json"));
+            }
         }
     }
 }
@@ -159,15 +190,23 @@ TEST_F(JourneyReadAheadTest, FileReplacedAfterTheWorkerReadItLoadsAsItIsNow) {
     }
 }
 
-// A pipe in place of the file is not waited on by the worker either.
-TEST_F(JourneyReadAheadTest, PipeInPlaceOfTheFileIsLeftUnread) {
-    fs::create_directories(folder());
-    ASSERT_EQ(::mkfifo((folder() / "journey.json").c_str(), 0600), 0);
-    auto store = storeWith(folder(), readAhead(folder()).codec());
-    store->load();
-    EXPECT_EQ(store->journey().state(), State::unreadable);
-    EXPECT_TRUE(fs::is_fifo(folder() / "journey.json"));
-    EXPECT_EQ(decodes->load(), 0);
+// A pipe in place of the file is not waited on by the worker either, nor mapped; nor is a folder.
+TEST_F(JourneyReadAheadTest, PipeOrFolderInPlaceOfTheFileIsLeftUnread) {
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "a pipe" : "a folder");
+        const fs::path directory = root() / (pipe ? "pipe" : "folder");
+        fs::create_directories(directory);
+        if (pipe)
+            ASSERT_EQ(::mkfifo((directory / "journey.json").c_str(), 0600), 0);
+        else
+            fs::create_directories(directory / "journey.json");
+        auto store = storeWith(directory, readAhead(directory).codec());
+        store->load();
+        EXPECT_EQ(store->journey().state(), State::unreadable);
+        EXPECT_EQ(fs::is_fifo(directory / "journey.json"), pipe);
+        EXPECT_EQ(fs::is_directory(directory / "journey.json"), !pipe);
+        EXPECT_EQ(decodes->load(), 0);
+    }
 }
 
 }  // namespace
