@@ -133,7 +133,7 @@ const std::vector<CareState::FestivalLetter>& receivedLetters(const JourneyState
 // A pet within this many km of a city spends its evening there; farther out it is on the open road.
 constexpr double cityEdgeKm = 50;
 
-// Where the pet spends a festival evening.
+// Where the pet is for a festival's scene: at the start of the festival day.
 struct FestivalPlace {
     std::string cityId;                             // home, the city it stays in, or the leg's start
     std::string nearestId;                          // the city it is in or nearest to
@@ -304,8 +304,9 @@ void settleFestival(JourneyState& journey, CareState& care, const DayInput& inpu
                             care.latestCompanionDay().ascending(care.companionDays)});
     if (due.empty())
         return;
-    // The home's calendar says which festival it is; the letter speaks from where the pet spends the
-    // evening: home, the city it stays in or is close to, or the open road between the leg's two ends.
+    // The home's calendar says which festival it is; the letter speaks from where the pet was when the
+    // festival day began (its scenes are of the eve, the midnight and the first hours): home, the city it
+    // stayed in or was close to, or the open road between the leg's two ends.
     const FestivalPlace place = festivalPlace(journey, input.catalog, date);
     // A festival of the home's country is not kept in a city abroad that lacks it: no lanterns in Paris
     // for the Spring Festival. Its letter waits, within its window, for a day the pet spends home, on
