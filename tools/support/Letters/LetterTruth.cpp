@@ -15,6 +15,7 @@
 #include "RoamCore/Records/Rides/RideRules.hpp"
 #include "RoamCore/Records/Usage/TokenRates.hpp"
 #include "RoamCore/Records/World/CityContent.hpp"
+#include "RoamCore/Records/World/CityEdge.hpp"
 #include "RoamCore/Records/World/Railways.hpp"
 #include "RoamCore/Rules/Rides/RideBook.hpp"
 #include "RoamCore/Support/DayKey.hpp"
@@ -30,8 +31,6 @@ namespace {
 // half as long again as the straight line, and some slack for the hubs an itinerary flies through.
 constexpr double detourFactor = 1.5;
 constexpr double detourSlackKm = 300;
-// How far out of a city's centre the road still runs through the city's own land.
-constexpr double cityEdgeKm = 50;
 
 std::string englishName(const City& city) {
     const auto found = city.names.find("en");
@@ -406,6 +405,19 @@ void LetterTruth::addRideLine(Day& day, const JourneyState& before, const Journe
     day.rideLines.push_back({from, to, place, *vehicleId, heading, route});
 }
 
+std::string LetterTruth::edgeCity(const JourneyState& journey, const Coordinate& at) const {
+    if (journey.petIsHome())
+        return journey.homeCityId;
+    if (journey.currentCityId.empty() || journey.targetCityId.empty())
+        return std::string();
+    const CityEdge::Standing standing =
+        CityEdge::standing(catalog_.city(journey.currentCityId).coordinate(),
+                           catalog_.city(journey.targetCityId).coordinate(), at);
+    if (!standing.inCity)
+        return std::string();
+    return standing.nearer == CityEdge::End::to ? journey.targetCityId : journey.currentCityId;
+}
+
 std::string LetterTruth::nearCity(const JourneyState& journey, double withinKm) const {
     if (journey.petIsHome())
         return journey.homeCityId;
@@ -578,7 +590,8 @@ fixtures::MailSimulation::DayHook LetterTruth::dayHook() {
         record.homeAtEnd = simulation.journey().petIsHome();
         // Where the day ends the pet was that day, also on a day without a scan; a pet resting on the
         // road a few dozen kilometres out is still at that city's edge.
-        if (const std::string near = nearCity(simulation.journey(), cityEdgeKm); !near.empty())
+        if (const std::string near = edgeCity(simulation.journey(), simulation.journey().position());
+            !near.empty())
             record.cities.insert(near);
         addLeg(record, simulation.journey());
     };

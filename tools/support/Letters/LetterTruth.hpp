@@ -173,6 +173,9 @@ class LetterTruth {
         std::vector<std::pair<Coordinate, Coordinate>> routes;
     };
 
+    // The city a pet of the journey standing at `at` is in by the letters' own edge rule (home when
+    // home; under way, the nearer end of the leg when it is at that city's edge), empty on the open road.
+    std::string edgeCity(const JourneyState& journey, const Coordinate& at) const;
     // The city the pet is within `withinKm` of (home when home; under way, the nearer end of the leg),
     // empty when none is that near.
     std::string nearCity(const JourneyState& journey, double withinKm) const;
