@@ -114,6 +114,10 @@ bool inPlaceName(const std::string& text, std::size_t at, std::size_t size) {
 // 了, and before such a mark, 了 or 的 ("我到巴黎了", "在河内，", "罗马的"). A dash, a colon or a space
 // is no edge: "记下：盐城——" is a notebook's nickname, and a space may be a longer name read before
 // ("纽黑文比萨", New Haven pizza).
+// A name set straight before a noun, as an adjective, names the city too when the noun is one of the
+// city's own things: its dishes (北京烤鸭, 重庆火锅) or its parts (罗马老城, 开罗城外). Only those nouns:
+// most words that follow a name make a name of something else (罗马时代, the Roman era; 威尼斯城墙,
+// walls the Venetians built far from Venice; 威尼斯人, the Venetians).
 bool namesChineseCity(const std::string& text, std::size_t at, std::size_t size) {
     const auto isContinuation = [&](std::size_t byte) {
         return (static_cast<unsigned char>(text[byte]) & 0xC0) == 0x80;
@@ -129,8 +133,13 @@ bool namesChineseCity(const std::string& text, std::size_t at, std::size_t size)
     static const std::set<std::string> marks{"，", "。", "！", "？", "；", "、",
                                              "“",  "”",  "「", "」", "（", "）"};
     static const std::set<std::string> into{"在", "到", "去", "往", "从", "回", "离", "了"};
+    static const std::string ownNouns[] = {"烤鸭", "火锅", "拉面", "米粉",   "小吃", "老城",
+                                           "城外", "城里", "城边", "市中心", "市区"};
+    const bool adjective =
+        std::any_of(std::begin(ownNouns), std::end(ownNouns),
+                    [&](const std::string& noun) { return text.compare(at + size, noun.size(), noun) == 0; });
     return (before.empty() || marks.contains(before) || into.contains(before)) &&
-           (after.empty() || marks.contains(after) || after == "了" || after == "的");
+           (after.empty() || marks.contains(after) || after == "了" || after == "的" || adjective);
 }
 
 bool firstPerson(const std::string& text) {
@@ -1074,12 +1083,12 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
         }
 
         checkTold(letter, en, zh, journey, day, record, reachedBefore, firstLetterCity, namesLongestFirst,
-                  add);
+                  zhNames, add);
         checkLight(letter, day, add);
         checkRoadLight(letter, day, add);
         checkRailway(letter, add);
         checkBelow(letter, day, journey, add);
-        checkPlace(letter, en, journey, namesLongestFirst, add);
+        checkPlace(letter, en, zh, journey, namesLongestFirst, zhNames, add);
         checkFestivalKept(letter, journey, add);
         checkDayFigures(letter, en, journey, calendar, add);
         checkSerialHome(letter, en, journey, add);
@@ -1548,8 +1557,9 @@ void LetterTruth::checkRailway(const Letter& letter, const Add& add) const {
 
 namespace roam::test {
 
-void LetterTruth::checkPlace(const Letter& letter, const LetterText& en, const JourneyState& journey,
-                             const NamesLongestFirst& names, const Add& add) const {
+void LetterTruth::checkPlace(const Letter& letter, const LetterText& en, const LetterText& zh,
+                             const JourneyState& journey, const NamesLongestFirst& names,
+                             const NamesLongestFirst& zhNames, const Add& add) const {
     if (letter.cityId.empty() || letter.kind == Letter::Kind::serial)
         return;
     // A road letter's waves are those of the leg, and a day a boat carried the pet has seen the sea.
@@ -1561,60 +1571,109 @@ void LetterTruth::checkPlace(const Letter& letter, const LetterText& en, const J
                            [](const std::string& tag) { return tag == "coast" || tag == "island"; });
     };
     std::smatch match;
-    // Each sentence on its own: the cities it names are the places its words are about.
-    static const std::regex sentence("[^.!?]+[.!?]?");
     static const std::regex sea(
         "\\b([Dd]ocks?|[Hh]arbou?rs?|[Ss]ea walls?|[Ss]eafront|[Qq]uays?|[Tt]he waves)\\b");
     static const std::regex smallDot("\\bonly a small dot\\b");
-    for (auto it = std::sregex_iterator(en.voice.begin(), en.voice.end(), sentence);
-         it != std::sregex_iterator(); ++it) {
-        std::string told = it->str();
-        std::vector<City> held;
-        readCities(told, names, false, [&](const std::string&, const std::vector<std::string>& ids) {
-            // Of the cities of one name, the one the letter is from or reached; a name the letter's
-            // cities do not explain stands for the one of them the words fit (a coastal Newcastle).
-            const auto ofLetter = [&](const std::string& id) {
-                return id == letter.cityId ||
-                       std::find(letter.arrivals.begin(), letter.arrivals.end(), id) != letter.arrivals.end();
-            };
-            const auto own = std::find_if(ids.begin(), ids.end(), ofLetter);
-            const auto fitting = std::find_if(
-                ids.begin(), ids.end(), [&](const std::string& id) { return coastal(catalog_.city(id)); });
-            held.push_back(catalog_.city(own != ids.end()       ? *own
-                                         : fitting != ids.end() ? *fitting
-                                                                : ids.front()));
-        });
-        // A city's own story knows its river port or its dry dock.
-        const auto ownStory = [&](const City& place) {
-            std::string line = it->str();
-            // The sentence may begin with the close of a quotation the sentence before ended in.
-            for (bool trimmed = true; trimmed;) {
-                trimmed = false;
-                for (const std::string_view lead : {" ", "\n", "\u201D", "\u2019", "\""})
-                    if (line.starts_with(lead)) {
-                        line.erase(0, lead.size());
-                        trimmed = true;
+    // The same words in Chinese: 码头 for the docks and quays, the harbour, the sea wall, the seafront, the
+    // waves; the map's small dot, not the small snacks (小点心).
+    static const std::regex zhSea("(码头|港口|港湾|海港|海堤|防波堤|海滨|海浪)");
+    static const std::regex zhSmallDot("只是一个小点(?!心)");
+    // A place told of only in a simile ("like a harbour", 像港口一样) is not there.
+    static const std::regex likeEn("like");
+    static const std::regex likeZh("(像|仿佛|如同|似的)");
+    // A slip the English and the Chinese both make is one finding.
+    std::set<std::pair<std::string, std::string>> found;
+    const auto addOnce = [&](const char* rule, const City& place, std::string detail) {
+        if (found.insert({rule, place.id}).second)
+            add(rule, letter, std::move(detail));
+    };
+    for (const bool chinese : {false, true}) {
+        const std::string& voice = chinese ? zh.voice : en.voice;
+        const std::string language = chinese ? "zh-Hans" : "en";
+        // Each sentence on its own: the cities it names are the places its words are about. A sentence
+        // ends at its mark and any closing quotation right after it.
+        std::vector<std::string> sentences;
+        {
+            static const std::vector<std::string> enEnds{".", "!", "?"};
+            static const std::vector<std::string> zhEnds{"。", "！", "？"};
+            std::size_t from = 0;
+            while (from < voice.size()) {
+                std::size_t end = std::string::npos;
+                std::size_t size = 0;
+                for (const std::string& mark : chinese ? zhEnds : enEnds)
+                    if (const std::size_t at = voice.find(mark, from); at < end) {
+                        end = at;
+                        size = mark.size();
                     }
+                const std::size_t next = end == std::string::npos ? voice.size() : end + size;
+                sentences.push_back(voice.substr(from, next - from));
+                from = next;
             }
-            for (const Story& story : catalog_.stories().forCity(place.id))
-                if (const auto text = story.text.find("en"); text != story.text.end()) {
-                    const std::string rendered =
-                        StorySlots::render(text->second, {{"city", englishName(place)}});
-                    if (!line.empty() && rendered.find(line) != std::string::npos)
-                        return true;
+        }
+        for (const std::string& sentence : sentences) {
+            std::string told = sentence;
+            std::vector<City> held;
+            readCities(told, chinese ? zhNames : names, chinese,
+                       [&](const std::string&, const std::vector<std::string>& ids) {
+                           // Of the cities of one name, the one the letter is from or reached; a name the
+                           // letter's cities do not explain stands for the one of them the words fit (a
+                           // coastal Newcastle).
+                           const auto ofLetter = [&](const std::string& id) {
+                               return id == letter.cityId ||
+                                      std::find(letter.arrivals.begin(), letter.arrivals.end(), id) !=
+                                          letter.arrivals.end();
+                           };
+                           const auto own = std::find_if(ids.begin(), ids.end(), ofLetter);
+                           const auto fitting = std::find_if(
+                               ids.begin(), ids.end(),
+                               [&](const std::string& id) { return coastal(catalog_.city(id)); });
+                           held.push_back(catalog_.city(own != ids.end()       ? *own
+                                                        : fitting != ids.end() ? *fitting
+                                                                               : ids.front()));
+                       });
+            // A city's own story knows its river port or its dry dock.
+            const auto ownStory = [&](const City& place) {
+                std::string line = sentence;
+                // The sentence may begin with the close of a quotation the sentence before ended in.
+                for (bool trimmed = true; trimmed;) {
+                    trimmed = false;
+                    for (const std::string_view lead : {" ", "\n", "\u201D", "\u2019", "\"", "\u300D"})
+                        if (line.starts_with(lead)) {
+                            line.erase(0, lead.size());
+                            trimmed = true;
+                        }
                 }
-            return false;
-        };
-        if (!byWater && matches(told, match, sea) && told.find("like") == std::string::npos)
-            for (const City& place : held)
-                if (!coastal(place) && !ownStory(place))
-                    add("inland", letter, match[1].str() + " of " + place.id + ", inland: " + it->str());
-        if (matches(told, match, smallDot))
-            for (const City& place : held.empty() ? std::vector<City>{city} : held)
-                if (place.tier < 4)
-                    add("size", letter,
-                        "a small dot for " + place.id + " of tier " + std::to_string(place.tier) + ": " +
-                            it->str());
+                const auto name = place.names.find(language);
+                for (const Story& story : catalog_.stories().forCity(place.id))
+                    if (const auto text = story.text.find(language); text != story.text.end()) {
+                        const std::string rendered = StorySlots::render(
+                            text->second,
+                            {{"city", name == place.names.end() ? englishName(place) : name->second}});
+                        if (!line.empty() && rendered.find(line) != std::string::npos)
+                            return true;
+                    }
+                return false;
+            };
+            if (!byWater && matches(told, match, chinese ? zhSea : sea) &&
+                !std::regex_search(told, chinese ? likeZh : likeEn))
+                for (const City& place : held)
+                    if (!coastal(place) && !ownStory(place))
+                        addOnce("inland", place,
+                                match[1].str() + " of " + place.id + ", inland: " + sentence);
+            // A sentence that names no city is of the letter's own; in Chinese only when it holds no
+            // city's name at all, since a name between unclear edges goes unread.
+            const auto namesNone = [&] {
+                return !chinese || std::none_of(zhNames.begin(), zhNames.end(), [&](const auto& name) {
+                    return !name.second->empty() && sentence.find(*name.first) != std::string::npos;
+                });
+            };
+            if (matches(told, match, chinese ? zhSmallDot : smallDot) && (!held.empty() || namesNone()))
+                for (const City& place : held.empty() ? std::vector<City>{city} : held)
+                    if (place.tier < 4)
+                        addOnce("size", place,
+                                "a small dot for " + place.id + " of tier " + std::to_string(place.tier) +
+                                    ": " + sentence);
+        }
     }
     // Lines written for abroad, told inside the home's country.
     static const std::regex comesFrom("comes from [^,.]+, in ");
@@ -1645,7 +1704,7 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
                             const JourneyState& journey, const Day* day, const DayRecord* record,
                             const std::set<std::string>& reachedBefore,
                             const std::optional<std::string>& firstLetterCity, const NamesLongestFirst& names,
-                            const Add& add) const {
+                            const NamesLongestFirst& zhNames, const Add& add) const {
     using K = Letter::Kind;
     const City home = catalog_.city(journey.homeCityId);
     const City city = catalog_.city(letter.cityId);
@@ -2024,12 +2083,22 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
             there.insert(letter.cityId);
             there.insert(*letter.transitTargetId);
         }
-        std::string told = en.voice;
-        readCities(told, names, false, [&](const std::string& name, const std::vector<std::string>& ids) {
-            if (std::none_of(ids.begin(), ids.end(),
-                             [&](const std::string& id) { return there.contains(id); }))
-                add("festivalPlace", letter, "names " + name + ", where the pet was not that day");
-        });
+        // Read in both languages; a city named in both is one slip.
+        std::set<std::string> misplaced;
+        for (const bool chinese : {false, true}) {
+            std::string told = chinese ? zh.voice : en.voice;
+            readCities(told, chinese ? zhNames : names, chinese,
+                       [&](const std::string& name, const std::vector<std::string>& ids) {
+                           const auto among = [&](const std::set<std::string>& set) {
+                               return std::any_of(ids.begin(), ids.end(),
+                                                  [&](const std::string& id) { return set.contains(id); });
+                           };
+                           if (among(there) || among(misplaced))
+                               return;
+                           misplaced.insert(ids.begin(), ids.end());
+                           add("festivalPlace", letter, "names " + name + ", where the pet was not that day");
+                       });
+        }
         static const std::regex chineseCustom(
             "\\b(dumplings?|firecrackers?|tangyuan|mooncakes?|zongzi|red envelopes?|dragon boats?|"
             "spring couplets?)\\b");

@@ -49,7 +49,7 @@
 //   pasted         a fact pasted as a term and its definition, two sentences in the pet's voice
 //   slips          small wording slips: a doubled "the", a capital mid-sentence, a country without its "the"
 //   inland         docks, a harbour, a sea wall or the waves told of a city the catalog has inland, in
-//                  any letter (a friend's greeting too)
+//                  any letter (a friend's greeting too), in either language
 //   ownCountry     a line for abroad told inside the home's own country: a letter that "comes from" a
 //                  city "in" the country, a local paper the pet could not follow on a road at home
 //   size           "only a small dot on the map" of a city of 800,000 people or more, or a capital (the
@@ -221,9 +221,11 @@ class LetterTruth {
         std::string& text, const NamesLongestFirst& names, bool chinese,
         const std::function<void(const std::string& name, const std::vector<std::string>& ids)>& named);
     // The rules on place words: the sea told of an inland city, a line for abroad told inside the home's
-    // own country, and a size word the city's population does not fit.
-    void checkPlace(const Letter& letter, const LetterText& en, const JourneyState& journey,
-                    const NamesLongestFirst& names, const Add& add) const;
+    // own country, and a size word the city's population does not fit; the names read in English and in
+    // Chinese (`zhNames`).
+    void checkPlace(const Letter& letter, const LetterText& en, const LetterText& zh,
+                    const JourneyState& journey, const NamesLongestFirst& names,
+                    const NamesLongestFirst& zhNames, const Add& add) const;
     // The rule on festivals where they are kept: a festival of some countries told from a city of
     // another.
     void checkFestivalKept(const Letter& letter, const JourneyState& journey, const Add& add) const;
@@ -233,7 +235,7 @@ class LetterTruth {
                    const JourneyState& journey, const Day* day, const DayRecord* record,
                    const std::set<std::string>& reachedBefore,
                    const std::optional<std::string>& firstLetterCity, const NamesLongestFirst& names,
-                   const Add& add) const;
+                   const NamesLongestFirst& zhNames, const Add& add) const;
 
     // The rule on figures that disagree with the days they sum.
     static void checkDayFigures(const Letter& letter, const LetterText& en, const JourneyState& journey,
