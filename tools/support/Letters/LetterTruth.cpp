@@ -2039,6 +2039,21 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
                 for (const Story& authored : catalog_.stories().forCity(story.cityId))
                     if (authored.id == story.storyId)
                         return true;
+        // So does the notebook note written for the city, a paragraph of its own: the city table's coast
+        // tag is drawn 8 km round the gazetteer's point, which for a port city may stand a little inland
+        // of its own shore (Rizhao's, 10 km), while the note's writer knows the city's beach.
+        if (letter.cityNote)
+            for (const Story& authored : catalog_.stories().forCity(letter.cityNote->cityId))
+                if (const auto text = authored.text.find("en");
+                    authored.id == letter.cityNote->id && text != authored.text.end()) {
+                    const std::size_t from = paragraph.find_first_not_of(" \n");
+                    const std::size_t to = paragraph.find_last_not_of(" \n");
+                    const std::string rendered = StorySlots::render(
+                        text->second, {{"city", englishName(catalog_.city(letter.cityNote->cityId))}});
+                    if (from != std::string::npos &&
+                        rendered.find(paragraph.substr(from, to + 1 - from)) != std::string::npos)
+                        return true;
+                }
         return false;
     };
     if ((letter.kind == K::daily || letter.kind == K::postcard || letter.kind == K::festival) &&

@@ -1283,5 +1283,52 @@ TEST(LetterTruth, FestivalPlacesTheSeaAndSizesAreReadInChineseToo) {
     }
 }
 
+// A notebook note written for a city knows its beach, also where the city table's coast tag, drawn round
+// the gazetteer's point a little inland of the shore (Rizhao's), leaves the city inland; the same words
+// that are not the city's note, or a note of another city, are found.
+TEST(LetterTruth, ACitysOwnNoteMayTellItsBeach) {
+    const CheckedForty run;
+    ASSERT_NE(run.arrival, nullptr);
+    const std::string rizhao = "q373101";
+    ASSERT_EQ(std::count(test::bundledCatalog().city(rizhao).tags.begin(),
+                         test::bundledCatalog().city(rizhao).tags.end(), "coast"),
+              0);
+    Story note;
+    note.id = "arrival-rizhao-note-test-beach";
+    note.kind = "arrival";
+    note.cityId = rizhao;
+    note.text = {{"en", "From my notebook in {city}: the beach — a long beach runs along the city's shore."},
+                 {"zh-Hans", "在{city}，我在本子上记下：海滩——城边有一片长长的海滩。"}};
+    const CityCatalog catalog = test::bundledCatalog().addingRemoteContent({note}, {});
+    const std::string told =
+        "From my notebook in Rizhao: the beach — a long beach runs along the city's shore.";
+    struct Case {
+        const char* noteId;  // the letter's note, if any
+        const char* noteCity;
+        bool found;
+    };
+    const Case cases[] = {
+        {"arrival-rizhao-note-test-beach", "q373101", false},
+        {nullptr, nullptr, true},
+        {"arrival-rizhao-note-ginkgo", "q373101", true},
+    };
+    for (const Case& c : cases) {
+        JourneyState journey = run.simulation.journey();
+        Letter& letter = *journey.letterWithId(run.arrival->id);
+        letter.cityId = rizhao;
+        letter.arrivals = {rizhao};
+        letter.arrivalStories.clear();
+        (*letter.texts)["en"] = "A quiet day.\n\n" + told;
+        (*letter.texts)["zh-Hans"] = "平静的一天。";
+        if (c.noteId != nullptr)
+            letter.cityNote = Letter::CityNote{c.noteCity, c.noteId};
+        else
+            letter.cityNote.reset();
+        const LetterTruth truth(catalog, run.simulation.care().petName);
+        EXPECT_EQ(foundIn(truth.check(journey, run.simulation.calendar()), "coast", letter.id), c.found)
+            << (c.noteId ? c.noteId : "no note");
+    }
+}
+
 }  // namespace
 }  // namespace roam
