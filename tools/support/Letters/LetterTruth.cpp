@@ -1591,7 +1591,7 @@ void LetterTruth::checkPlace(const Letter& letter, const LetterText& en, const L
         const std::string& voice = chinese ? zh.voice : en.voice;
         const std::string language = chinese ? "zh-Hans" : "en";
         // Each sentence on its own: the cities it names are the places its words are about. A sentence
-        // ends at its mark and any closing quotation right after it.
+        // ends at its mark; a quotation closed right after it opens the next one.
         std::vector<std::string> sentences;
         {
             static const std::vector<std::string> enEnds{".", "!", "?"};
