@@ -39,8 +39,9 @@
 //   climate        frost, snow, willows or wheat within 15° of the equator, or a season the city's
 //                  latitude and hemisphere do not have that month
 //   homeAway       the desk or the drawer at home told on a day the pet was away all day
-//   festivalPlace  a festival letter naming a city the pet was not in that day, or a home outside China
-//                  told the customs of the Chinese festival calendar or a saying told as its custom
+//   festivalPlace  a festival letter naming, in either language, a city the pet was not in that day, or a
+//                  home outside China told the customs of the Chinese festival calendar or a saying told
+//                  as its custom
 //   flightKm       a day of flight told in km the pet did not travel
 //   percent        a percentage in the thousands anywhere in a letter
 //   mainland       Taiwan, Hong Kong or Macao told as a country, a capital or with a national flag, or
@@ -52,8 +53,8 @@
 //                  any letter (a friend's greeting too), in either language
 //   ownCountry     a line for abroad told inside the home's own country: a letter that "comes from" a
 //                  city "in" the country, a local paper the pet could not follow on a road at home
-//   size           "only a small dot on the map" of a city of 800,000 people or more, or a capital (the
-//                  catalog's tiers 1 to 3, counted from the gazetteer's population)
+//   size           "only a small dot on the map" (只是一个小点) of a city of 800,000 people or more, or a
+//                  capital (the catalog's tiers 1 to 3, counted from the gazetteer's population)
 //   festivalKept   a festival of some countries or cities told from a city abroad that keeps none of it
 //   light          a story or a ride's line that needs a light (the dark, a sunrise, the sun up) told where
 //                  the sky did not give it: the sun's elevation over the city at the arrival the scans
