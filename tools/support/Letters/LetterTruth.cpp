@@ -417,14 +417,16 @@ void LetterTruth::addRideLine(Day& day, const JourneyState& before, const Journe
 std::string LetterTruth::edgeCity(const JourneyState& journey, const Coordinate& at) const {
     if (journey.petIsHome())
         return journey.homeCityId;
-    if (journey.currentCityId.empty() || journey.targetCityId.empty())
+    // A leg of which one end is known is a leg to and from that end.
+    const std::string& fromId = journey.currentCityId.empty() ? journey.targetCityId : journey.currentCityId;
+    const std::string& toId = journey.targetCityId.empty() ? journey.currentCityId : journey.targetCityId;
+    if (fromId.empty())
         return std::string();
     const CityEdge::Standing standing =
-        CityEdge::standing(catalog_.city(journey.currentCityId).coordinate(),
-                           catalog_.city(journey.targetCityId).coordinate(), at);
+        CityEdge::standing(catalog_.city(fromId).coordinate(), catalog_.city(toId).coordinate(), at);
     if (!standing.inCity)
         return std::string();
-    return standing.nearer == CityEdge::End::to ? journey.targetCityId : journey.currentCityId;
+    return standing.nearer == CityEdge::End::to ? toId : fromId;
 }
 
 std::string LetterTruth::nearCity(const JourneyState& journey, double withinKm) const {
