@@ -14,6 +14,7 @@
 #include "RoamCore/Engines/Journey/JourneyEngine.hpp"
 #include "RoamCore/Records/Care/BagChemistryContent.hpp"
 #include "RoamCore/Records/Road/FriendRules.hpp"
+#include "RoamCore/Records/World/CityEdge.hpp"
 #include "RoamCore/Records/World/WorldMapData.hpp"
 #include "RoamCore/Rules/Letters/MailRouteRules.hpp"
 #include "RoamCore/Rules/Road/FestivalRules.hpp"
@@ -130,9 +131,6 @@ const std::vector<CareState::FestivalLetter>& receivedLetters(const JourneyState
         });
 }
 
-// A pet within this many km of a city spends its evening there; farther out it is on the open road.
-constexpr double cityEdgeKm = 50;
-
 // Where the pet is for a festival's scene: at the start of the festival day.
 struct FestivalPlace {
     std::string cityId;                             // home, the city it stays in, or the leg's start
@@ -193,11 +191,10 @@ FestivalPlace festivalPlace(const JourneyState& journey, const CityCatalog& cata
                                                                             : journey.position();
     const Coordinate from = catalog.city(fromId).coordinate();
     const Coordinate to = catalog.city(toId).coordinate();
-    const double fromKm = from.distanceKm(*at);
-    const double toKm = to.distanceKm(*at);
-    if (toKm < fromKm)
+    const CityEdge::Standing standing = CityEdge::standing(from, to, *at);
+    if (standing.nearer == CityEdge::End::to)
         place.nearestId = toId;
-    if (std::min(fromKm, toKm) > cityEdgeKm) {
+    if (!standing.inCity) {
         place.roadTo = toId;
         place.terrain = terrain.value_or(WorldMapData::terrain(from, to));
     }

@@ -15,6 +15,7 @@
 #include "RoamCore/Records/Rides/RideRules.hpp"
 #include "RoamCore/Records/Usage/TokenRates.hpp"
 #include "RoamCore/Records/World/CityContent.hpp"
+#include "RoamCore/Records/World/CityEdge.hpp"
 #include "RoamCore/Records/World/Railways.hpp"
 #include "RoamCore/Rules/Rides/RideBook.hpp"
 #include "RoamCore/Support/DayKey.hpp"
@@ -30,8 +31,6 @@ namespace {
 // half as long again as the straight line, and some slack for the hubs an itinerary flies through.
 constexpr double detourFactor = 1.5;
 constexpr double detourSlackKm = 300;
-// How far out of a city's centre the road still runs through the city's own land.
-constexpr double cityEdgeKm = 50;
 
 std::string englishName(const City& city) {
     const auto found = city.names.find("en");
@@ -115,6 +114,10 @@ bool inPlaceName(const std::string& text, std::size_t at, std::size_t size) {
 // 了, and before such a mark, 了 or 的 ("我到巴黎了", "在河内，", "罗马的"). A dash, a colon or a space
 // is no edge: "记下：盐城——" is a notebook's nickname, and a space may be a longer name read before
 // ("纽黑文比萨", New Haven pizza).
+// A name set straight before a noun, as an adjective, names the city too when the noun is one of the
+// city's own things: its dishes (北京烤鸭, 重庆火锅) or its parts (罗马老城, 开罗城外). Only those nouns:
+// most words that follow a name make a name of something else (罗马时代, the Roman era; 威尼斯城墙,
+// walls the Venetians built far from Venice; 威尼斯人, the Venetians).
 bool namesChineseCity(const std::string& text, std::size_t at, std::size_t size) {
     const auto isContinuation = [&](std::size_t byte) {
         return (static_cast<unsigned char>(text[byte]) & 0xC0) == 0x80;
@@ -130,8 +133,13 @@ bool namesChineseCity(const std::string& text, std::size_t at, std::size_t size)
     static const std::set<std::string> marks{"，", "。", "！", "？", "；", "、",
                                              "“",  "”",  "「", "」", "（", "）"};
     static const std::set<std::string> into{"在", "到", "去", "往", "从", "回", "离", "了"};
+    static const std::string ownNouns[] = {"烤鸭", "火锅", "拉面", "米粉",   "小吃", "老城",
+                                           "城外", "城里", "城边", "市中心", "市区"};
+    const bool adjective =
+        std::any_of(std::begin(ownNouns), std::end(ownNouns),
+                    [&](const std::string& noun) { return text.compare(at + size, noun.size(), noun) == 0; });
     return (before.empty() || marks.contains(before) || into.contains(before)) &&
-           (after.empty() || marks.contains(after) || after == "了" || after == "的");
+           (after.empty() || marks.contains(after) || after == "了" || after == "的" || adjective);
 }
 
 bool firstPerson(const std::string& text) {
@@ -406,6 +414,21 @@ void LetterTruth::addRideLine(Day& day, const JourneyState& before, const Journe
     day.rideLines.push_back({from, to, place, *vehicleId, heading, route});
 }
 
+std::string LetterTruth::edgeCity(const JourneyState& journey, const Coordinate& at) const {
+    if (journey.petIsHome())
+        return journey.homeCityId;
+    // A leg of which one end is known is a leg to and from that end.
+    const std::string& fromId = journey.currentCityId.empty() ? journey.targetCityId : journey.currentCityId;
+    const std::string& toId = journey.targetCityId.empty() ? journey.currentCityId : journey.targetCityId;
+    if (fromId.empty())
+        return std::string();
+    const CityEdge::Standing standing =
+        CityEdge::standing(catalog_.city(fromId).coordinate(), catalog_.city(toId).coordinate(), at);
+    if (!standing.inCity)
+        return std::string();
+    return standing.nearer == CityEdge::End::to ? toId : fromId;
+}
+
 std::string LetterTruth::nearCity(const JourneyState& journey, double withinKm) const {
     if (journey.petIsHome())
         return journey.homeCityId;
@@ -578,7 +601,8 @@ fixtures::MailSimulation::DayHook LetterTruth::dayHook() {
         record.homeAtEnd = simulation.journey().petIsHome();
         // Where the day ends the pet was that day, also on a day without a scan; a pet resting on the
         // road a few dozen kilometres out is still at that city's edge.
-        if (const std::string near = nearCity(simulation.journey(), cityEdgeKm); !near.empty())
+        if (const std::string near = edgeCity(simulation.journey(), simulation.journey().position());
+            !near.empty())
             record.cities.insert(near);
         addLeg(record, simulation.journey());
     };
@@ -1061,12 +1085,12 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
         }
 
         checkTold(letter, en, zh, journey, day, record, reachedBefore, firstLetterCity, namesLongestFirst,
-                  add);
+                  zhNames, add);
         checkLight(letter, day, add);
         checkRoadLight(letter, day, add);
         checkRailway(letter, add);
         checkBelow(letter, day, journey, add);
-        checkPlace(letter, en, journey, namesLongestFirst, add);
+        checkPlace(letter, en, zh, journey, namesLongestFirst, zhNames, add);
         checkFestivalKept(letter, journey, add);
         checkDayFigures(letter, en, journey, calendar, add);
         checkSerialHome(letter, en, journey, add);
@@ -1535,8 +1559,9 @@ void LetterTruth::checkRailway(const Letter& letter, const Add& add) const {
 
 namespace roam::test {
 
-void LetterTruth::checkPlace(const Letter& letter, const LetterText& en, const JourneyState& journey,
-                             const NamesLongestFirst& names, const Add& add) const {
+void LetterTruth::checkPlace(const Letter& letter, const LetterText& en, const LetterText& zh,
+                             const JourneyState& journey, const NamesLongestFirst& names,
+                             const NamesLongestFirst& zhNames, const Add& add) const {
     if (letter.cityId.empty() || letter.kind == Letter::Kind::serial)
         return;
     // A road letter's waves are those of the leg, and a day a boat carried the pet has seen the sea.
@@ -1548,60 +1573,109 @@ void LetterTruth::checkPlace(const Letter& letter, const LetterText& en, const J
                            [](const std::string& tag) { return tag == "coast" || tag == "island"; });
     };
     std::smatch match;
-    // Each sentence on its own: the cities it names are the places its words are about.
-    static const std::regex sentence("[^.!?]+[.!?]?");
     static const std::regex sea(
         "\\b([Dd]ocks?|[Hh]arbou?rs?|[Ss]ea walls?|[Ss]eafront|[Qq]uays?|[Tt]he waves)\\b");
     static const std::regex smallDot("\\bonly a small dot\\b");
-    for (auto it = std::sregex_iterator(en.voice.begin(), en.voice.end(), sentence);
-         it != std::sregex_iterator(); ++it) {
-        std::string told = it->str();
-        std::vector<City> held;
-        readCities(told, names, false, [&](const std::string&, const std::vector<std::string>& ids) {
-            // Of the cities of one name, the one the letter is from or reached; a name the letter's
-            // cities do not explain stands for the one of them the words fit (a coastal Newcastle).
-            const auto ofLetter = [&](const std::string& id) {
-                return id == letter.cityId ||
-                       std::find(letter.arrivals.begin(), letter.arrivals.end(), id) != letter.arrivals.end();
-            };
-            const auto own = std::find_if(ids.begin(), ids.end(), ofLetter);
-            const auto fitting = std::find_if(
-                ids.begin(), ids.end(), [&](const std::string& id) { return coastal(catalog_.city(id)); });
-            held.push_back(catalog_.city(own != ids.end()       ? *own
-                                         : fitting != ids.end() ? *fitting
-                                                                : ids.front()));
-        });
-        // A city's own story knows its river port or its dry dock.
-        const auto ownStory = [&](const City& place) {
-            std::string line = it->str();
-            // The sentence may begin with the close of a quotation the sentence before ended in.
-            for (bool trimmed = true; trimmed;) {
-                trimmed = false;
-                for (const std::string_view lead : {" ", "\n", "\u201D", "\u2019", "\""})
-                    if (line.starts_with(lead)) {
-                        line.erase(0, lead.size());
-                        trimmed = true;
+    // The same words in Chinese: 码头 for the docks and quays, the harbour, the sea wall, the seafront, the
+    // waves; the map's small dot, not the small snacks (小点心).
+    static const std::regex zhSea("(码头|港口|港湾|海港|海堤|防波堤|海滨|海浪)");
+    static const std::regex zhSmallDot("只是一个小点(?!心)");
+    // A place told of only in a simile ("like a harbour", 像港口一样) is not there.
+    static const std::regex likeEn("like");
+    static const std::regex likeZh("(像|仿佛|如同|似的)");
+    // A slip the English and the Chinese both make is one finding.
+    std::set<std::pair<std::string, std::string>> found;
+    const auto addOnce = [&](const char* rule, const City& place, std::string detail) {
+        if (found.insert({rule, place.id}).second)
+            add(rule, letter, std::move(detail));
+    };
+    for (const bool chinese : {false, true}) {
+        const std::string& voice = chinese ? zh.voice : en.voice;
+        const std::string language = chinese ? "zh-Hans" : "en";
+        // Each sentence on its own: the cities it names are the places its words are about. A sentence
+        // ends at its mark; a quotation closed right after it opens the next one.
+        std::vector<std::string> sentences;
+        {
+            static const std::vector<std::string> enEnds{".", "!", "?"};
+            static const std::vector<std::string> zhEnds{"。", "！", "？"};
+            std::size_t from = 0;
+            while (from < voice.size()) {
+                std::size_t end = std::string::npos;
+                std::size_t size = 0;
+                for (const std::string& mark : chinese ? zhEnds : enEnds)
+                    if (const std::size_t at = voice.find(mark, from); at < end) {
+                        end = at;
+                        size = mark.size();
                     }
+                const std::size_t next = end == std::string::npos ? voice.size() : end + size;
+                sentences.push_back(voice.substr(from, next - from));
+                from = next;
             }
-            for (const Story& story : catalog_.stories().forCity(place.id))
-                if (const auto text = story.text.find("en"); text != story.text.end()) {
-                    const std::string rendered =
-                        StorySlots::render(text->second, {{"city", englishName(place)}});
-                    if (!line.empty() && rendered.find(line) != std::string::npos)
-                        return true;
+        }
+        for (const std::string& sentence : sentences) {
+            std::string told = sentence;
+            std::vector<City> held;
+            readCities(told, chinese ? zhNames : names, chinese,
+                       [&](const std::string&, const std::vector<std::string>& ids) {
+                           // Of the cities of one name, the one the letter is from or reached; a name the
+                           // letter's cities do not explain stands for the one of them the words fit (a
+                           // coastal Newcastle).
+                           const auto ofLetter = [&](const std::string& id) {
+                               return id == letter.cityId ||
+                                      std::find(letter.arrivals.begin(), letter.arrivals.end(), id) !=
+                                          letter.arrivals.end();
+                           };
+                           const auto own = std::find_if(ids.begin(), ids.end(), ofLetter);
+                           const auto fitting = std::find_if(
+                               ids.begin(), ids.end(),
+                               [&](const std::string& id) { return coastal(catalog_.city(id)); });
+                           held.push_back(catalog_.city(own != ids.end()       ? *own
+                                                        : fitting != ids.end() ? *fitting
+                                                                               : ids.front()));
+                       });
+            // A city's own story knows its river port or its dry dock.
+            const auto ownStory = [&](const City& place) {
+                std::string line = sentence;
+                // The sentence may begin with the close of a quotation the sentence before ended in.
+                for (bool trimmed = true; trimmed;) {
+                    trimmed = false;
+                    for (const std::string_view lead : {" ", "\n", "\u201D", "\u2019", "\"", "\u300D"})
+                        if (line.starts_with(lead)) {
+                            line.erase(0, lead.size());
+                            trimmed = true;
+                        }
                 }
-            return false;
-        };
-        if (!byWater && matches(told, match, sea) && told.find("like") == std::string::npos)
-            for (const City& place : held)
-                if (!coastal(place) && !ownStory(place))
-                    add("inland", letter, match[1].str() + " of " + place.id + ", inland: " + it->str());
-        if (matches(told, match, smallDot))
-            for (const City& place : held.empty() ? std::vector<City>{city} : held)
-                if (place.tier < 4)
-                    add("size", letter,
-                        "a small dot for " + place.id + " of tier " + std::to_string(place.tier) + ": " +
-                            it->str());
+                const auto name = place.names.find(language);
+                for (const Story& story : catalog_.stories().forCity(place.id))
+                    if (const auto text = story.text.find(language); text != story.text.end()) {
+                        const std::string rendered = StorySlots::render(
+                            text->second,
+                            {{"city", name == place.names.end() ? englishName(place) : name->second}});
+                        if (!line.empty() && rendered.find(line) != std::string::npos)
+                            return true;
+                    }
+                return false;
+            };
+            if (!byWater && matches(told, match, chinese ? zhSea : sea) &&
+                !std::regex_search(told, chinese ? likeZh : likeEn))
+                for (const City& place : held)
+                    if (!coastal(place) && !ownStory(place))
+                        addOnce("inland", place,
+                                match[1].str() + " of " + place.id + ", inland: " + sentence);
+            // A sentence that names no city is of the letter's own; in Chinese only when it holds no
+            // city's name at all, since a name between unclear edges goes unread.
+            const auto namesNone = [&] {
+                return !chinese || std::none_of(zhNames.begin(), zhNames.end(), [&](const auto& name) {
+                    return !name.second->empty() && sentence.find(*name.first) != std::string::npos;
+                });
+            };
+            if (matches(told, match, chinese ? zhSmallDot : smallDot) && (!held.empty() || namesNone()))
+                for (const City& place : held.empty() ? std::vector<City>{city} : held)
+                    if (place.tier < 4)
+                        addOnce("size", place,
+                                "a small dot for " + place.id + " of tier " + std::to_string(place.tier) +
+                                    ": " + sentence);
+        }
     }
     // Lines written for abroad, told inside the home's country.
     static const std::regex comesFrom("comes from [^,.]+, in ");
@@ -1632,7 +1706,7 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
                             const JourneyState& journey, const Day* day, const DayRecord* record,
                             const std::set<std::string>& reachedBefore,
                             const std::optional<std::string>& firstLetterCity, const NamesLongestFirst& names,
-                            const Add& add) const {
+                            const NamesLongestFirst& zhNames, const Add& add) const {
     using K = Letter::Kind;
     const City home = catalog_.city(journey.homeCityId);
     const City city = catalog_.city(letter.cityId);
@@ -1967,6 +2041,21 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
                 for (const Story& authored : catalog_.stories().forCity(story.cityId))
                     if (authored.id == story.storyId)
                         return true;
+        // So does the notebook note written for the city, a paragraph of its own: the city table's coast
+        // tag is drawn 8 km round the gazetteer's point, which for a port city may stand a little inland
+        // of its own shore (Rizhao's, 10 km), while the note's writer knows the city's beach.
+        if (letter.cityNote)
+            for (const Story& authored : catalog_.stories().forCity(letter.cityNote->cityId))
+                if (const auto text = authored.text.find("en");
+                    authored.id == letter.cityNote->id && text != authored.text.end()) {
+                    const std::size_t from = paragraph.find_first_not_of(" \n");
+                    const std::size_t to = paragraph.find_last_not_of(" \n");
+                    const std::string rendered = StorySlots::render(
+                        text->second, {{"city", englishName(catalog_.city(letter.cityNote->cityId))}});
+                    if (from != std::string::npos &&
+                        rendered.find(paragraph.substr(from, to + 1 - from)) != std::string::npos)
+                        return true;
+                }
         return false;
     };
     if ((letter.kind == K::daily || letter.kind == K::postcard || letter.kind == K::festival) &&
@@ -2011,12 +2100,22 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
             there.insert(letter.cityId);
             there.insert(*letter.transitTargetId);
         }
-        std::string told = en.voice;
-        readCities(told, names, false, [&](const std::string& name, const std::vector<std::string>& ids) {
-            if (std::none_of(ids.begin(), ids.end(),
-                             [&](const std::string& id) { return there.contains(id); }))
-                add("festivalPlace", letter, "names " + name + ", where the pet was not that day");
-        });
+        // Read in both languages; a city named in both is one slip.
+        std::set<std::string> misplaced;
+        for (const bool chinese : {false, true}) {
+            std::string told = chinese ? zh.voice : en.voice;
+            readCities(told, chinese ? zhNames : names, chinese,
+                       [&](const std::string& name, const std::vector<std::string>& ids) {
+                           const auto among = [&](const std::set<std::string>& set) {
+                               return std::any_of(ids.begin(), ids.end(),
+                                                  [&](const std::string& id) { return set.contains(id); });
+                           };
+                           if (among(there) || among(misplaced))
+                               return;
+                           misplaced.insert(ids.begin(), ids.end());
+                           add("festivalPlace", letter, "names " + name + ", where the pet was not that day");
+                       });
+        }
         static const std::regex chineseCustom(
             "\\b(dumplings?|firecrackers?|tangyuan|mooncakes?|zongzi|red envelopes?|dragon boats?|"
             "spring couplets?)\\b");

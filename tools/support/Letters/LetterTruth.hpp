@@ -39,8 +39,9 @@
 //   climate        frost, snow, willows or wheat within 15° of the equator, or a season the city's
 //                  latitude and hemisphere do not have that month
 //   homeAway       the desk or the drawer at home told on a day the pet was away all day
-//   festivalPlace  a festival letter naming a city the pet was not in that day, or a home outside China
-//                  told the customs of the Chinese festival calendar or a saying told as its custom
+//   festivalPlace  a festival letter naming, in either language, a city the pet was not in that day, or a
+//                  home outside China told the customs of the Chinese festival calendar or a saying told
+//                  as its custom
 //   flightKm       a day of flight told in km the pet did not travel
 //   percent        a percentage in the thousands anywhere in a letter
 //   mainland       Taiwan, Hong Kong or Macao told as a country, a capital or with a national flag, or
@@ -49,11 +50,11 @@
 //   pasted         a fact pasted as a term and its definition, two sentences in the pet's voice
 //   slips          small wording slips: a doubled "the", a capital mid-sentence, a country without its "the"
 //   inland         docks, a harbour, a sea wall or the waves told of a city the catalog has inland, in
-//                  any letter (a friend's greeting too)
+//                  any letter (a friend's greeting too), in either language
 //   ownCountry     a line for abroad told inside the home's own country: a letter that "comes from" a
 //                  city "in" the country, a local paper the pet could not follow on a road at home
-//   size           "only a small dot on the map" of a city of 800,000 people or more, or a capital (the
-//                  catalog's tiers 1 to 3, counted from the gazetteer's population)
+//   size           "only a small dot on the map" (只是一个小点) of a city of 800,000 people or more, or a
+//                  capital (the catalog's tiers 1 to 3, counted from the gazetteer's population)
 //   festivalKept   a festival of some countries or cities told from a city abroad that keeps none of it
 //   light          a story or a ride's line that needs a light (the dark, a sunrise, the sun up) told where
 //                  the sky did not give it: the sun's elevation over the city at the arrival the scans
@@ -173,6 +174,9 @@ class LetterTruth {
         std::vector<std::pair<Coordinate, Coordinate>> routes;
     };
 
+    // The city a pet of the journey standing at `at` is in by the letters' own edge rule (home when
+    // home; under way, the nearer end of the leg when it is at that city's edge), empty on the open road.
+    std::string edgeCity(const JourneyState& journey, const Coordinate& at) const;
     // The city the pet is within `withinKm` of (home when home; under way, the nearer end of the leg),
     // empty when none is that near.
     std::string nearCity(const JourneyState& journey, double withinKm) const;
@@ -218,9 +222,11 @@ class LetterTruth {
         std::string& text, const NamesLongestFirst& names, bool chinese,
         const std::function<void(const std::string& name, const std::vector<std::string>& ids)>& named);
     // The rules on place words: the sea told of an inland city, a line for abroad told inside the home's
-    // own country, and a size word the city's population does not fit.
-    void checkPlace(const Letter& letter, const LetterText& en, const JourneyState& journey,
-                    const NamesLongestFirst& names, const Add& add) const;
+    // own country, and a size word the city's population does not fit; the names read in English and in
+    // Chinese (`zhNames`).
+    void checkPlace(const Letter& letter, const LetterText& en, const LetterText& zh,
+                    const JourneyState& journey, const NamesLongestFirst& names,
+                    const NamesLongestFirst& zhNames, const Add& add) const;
     // The rule on festivals where they are kept: a festival of some countries told from a city of
     // another.
     void checkFestivalKept(const Letter& letter, const JourneyState& journey, const Add& add) const;
@@ -230,7 +236,7 @@ class LetterTruth {
                    const JourneyState& journey, const Day* day, const DayRecord* record,
                    const std::set<std::string>& reachedBefore,
                    const std::optional<std::string>& firstLetterCity, const NamesLongestFirst& names,
-                   const Add& add) const;
+                   const NamesLongestFirst& zhNames, const Add& add) const;
 
     // The rule on figures that disagree with the days they sum.
     static void checkDayFigures(const Letter& letter, const LetterText& en, const JourneyState& journey,

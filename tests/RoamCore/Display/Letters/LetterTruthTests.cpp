@@ -1058,6 +1058,8 @@ TEST(LetterTruth, TheBodysCitiesAreReadInChineseToo) {
         {"The steps were of white marble.", "台阶是白色大理石的。", {}},
         {"The Venetians built these walls.", "这些城墙是威尼斯人修的。", {}},
         {"I had pizza for lunch.", "午饭我吃了比萨。", {}},
+        // A name before a noun of its own city names the city.
+        {"Tonight we had roast duck.", "今晚我们吃了北京烤鸭。", {"names 北京 in"}},
         {"A friend wrote: “Come to Buenos Aires!”", "朋友写道：「来布宜诺斯艾利斯吧！」", {}},
     };
     for (const Case& c : cases) {
@@ -1234,6 +1236,97 @@ TEST(LetterTruth, AFlightDayToldWithARoadRideIsFound) {
                 }
             });
         EXPECT_EQ(foundIn(findings, "rideMode", arrival.id), !toldAsFlight) << toldAsFlight;
+    }
+}
+
+// A festival letter's cities, the sea told of an inland city and a great city told as a small dot are read
+// in the Chinese too, as the body's cities are, and once when both languages tell them. A name set before
+// a noun of its own city (北京烤鸭) is the city; one running on into a word of something else (大理石,
+// 罗马时代), a likeness (像码头) or the small snacks (小点心) are not.
+TEST(LetterTruth, FestivalPlacesTheSeaAndSizesAreReadInChineseToo) {
+    const CheckedForty run;
+    ASSERT_NE(run.arrival, nullptr);
+    ASSERT_NE(run.festival, nullptr);
+    struct Case {
+        const char* rule;
+        bool ofFestival;  // the festival letter, else the arrival letter
+        const char* en;
+        const char* zh;
+        std::size_t found;
+    };
+    const Case cases[] = {
+        {"festivalPlace", true, "The lanterns were lit all night.", "布宜诺斯艾利斯的灯笼亮了一整夜。", 1},
+        {"festivalPlace", true, "The lanterns of Buenos Aires were lit all night.",
+         "布宜诺斯艾利斯的灯笼亮了一整夜。", 1},
+        {"festivalPlace", true, "We had roast duck for the feast.", "过节我们吃了北京烤鸭。", 1},
+        {"festivalPlace", true, "We sat on the marble steps.", "在大理石台阶上，我们坐了很久。", 0},
+        {"festivalPlace", true, "In Roman times there was a fair here.", "在罗马时代，这里就有集市。", 0},
+        {"inland", false, "The boats were tied up.", "拉萨的码头上停满了船。", 1},
+        {"inland", false, "The docks of Lhasa were busy.", "拉萨的码头上很热闹。", 1},
+        {"inland", false, "The mountain road was busy.", "拉萨的山路像码头一样热闹。", 0},
+        {"size", false, "It was a quiet day.", "在地图上，北京，只是一个小点。", 1},
+        {"size", false, "On the map, Beijing is only a small dot.", "在地图上，北京，只是一个小点。", 1},
+        // 北京 before 只 is not read, and the letter's own city is not the one told of.
+        {"size", false, "It was a quiet day.", "在地图上，北京只是一个小点。", 0},
+        {"size", false, "The snacks were small.", "北京的点心，只是一个小点心。", 0},
+    };
+    for (const Case& c : cases) {
+        const Letter* letter = c.ofFestival ? run.festival : run.arrival;
+        const std::vector<std::string> found = run.found(
+            c.rule,
+            [&](Letter& l) {
+                (*l.texts)["en"] = c.en;
+                (*l.texts)["zh-Hans"] = c.zh;
+            },
+            letter);
+        EXPECT_EQ(found.size(), c.found) << c.rule << ": " << c.zh;
+    }
+}
+
+// A notebook note written for a city knows its beach, also where the city table's coast tag, drawn round
+// the gazetteer's point a little inland of the shore (Rizhao's), leaves the city inland; the same words
+// that are not the city's note, or a note of another city, are found.
+TEST(LetterTruth, ACitysOwnNoteMayTellItsBeach) {
+    const CheckedForty run;
+    ASSERT_NE(run.arrival, nullptr);
+    const std::string rizhao = "q373101";
+    ASSERT_EQ(std::count(test::bundledCatalog().city(rizhao).tags.begin(),
+                         test::bundledCatalog().city(rizhao).tags.end(), "coast"),
+              0);
+    Story note;
+    note.id = "arrival-rizhao-note-test-beach";
+    note.kind = "arrival";
+    note.cityId = rizhao;
+    note.text = {{"en", "From my notebook in {city}: the beach — a long beach runs along the city's shore."},
+                 {"zh-Hans", "在{city}，我在本子上记下：海滩——城边有一片长长的海滩。"}};
+    const CityCatalog catalog = test::bundledCatalog().addingRemoteContent({note}, {});
+    const std::string told =
+        "From my notebook in Rizhao: the beach — a long beach runs along the city's shore.";
+    struct Case {
+        const char* noteId;  // the letter's note, if any
+        const char* noteCity;
+        bool found;
+    };
+    const Case cases[] = {
+        {"arrival-rizhao-note-test-beach", "q373101", false},
+        {nullptr, nullptr, true},
+        {"arrival-rizhao-note-ginkgo", "q373101", true},
+    };
+    for (const Case& c : cases) {
+        JourneyState journey = run.simulation.journey();
+        Letter& letter = *journey.letterWithId(run.arrival->id);
+        letter.cityId = rizhao;
+        letter.arrivals = {rizhao};
+        letter.arrivalStories.clear();
+        (*letter.texts)["en"] = "A quiet day.\n\n" + told;
+        (*letter.texts)["zh-Hans"] = "平静的一天。";
+        if (c.noteId != nullptr)
+            letter.cityNote = Letter::CityNote{c.noteCity, c.noteId};
+        else
+            letter.cityNote.reset();
+        const LetterTruth truth(catalog, run.simulation.care().petName);
+        EXPECT_EQ(foundIn(truth.check(journey, run.simulation.calendar()), "coast", letter.id), c.found)
+            << (c.noteId ? c.noteId : "no note");
     }
 }
 
