@@ -259,6 +259,8 @@ void arriveOutbound(JourneyState& journey, Instant at, const std::string& day, s
     record.arrivalDepartureHint = journey.activeDepartureHint;
     record.outboundArrivalMilestones = journey.outboundRouteMilestones;
     record.arrivalRideTexts = record.rideTripNumber == trip ? record.rideTexts : std::nullopt;
+    record.arrivalRides =
+        record.rideTripNumber == trip ? std::optional<DayRecord::Rides>(record.rides()) : std::nullopt;
     journey.activeDepartureHint.reset();
 
     if (journey.targetCountryCode) {
