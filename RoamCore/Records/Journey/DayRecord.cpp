@@ -40,7 +40,7 @@ double DayRecord::distanceKm() const {
 }
 
 DayRecord::Rides DayRecord::rides() const {
-    return {rideVehicleId, rideDirect, rideKm, scheduledRideVehicleId};
+    return {rideVehicleId, rideDirect, rideKm, scheduledRideVehicleId, crewNotes};
 }
 
 std::optional<DayRecord::Rides> DayRecord::ridesOfTrip(std::optional<std::int64_t> tripNumber,
@@ -70,6 +70,7 @@ DayRecord::Rides DayRecord::Rides::fromJson(const Json& json, const JsonPath& pa
     rides.rideDirect = r.optional<bool>("rideDirect");
     rides.rideKm = readRideKm(r);
     rides.scheduledRideVehicleId = r.optional<std::string>("scheduledRideVehicleId");
+    rides.crewNotes = r.optional<Texts>("crewNotes");
     return rides;
 }
 
@@ -79,6 +80,7 @@ void to_json(Json& json, const DayRecord::Rides& rides) {
     w.putIfPresent("rideDirect", rides.rideDirect);
     w.putIfPresent("rideKm", rides.rideKm);
     w.putIfPresent("scheduledRideVehicleId", rides.scheduledRideVehicleId);
+    w.putIfPresent("crewNotes", rides.crewNotes);
 }
 
 DayRecord DayRecord::fromJson(const Json& json, const JsonPath& path) {

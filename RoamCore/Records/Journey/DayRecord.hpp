@@ -26,12 +26,14 @@ struct DayRecord {
     // The longest great-circle distance on Earth, in km; a ride beyond it is corrupt data.
     static constexpr double maxRideKm = 20016;
 
-    // The vehicles that carried the pet on one trip of the day, as the ride fields below hold them.
+    // The vehicles that carried the pet on one trip of the day, as the ride fields below hold them, and
+    // what their crews said.
     struct Rides {
         std::optional<std::string> rideVehicleId;
         std::optional<bool> rideDirect;
         std::optional<double> rideKm;  // 0…maxRideKm when present
         std::optional<std::string> scheduledRideVehicleId;
+        std::optional<Texts> crewNotes;
 
         // Fails with "Invalid ride distance." on "rideKm" when it lies outside 0…maxRideKm.
         static Rides fromJson(const Json& json, const JsonPath& path);
@@ -62,9 +64,10 @@ struct DayRecord {
     std::optional<std::int64_t> rideTripNumber;  // the trip the ride fields belong to
     std::optional<Texts> rideTexts;
     std::optional<Texts> arrivalRideTexts;
-    // The ride fields as they stood at the day's last arrival, when it came with a ride of its trip: a
-    // vehicle of the next trip boarding later that day takes the fields above, and the arrival's letter
-    // still tells the rides that brought the pet. Absent on days saved before it was kept.
+    // The rides that brought the pet to the day's last arrival (none when no ride of its trip did) and
+    // the crew notes as they stood then: a vehicle of the next trip boarding later that day takes the
+    // ride fields and the crew notes, and the arrival's letter still tells these. Absent on days saved
+    // before they were kept.
     std::optional<Rides> arrivalRides;
     std::optional<Texts> crewNotes;
     std::optional<Homecoming> returnedHome;

@@ -28,7 +28,8 @@ constexpr std::string_view fullDay = R"({
   "rideEncounterChecked": true, "rideTripNumber": 4,
   "rideTexts": {"en": "The ferry rocked.", "zh-Hans": "渡轮摇晃。"},
   "arrivalRideTexts": {"en": "Off the ferry.", "zh-Hans": "下了渡轮。"},
-  "arrivalRides": {"rideVehicleId": "bus-3", "rideDirect": true, "rideKm": 12.5, "scheduledRideVehicleId": "ferry-7"},
+  "arrivalRides": {"rideVehicleId": "bus-3", "rideDirect": true, "rideKm": 12.5, "scheduledRideVehicleId": "ferry-7",
+                   "crewNotes": {"en": "Welcome aboard.", "zh-Hans": "欢迎上船。"}},
   "crewNotes": {"en": "Mind the gap.", "zh-Hans": "小心空隙。"}, "travelledKm": 1832.75
 })";
 
@@ -64,8 +65,9 @@ TEST(DayRecord, FullDayRoundTripsInStoredKeyOrder) {
               (std::vector{LetterRouteStamp::Kind::dateLine, LetterRouteStamp::Kind::firstSea}));
     EXPECT_EQ(day.roadClueDecision->clue->id, "clue.kite");
     EXPECT_EQ(day.travelledKm, std::optional<double>(1832.75));
-    EXPECT_EQ(day.arrivalRides,
-              std::optional<DayRecord::Rides>(DayRecord::Rides{"bus-3", true, 12.5, "ferry-7"}));
+    EXPECT_EQ(day.arrivalRides, std::optional<DayRecord::Rides>(DayRecord::Rides{
+                                    "bus-3", true, 12.5, "ferry-7",
+                                    LocalizedText{{"en", "Welcome aboard."}, {"zh-Hans", "欢迎上船。"}}}));
 }
 
 TEST(DayRecord, RideDistanceMustLieOnTheEarth) {

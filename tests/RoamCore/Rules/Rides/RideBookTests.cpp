@@ -157,8 +157,8 @@ TEST(RideBook, TheFirstVehicleOfANewTripClearsTheDaysRideFieldsButNotItsCrewNote
 }
 
 // A trip that arrives by boat and the next one that flies out the same evening share the day: the
-// flight takes the day's ride fields, and the arrival's letter still has the bus and the boat that brought
-// the pet, the boat first.
+// flight takes the day's ride fields and crew notes, and the arrival's letter still has the bus and the
+// boat that brought the pet, the boat first, and the boat's crew.
 TEST(RideBook, TheNextTripsFlightOnAnArrivalDayLeavesTheArrivalsRides) {
     const RideVehicle bus = test::validVehicle("bus");
     RideVehicle boat = test::validVehicle("boat", RideVehicle::Tier::scheduled);
@@ -176,6 +176,8 @@ TEST(RideBook, TheNextTripsFlightOnAnArrivalDayLeavesTheArrivalsRides) {
     journey.days[kDay].rideKm = 12.5;
     journey.selectOutboundSegment(1);
     board(boat);
+    const LocalizedText boatCrew{{"en", "the boat's captain knew me"}};
+    journey.days[kDay].crewNotes = boatCrew;
     JourneyEngine::arriveOutbound(journey, at(2025, 3, 5, 15, 0), kDay, 0);
     const DayRecord arrived = journey.days.at(kDay);
 
@@ -186,7 +188,8 @@ TEST(RideBook, TheNextTripsFlightOnAnArrivalDayLeavesTheArrivalsRides) {
     EXPECT_EQ(record.rideTripNumber, std::optional<std::int64_t>(2));
     EXPECT_EQ(record.scheduledRideVehicleId, std::optional<std::string>("jet"));
     EXPECT_EQ(record.arrivalRides,
-              std::optional<DayRecord::Rides>(DayRecord::Rides{"bus", false, 12.5, "boat"}));
+              std::optional<DayRecord::Rides>(DayRecord::Rides{"bus", false, 12.5, "boat", boatCrew}));
+    EXPECT_NE(record.crewNotes, std::optional<LocalizedText>(boatCrew)) << "the flight's words are the day's";
     EXPECT_EQ(record.arrivalRideTexts, arrived.rideTexts);
 
     const auto ids = [&](const Letter& letter) {
