@@ -156,10 +156,10 @@ TEST(RideBook, TheFirstVehicleOfANewTripClearsTheDaysRideFieldsButNotItsCrewNote
     EXPECT_EQ(after.crewNotes, std::optional<LocalizedText>(LocalizedText{{"en", "kept"}}));
 }
 
-// A trip that arrives by boat and the next one that flies out the same evening share the day: the
-// flight takes the day's ride fields and crew notes, and the arrival's letter still has the bus and the
-// boat that brought the pet, the boat first, and the boat's crew.
-TEST(RideBook, TheNextTripsFlightOnAnArrivalDayLeavesTheArrivalsRides) {
+// The pet arrives by boat and the trip's next leg flies out the same evening: the flight takes the day's
+// scheduled ride, its lines and crew notes, and the arrival's letter still has the bus and the boat that
+// brought the pet, the boat first, and the boat's crew.
+TEST(RideBook, TheNextLegsFlightOnAnArrivalDayLeavesTheArrivalsRides) {
     const RideVehicle bus = test::validVehicle("bus");
     RideVehicle boat = test::validVehicle("boat", RideVehicle::Tier::scheduled);
     boat.terrain = TransitTerrain::sea;
@@ -181,15 +181,17 @@ TEST(RideBook, TheNextTripsFlightOnAnArrivalDayLeavesTheArrivalsRides) {
     JourneyEngine::arriveOutbound(journey, at(2025, 3, 5, 15, 0), kDay, 0);
     const DayRecord arrived = journey.days.at(kDay);
 
-    journey.tripCount = 1;
+    journey.outboundSegments = {test::segment({10, 30}, {10, 40}, Mode::flight, "jet")};
+    journey.selectOutboundSegment(0);
     board(jet);
 
     const DayRecord& record = journey.days.at(kDay);
-    EXPECT_EQ(record.rideTripNumber, std::optional<std::int64_t>(2));
+    EXPECT_EQ(record.rideTripNumber, std::optional<std::int64_t>(1));
     EXPECT_EQ(record.scheduledRideVehicleId, std::optional<std::string>("jet"));
+    EXPECT_NE(record.rideTexts, arrived.rideTexts);
+    EXPECT_NE(record.crewNotes, std::optional<LocalizedText>(boatCrew)) << "the flight's words are the day's";
     EXPECT_EQ(record.arrivalRides,
               std::optional<DayRecord::Rides>(DayRecord::Rides{"bus", false, 12.5, "boat", boatCrew}));
-    EXPECT_NE(record.crewNotes, std::optional<LocalizedText>(boatCrew)) << "the flight's words are the day's";
     EXPECT_EQ(record.arrivalRideTexts, arrived.rideTexts);
 
     const auto ids = [&](const Letter& letter) {
@@ -203,14 +205,10 @@ TEST(RideBook, TheNextTripsFlightOnAnArrivalDayLeavesTheArrivalsRides) {
     arrival.tripNumber = 1;
     arrival.arrivals = {journey.currentCityId};
     EXPECT_EQ(ids(arrival), (std::vector<std::string>{"boat", "bus"}));
-    Letter road;
-    road.date = kDay;
-    road.tripNumber = 2;
+    Letter road = arrival;
+    road.arrivals.clear();
     road.transitTargetId = "far";
-    EXPECT_EQ(ids(road), std::vector<std::string>{"jet"}) << "a letter of the new trip tells its flight";
-    Letter earlier = road;
-    earlier.tripNumber = 1;
-    EXPECT_TRUE(ids(earlier).empty()) << "a road letter of the trip that arrived has no day left";
+    EXPECT_EQ(ids(road), (std::vector<std::string>{"jet", "bus"})) << "a road letter tells the day's fields";
 }
 
 TEST(RideBook, TheDaysRideIsTheSameForTheSameJourneyDayAndSegment) {
