@@ -315,7 +315,7 @@ std::optional<std::string> rideLine(const Letter& letter, const JourneyState& jo
     const auto day = journey.days.find(letter.date);
     if (day == journey.days.end())
         return std::nullopt;
-    // An arrival's letter names the rides that brought the pet, though the next trip boarded later.
+    // An arrival's letter names the rides that brought the pet, though the next leg boarded later.
     const std::optional<DayRecord::Rides> rides =
         day->second.ridesOfTrip(letter.tripNumber, !letter.arrivals.empty());
     if (!rides)

@@ -266,7 +266,7 @@ void settle(JourneyState& journey, CalendarDay settled, const std::optional<Home
     std::optional<LocalizedText> crewNotes = record.crewNotes;
     if (arrived) {
         rideSource = record.arrivalRideTexts;
-        // The crews that brought the pet speak, not that of a flight the next trip boarded later.
+        // The crews that brought the pet speak, not that of a flight the next leg boarded later.
         if (record.arrivalRides)
             crewNotes = record.arrivalRides->crewNotes;
     } else if (record.rideTripNumber == record.tripNumber) {

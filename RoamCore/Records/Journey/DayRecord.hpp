@@ -65,7 +65,7 @@ struct DayRecord {
     std::optional<Texts> rideTexts;
     std::optional<Texts> arrivalRideTexts;
     // The rides that brought the pet to the day's last arrival (none when no ride of its trip did) and
-    // the crew notes as they stood then: a vehicle of the next trip boarding later that day takes the
+    // the crew notes as they stood then: a vehicle of the next leg boarding later that day takes the
     // ride fields and the crew notes, and the arrival's letter still tells these. Absent on days saved
     // before they were kept.
     std::optional<Rides> arrivalRides;

@@ -61,7 +61,7 @@ RideLineTelling rideLineTelling(const JourneyState& journey, const Letter& lette
                                 const CityCatalog& catalog);
 
 // The roster's vehicles that carried the pet on the letter's day of its trip, the scheduled segment's
-// first (for an arrival's letter, those that brought it, whatever the next trip boarded later); none on
+// first (for an arrival's letter, those that brought it, whatever the next leg boarded later); none on
 // a day whose rides were another trip's.
 std::vector<const RideVehicle*> dayRides(const JourneyState& journey, const Letter& letter,
                                          const CityCatalog& catalog);

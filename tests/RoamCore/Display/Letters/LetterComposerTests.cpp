@@ -774,8 +774,8 @@ TEST(LetterComposerDaily, TheRideLineNeedsTheDaysTripAndATicket) {
     }
 }
 
-// The next trip's flight boarding on an arrival day takes the day's ride fields; the arrival's letter
-// still names the train that brought the pet, with its distance, from the rides kept at the arrival.
+// A flight boarding after an arrival takes the day's ride fields; the arrival's letter still names the
+// train that brought the pet, with its distance, from the rides kept at the arrival.
 TEST(LetterComposerDaily, AnArrivalsRideLineNamesTheRideThatBroughtThePet) {
     Letter arrival = letter(2, Kind::daily);
     arrival.tripNumber = 1;

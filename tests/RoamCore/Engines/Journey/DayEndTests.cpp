@@ -218,7 +218,7 @@ TEST(DayEnd, AnArrivalDayIsWrittenFromTheCityReached) {
     EXPECT_EQ(letter.rideTexts,
               std::optional<LocalizedText>(LocalizedText{{"en", "the ride there\n\nthe crew's note"}}));
 
-    // A flight of the next trip boarded after the arrival spoke last; the crew that brought the pet speaks.
+    // A flight of the next leg boarded after the arrival spoke last; the crew that brought the pet speaks.
     journey.letters.clear();
     DayRecord::Rides brought;
     brought.crewNotes = LocalizedText{{"en", "the boat's crew"}};
