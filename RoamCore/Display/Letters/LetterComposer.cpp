@@ -315,12 +315,14 @@ std::optional<std::string> rideLine(const Letter& letter, const JourneyState& jo
     const auto day = journey.days.find(letter.date);
     if (day == journey.days.end())
         return std::nullopt;
-    const DayRecord& record = day->second;
-    if (record.rideTripNumber != letter.tripNumber)
+    // An arrival's letter names the rides that brought the pet, though the next leg boarded later.
+    const std::optional<DayRecord::Rides> rides =
+        day->second.ridesOfTrip(letter.tripNumber, !letter.arrivals.empty());
+    if (!rides)
         return std::nullopt;
     // The line names the vehicle the day's ride lines speak of, so footer and body agree: a flight
     // or a crossing outranks a road ride beside it, even one that went all the way to the airport.
-    const std::optional<DayRide> ride = DayRide::told(record);
+    const std::optional<DayRide> ride = DayRide::told(*rides);
     if (!ride)
         return std::nullopt;
     const auto ticket = journey.rideBook.find(ride->vehicleId);
@@ -339,10 +341,10 @@ std::optional<std::string> rideLine(const Letter& letter, const JourneyState& jo
     if (auto crew = localized(vehicle.crew.names, l10n))
         parts.push_back(std::move(*crew));
     // The ride distance is the road ride's own.
-    const bool roadRide = record.rideVehicleId == ride->vehicleId;
-    if (roadRide && record.rideKm && *record.rideKm > 0)
+    const bool roadRide = rides->rideVehicleId == ride->vehicleId;
+    if (roadRide && rides->rideKm && *rides->rideKm > 0)
         parts.push_back(l10n("letter.rideDistance",
-                             *record.rideKm < 1 ? std::string("< 1 km") : Format::km(*record.rideKm)));
+                             *rides->rideKm < 1 ? std::string("< 1 km") : Format::km(*rides->rideKm)));
     return joined(parts, factSeparator);
 }
 

@@ -152,12 +152,19 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
             toldOnTrip.insert(*other.storyId);
     const std::optional<StoryReply> reply = context.promiseDue ? context.dueReply : std::nullopt;
     const VehicleMail::RideLineTelling ride = VehicleMail::rideLineTelling(journey, letter, catalog);
-    // A ride line of the night leaves the letter's night told: no road story tells it again.
-    std::set<std::string> nightStories;
-    if (ride.night)
-        for (const Story& story : context.tripStories.cityless())
-            if (story.requirements.light && tellsNight(*story.requirements.light))
-                nightStories.insert(story.id);
+    // A ride line of the night leaves the letter's night told: no road story tells it again. A road
+    // story of a station or a carriage rides the train, so a day a bus or a mail van carried the pet,
+    // whose line the letter tells, has none.
+    const std::vector<const RideVehicle*> dayRides = VehicleMail::dayRides(journey, letter, catalog);
+    const bool offTheRails = letter.arrivals.empty() &&
+                             std::any_of(dayRides.begin(), dayRides.end(), [](const RideVehicle* vehicle) {
+                                 return vehicle->mode != JourneySegment::Mode::train;
+                             });
+    std::set<std::string> barred;
+    for (const Story& story : context.tripStories.cityless())
+        if ((ride.night && story.requirements.light && tellsNight(*story.requirements.light)) ||
+            (offTheRails && story.kind == "transit" && story.requirements.railway))
+            barred.insert(story.id);
     {
         const ChoiceInput choice{
             .letter = letter,
@@ -185,7 +192,7 @@ void writeStory(JourneyState& journey, const CareState& care, std::size_t positi
             .stay = std::nullopt,
             .toldInSixtyDays = context.toldLately,
             .homeCountry = catalog.city(journey.homeCityId).countryCode,
-            .barred = nightStories,
+            .barred = barred,
             .roadSkies =
                 letter.arrivals.empty() ? moveSkiesOn(journey.days, letter.date) : std::vector<SkyPlace>{},
         };

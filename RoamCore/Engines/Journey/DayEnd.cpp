@@ -263,12 +263,16 @@ void settle(JourneyState& journey, CalendarDay settled, const std::optional<Home
     letter.usageEventNotes = takeUsageEventNotes(journey);
 
     std::optional<LocalizedText> rideSource;
+    std::optional<LocalizedText> crewNotes = record.crewNotes;
     if (arrived) {
         rideSource = record.arrivalRideTexts;
+        // The crews that brought the pet speak, not that of a flight the next leg boarded later.
+        if (record.arrivalRides)
+            crewNotes = record.arrivalRides->crewNotes;
     } else if (record.rideTripNumber == record.tripNumber) {
         rideSource = record.rideTexts;
     }
-    letter.rideTexts = VehicleMail::join(rideSource, record.crewNotes);
+    letter.rideTexts = VehicleMail::join(rideSource, crewNotes);
     letter.driverPostcard = DriverMail::takeDriverPostcard(journey, settled, calendar, catalog);
 
     const RouteStampContent* routeStamps = catalog.routeStamps() ? &*catalog.routeStamps() : nullptr;

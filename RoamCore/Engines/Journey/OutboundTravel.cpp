@@ -259,6 +259,12 @@ void arriveOutbound(JourneyState& journey, Instant at, const std::string& day, s
     record.arrivalDepartureHint = journey.activeDepartureHint;
     record.outboundArrivalMilestones = journey.outboundRouteMilestones;
     record.arrivalRideTexts = record.rideTripNumber == trip ? record.rideTexts : std::nullopt;
+    DayRecord::Rides brought;
+    if (record.rideTripNumber == trip)
+        brought = record.rides();
+    else
+        brought.crewNotes = record.crewNotes;
+    record.arrivalRides = std::move(brought);
     journey.activeDepartureHint.reset();
 
     if (journey.targetCountryCode) {

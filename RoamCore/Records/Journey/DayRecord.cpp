@@ -39,6 +39,50 @@ double DayRecord::distanceKm() const {
     return travelledKm.value_or(km());
 }
 
+DayRecord::Rides DayRecord::rides() const {
+    return {rideVehicleId, rideDirect, rideKm, scheduledRideVehicleId, crewNotes};
+}
+
+std::optional<DayRecord::Rides> DayRecord::ridesOfTrip(std::optional<std::int64_t> tripNumber,
+                                                       bool arrivalLetter) const {
+    if (arrivalLetter && arrivalRides)
+        return arrivalRides;
+    if (rideTripNumber != tripNumber)
+        return std::nullopt;
+    return rides();
+}
+
+namespace {
+
+std::optional<double> readRideKm(const JsonObjectReader& r) {
+    const std::optional<double> km = r.optional<double>("rideKm");
+    if (km && !(*km >= 0 && *km <= DayRecord::maxRideKm))
+        r.corrupted("rideKm", "Invalid ride distance.");
+    return km;
+}
+
+}  // namespace
+
+DayRecord::Rides DayRecord::Rides::fromJson(const Json& json, const JsonPath& path) {
+    JsonObjectReader r(json, path);
+    Rides rides;
+    rides.rideVehicleId = r.optional<std::string>("rideVehicleId");
+    rides.rideDirect = r.optional<bool>("rideDirect");
+    rides.rideKm = readRideKm(r);
+    rides.scheduledRideVehicleId = r.optional<std::string>("scheduledRideVehicleId");
+    rides.crewNotes = r.optional<Texts>("crewNotes");
+    return rides;
+}
+
+void to_json(Json& json, const DayRecord::Rides& rides) {
+    JsonObjectWriter w(json);
+    w.putIfPresent("rideVehicleId", rides.rideVehicleId);
+    w.putIfPresent("rideDirect", rides.rideDirect);
+    w.putIfPresent("rideKm", rides.rideKm);
+    w.putIfPresent("scheduledRideVehicleId", rides.scheduledRideVehicleId);
+    w.putIfPresent("crewNotes", rides.crewNotes);
+}
+
 DayRecord DayRecord::fromJson(const Json& json, const JsonPath& path) {
     JsonObjectReader r(json, path);
     DayRecord day;
@@ -61,15 +105,14 @@ DayRecord DayRecord::fromJson(const Json& json, const JsonPath& path) {
         r.optional<std::vector<LetterRouteStamp::Kind>>("outboundArrivalMilestones");
     day.rideVehicleId = r.optional<std::string>("rideVehicleId");
     day.rideDirect = r.optional<bool>("rideDirect");
-    day.rideKm = r.optional<double>("rideKm");
-    if (day.rideKm && !(*day.rideKm >= 0 && *day.rideKm <= maxRideKm))
-        r.corrupted("rideKm", "Invalid ride distance.");
+    day.rideKm = readRideKm(r);
 
     day.scheduledRideVehicleId = r.optional<std::string>("scheduledRideVehicleId");
     day.rideEncounterChecked = r.optional<bool>("rideEncounterChecked");
     day.rideTripNumber = r.optional<std::int64_t>("rideTripNumber");
     day.rideTexts = r.optional<Texts>("rideTexts");
     day.arrivalRideTexts = r.optional<Texts>("arrivalRideTexts");
+    day.arrivalRides = r.optional<Rides>("arrivalRides");
     day.crewNotes = r.optional<Texts>("crewNotes");
     day.returnedHome = r.optional<Homecoming>("returnedHome");
     day.travelledKm = r.optional<double>("travelledKm");
@@ -123,6 +166,7 @@ void to_json(Json& json, const DayRecord& day) {
     w.putIfPresent("rideTripNumber", day.rideTripNumber);
     w.putIfPresent("rideTexts", day.rideTexts);
     w.putIfPresent("arrivalRideTexts", day.arrivalRideTexts);
+    w.putIfPresent("arrivalRides", day.arrivalRides);
     w.putIfPresent("crewNotes", day.crewNotes);
     w.putIfPresent("travelledKm", day.travelledKm);
     w.putIfPresent("firstMove", day.firstMove);

@@ -26,6 +26,20 @@ struct DayRecord {
     // The longest great-circle distance on Earth, in km; a ride beyond it is corrupt data.
     static constexpr double maxRideKm = 20016;
 
+    // The vehicles that carried the pet on one trip of the day, as the ride fields below hold them, and
+    // what their crews said.
+    struct Rides {
+        std::optional<std::string> rideVehicleId;
+        std::optional<bool> rideDirect;
+        std::optional<double> rideKm;  // 0…maxRideKm when present
+        std::optional<std::string> scheduledRideVehicleId;
+        std::optional<Texts> crewNotes;
+
+        // Fails with "Invalid ride distance." on "rideKm" when it lies outside 0…maxRideKm.
+        static Rides fromJson(const Json& json, const JsonPath& path);
+        bool operator==(const Rides&) const = default;
+    };
+
     std::int64_t fuel = 0;  // the largest fuel seen for the day
     // All tokens of the day. A new day starts at 0; days saved before tokens were recorded lack it.
     std::optional<std::int64_t> tokens = 0;
@@ -50,6 +64,11 @@ struct DayRecord {
     std::optional<std::int64_t> rideTripNumber;  // the trip the ride fields belong to
     std::optional<Texts> rideTexts;
     std::optional<Texts> arrivalRideTexts;
+    // The rides that brought the pet to the day's last arrival (none when no ride of its trip did) and
+    // the crew notes as they stood then: a vehicle of the next leg boarding later that day takes the
+    // ride fields and the crew notes, and the arrival's letter still tells these. Absent on days saved
+    // before they were kept.
+    std::optional<Rides> arrivalRides;
     std::optional<Texts> crewNotes;
     std::optional<Homecoming> returnedHome;
     std::optional<DepartureHint> arrivalDepartureHint;
@@ -70,6 +89,13 @@ struct DayRecord {
     // tree is not found on a road walked only after dark. Null on a day without one.
     const RoadClue* roadClue() const;
 
+    // The day's ride fields as they stand.
+    Rides rides() const;
+    // The rides of the letter of that trip: for a letter of the day's arrivals those kept at the last
+    // arrival, else (and for a day saved before they were kept) the day's ride fields when they belong
+    // to that trip; none otherwise.
+    std::optional<Rides> ridesOfTrip(std::optional<std::int64_t> tripNumber, bool arrivalLetter) const;
+
     // Distance in km the day's usage is worth: tokens when known, else fuel.
     double km() const;
     // The day's distance as its letters tell it: the km travelled when the pet moved, else km(); on a
@@ -82,6 +108,7 @@ struct DayRecord {
 };
 
 void to_json(Json& json, const DayRecord& day);
+void to_json(Json& json, const DayRecord::Rides& rides);
 
 // The move skies of the record of that day key; none without a record.
 std::vector<SkyPlace> moveSkiesOn(const std::map<std::string, DayRecord>& days, const std::string& day);

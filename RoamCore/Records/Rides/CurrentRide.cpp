@@ -28,19 +28,27 @@ CurrentRide CurrentRide::fromJson(const Json& json, const JsonPath& path) {
 }
 
 std::optional<DayRide> DayRide::of(const DayRecord& day) {
-    if (day.rideVehicleId && day.rideDirect == true)
-        return DayRide{*day.rideVehicleId, true};
-    if (day.scheduledRideVehicleId)
-        return DayRide{*day.scheduledRideVehicleId, false};
-    if (day.rideVehicleId)
-        return DayRide{*day.rideVehicleId, false};
+    return of(day.rides());
+}
+
+std::optional<DayRide> DayRide::of(const DayRecord::Rides& rides) {
+    if (rides.rideVehicleId && rides.rideDirect == true)
+        return DayRide{*rides.rideVehicleId, true};
+    if (rides.scheduledRideVehicleId)
+        return DayRide{*rides.scheduledRideVehicleId, false};
+    if (rides.rideVehicleId)
+        return DayRide{*rides.rideVehicleId, false};
     return std::nullopt;
 }
 
 std::optional<DayRide> DayRide::told(const DayRecord& day) {
-    if (day.scheduledRideVehicleId)
-        return DayRide{*day.scheduledRideVehicleId, false};
-    return of(day);
+    return told(day.rides());
+}
+
+std::optional<DayRide> DayRide::told(const DayRecord::Rides& rides) {
+    if (rides.scheduledRideVehicleId)
+        return DayRide{*rides.scheduledRideVehicleId, false};
+    return of(rides);
 }
 
 void to_json(Json& json, const CurrentRide& ride) {

@@ -37,10 +37,12 @@ struct DayRide {
 
     // The day's direct ride; else its scheduled vehicle; else the ride it had; absent when neither.
     static std::optional<DayRide> of(const DayRecord& day);
+    static std::optional<DayRide> of(const DayRecord::Rides& rides);
     // The ride a letter tells of the day: the flight, crossing or train it boarded, whatever road ride
     // took it to the airport, port or station, as the day's ride lines then speak of it; else the
     // day's ride as `of` gives it.
     static std::optional<DayRide> told(const DayRecord& day);
+    static std::optional<DayRide> told(const DayRecord::Rides& rides);
 
     bool operator==(const DayRide&) const = default;
 };

@@ -106,10 +106,13 @@ std::vector<const RideVehicle*> dayRides(const JourneyState& journey, const Lett
                                          const CityCatalog& catalog) {
     std::vector<const RideVehicle*> rides;
     const auto day = journey.days.find(letter.date);
-    if (day == journey.days.end() || day->second.rideTripNumber != letter.tripNumber)
+    if (day == journey.days.end())
         return rides;
-    for (const std::optional<std::string>& id :
-         {day->second.scheduledRideVehicleId, day->second.rideVehicleId})
+    const std::optional<DayRecord::Rides> ofTrip =
+        day->second.ridesOfTrip(letter.tripNumber, !letter.arrivals.empty());
+    if (!ofTrip)
+        return rides;
+    for (const std::optional<std::string>& id : {ofTrip->scheduledRideVehicleId, ofTrip->rideVehicleId})
         if (const RideVehicle* vehicle = id ? catalog.vehicles().vehicle(*id) : nullptr)
             rides.push_back(vehicle);
     return rides;

@@ -61,7 +61,8 @@ RideLineTelling rideLineTelling(const JourneyState& journey, const Letter& lette
                                 const CityCatalog& catalog);
 
 // The roster's vehicles that carried the pet on the letter's day of its trip, the scheduled segment's
-// first; none on a day whose rides were another trip's.
+// first (for an arrival's letter, those that brought it, whatever the next leg boarded later); none on
+// a day whose rides were another trip's.
 std::vector<const RideVehicle*> dayRides(const JourneyState& journey, const Letter& letter,
                                          const CityCatalog& catalog);
 // Whether a train was among them: a platform is seen from a train, not from a mail van that stopped in a

@@ -774,6 +774,43 @@ TEST(LetterComposerDaily, TheRideLineNeedsTheDaysTripAndATicket) {
     }
 }
 
+// A flight boarding after an arrival takes the day's ride fields; the arrival's letter still names the
+// train that brought the pet, with its distance, from the rides kept at the arrival.
+TEST(LetterComposerDaily, AnArrivalsRideLineNamesTheRideThatBroughtThePet) {
+    Letter arrival = letter(2, Kind::daily);
+    arrival.tripNumber = 1;
+    arrival.arrivals = {arrival.cityId};
+    JourneyState journey = test::composerJourney({arrival});
+    RideTicket flight;
+    flight.vehicle.id = "alpine-line";
+    flight.vehicle.number = "AL 12";
+    flight.vehicle.names = {{"en", "Alpine Line"}, {"zh-Hans", "阿尔卑斯航线"}};
+    journey.rideBook.emplace(flight.id(), flight);
+    const auto rideLines = [&](const Letter& subject) {
+        std::vector<std::string> lines;
+        for (const std::string& line : compose(subject, {}, &journey).itinerary)
+            if (line.starts_with("letter.ride") || line.starts_with("letter.directRide"))
+                lines.push_back(line);
+        return lines;
+    };
+    const std::vector<std::string> train{
+        "letter.ride · Mont Cenis night train · 9241 · conductor Margot · letter.rideDistance(213 km)"};
+    EXPECT_EQ(rideLines(arrival), train) << "a day saved before arrivals kept their rides";
+
+    DayRecord& day = journey.days.at("2026-05-04");
+    day.arrivalRides = day.rides();
+    day.rideTripNumber = 2;
+    day.rideVehicleId.reset();
+    day.rideKm.reset();
+    day.scheduledRideVehicleId = "alpine-line";
+    EXPECT_EQ(rideLines(arrival), train);
+
+    Letter nextTrip = arrival;
+    nextTrip.arrivals.clear();
+    nextTrip.tripNumber = 2;
+    EXPECT_EQ(rideLines(nextTrip), std::vector<std::string>{"letter.ride · Alpine Line · AL 12"});
+}
+
 TEST(LetterComposerText, ContentIsInsertedAsTextNeverReadAsPlaceholders) {
     // A city name or a story slot that looks like a placeholder stays as written in the finished letter.
     const test::BundledLocalization english(Language::en);

@@ -1144,6 +1144,9 @@ std::vector<LetterTruth::Finding> findingsWithRide(
     record.rideVehicleId = vehicle->id;
     record.rideTripNumber = arrival.tripNumber;
     record.rideKm = rideKm;
+    // The planted fields are the rides the arrival's letter tells, as on a day saved before an arrival
+    // kept its own.
+    record.arrivalRides.reset();
     RideTicket ticket;
     ticket.vehicle = *vehicle;
     ticket.firstDate = arrival.date;

@@ -10,6 +10,7 @@
 #include "RoamCore/Engines/Care/FirstOpen.hpp"
 #include "RoamCore/Rules/Care/DailyLetterContext.hpp"
 #include "RoamCore/Support/DayKey.hpp"
+#include "tests/RoamCore/Records/Rides/VehicleFixtures.hpp"
 #include "tools/support/SourceDir.hpp"
 
 namespace roam {
@@ -522,6 +523,50 @@ TEST(DailyMailPipeline, AClockNoteIsNotToldWhereTheClockIsTheReadersOwnThatDay) 
         const Letter& done = f.journey.letters.back();
         EXPECT_EQ(done.texts->at("en").find("the clocks") != std::string::npos, c.told)
             << c.city << " to " << c.zone << " on " << c.date << ": " << done.texts->at("en");
+    }
+}
+
+// A road story of a carriage rides the train: the letter of a day a mail van or a bus carried the pet,
+// whose line it tells, has no such story, nor one of a station; a train's day, with or without the van
+// that took the pet to it, or a day on foot may tell it.
+TEST(DailyMailPipeline, AStoryOfTheTrainIsNotToldOfADayAMailVanCarriedThePet) {
+    RideVehicle van = test::validVehicle("van");
+    RideVehicle train = test::validVehicle("train", RideVehicle::Tier::scheduled);
+    train.mode = JourneySegment::Mode::train;
+    struct Case {
+        const char* name;
+        std::optional<std::string> road;
+        std::optional<std::string> scheduled;
+        bool told;
+    };
+    const std::array cases{
+        Case{"a mail van", "van", std::nullopt, false},
+        Case{"a train", std::nullopt, "train", true},
+        Case{"a van beside a train", "van", "train", false},
+        Case{"on foot", std::nullopt, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        CityContent cities;
+        cities.cities = {city("kyoto"), city("osaka")};
+        CityCatalog::Modules modules;
+        modules.vehicles = test::rosterOf({van, train});
+        f.catalog = CityCatalog::build(std::move(cities), std::move(modules));
+        Story carriage = story("transit-carriage", std::nullopt, "transit");
+        carriage.requirements.terrain = TransitTerrain::land;
+        carriage.requirements.railway = true;
+        f.stories = StoryLibrary({story("road-a"), carriage}, {});
+        Letter& letter = f.add(Letter::Kind::daily, 1);
+        letter.transitTargetId = "osaka";
+        letter.terrain = TransitTerrain::land;
+        letter.tripNumber = 1;
+        DayRecord& day = f.journey.days["2026-05-04"];
+        day.rideTripNumber = 1;
+        day.rideVehicleId = c.road;
+        day.scheduledRideVehicleId = c.scheduled;
+        f.process();
+        EXPECT_EQ(f.journey.letters.back().storyId == std::optional<std::string>("transit-carriage"), c.told)
+            << c.name;
     }
 }
 

@@ -217,6 +217,15 @@ TEST(DayEnd, AnArrivalDayIsWrittenFromTheCityReached) {
     EXPECT_EQ(letter.newCountries, std::vector<std::string>{"AA"});
     EXPECT_EQ(letter.rideTexts,
               std::optional<LocalizedText>(LocalizedText{{"en", "the ride there\n\nthe crew's note"}}));
+
+    // A flight of the next leg boarded after the arrival spoke last; the crew that brought the pet speaks.
+    journey.letters.clear();
+    DayRecord::Rides brought;
+    brought.crewNotes = LocalizedText{{"en", "the boat's crew"}};
+    journey.days[kDay].arrivalRides = brought;
+    settleDay(journey, catalog);
+    EXPECT_EQ(journey.letters.front().rideTexts,
+              std::optional<LocalizedText>(LocalizedText{{"en", "the ride there\n\nthe boat's crew"}}));
 }
 
 TEST(DayEnd, AReturnHomeIsWrittenFromTheCityLeftTowardsHome) {

@@ -28,6 +28,8 @@ constexpr std::string_view fullDay = R"({
   "rideEncounterChecked": true, "rideTripNumber": 4,
   "rideTexts": {"en": "The ferry rocked.", "zh-Hans": "渡轮摇晃。"},
   "arrivalRideTexts": {"en": "Off the ferry.", "zh-Hans": "下了渡轮。"},
+  "arrivalRides": {"rideVehicleId": "bus-3", "rideDirect": true, "rideKm": 12.5, "scheduledRideVehicleId": "ferry-7",
+                   "crewNotes": {"en": "Welcome aboard.", "zh-Hans": "欢迎上船。"}},
   "crewNotes": {"en": "Mind the gap.", "zh-Hans": "小心空隙。"}, "travelledKm": 1832.75
 })";
 
@@ -63,6 +65,9 @@ TEST(DayRecord, FullDayRoundTripsInStoredKeyOrder) {
               (std::vector{LetterRouteStamp::Kind::dateLine, LetterRouteStamp::Kind::firstSea}));
     EXPECT_EQ(day.roadClueDecision->clue->id, "clue.kite");
     EXPECT_EQ(day.travelledKm, std::optional<double>(1832.75));
+    EXPECT_EQ(day.arrivalRides, std::optional<DayRecord::Rides>(DayRecord::Rides{
+                                    "bus-3", true, 12.5, "ferry-7",
+                                    LocalizedText{{"en", "Welcome aboard."}, {"zh-Hans", "欢迎上船。"}}}));
 }
 
 TEST(DayRecord, RideDistanceMustLieOnTheEarth) {
@@ -80,17 +85,20 @@ TEST(DayRecord, RideDistanceMustLieOnTheEarth) {
         {"1e6", false},
         {"-20016", false},
     }};
-    for (const Case& c : cases) {
-        const std::string text = std::string(R"({"rideKm":)") + std::string(c.rideKm) + "}";
-        if (c.accepted) {
-            EXPECT_NO_THROW((void)decodeJsonText<DayRecord>(text)) << c.rideKm;
-            continue;
+    // The day's own ride and the one its arrival kept are held to the same Earth.
+    for (const Case& c : cases)
+        for (const std::string_view at : {"rideKm", "arrivalRides.rideKm"}) {
+            const std::string ride = std::string(R"({"rideKm":)") + std::string(c.rideKm) + "}";
+            const std::string text = at == "rideKm" ? ride : std::string(R"({"arrivalRides":)") + ride + "}";
+            if (c.accepted) {
+                EXPECT_NO_THROW((void)decodeJsonText<DayRecord>(text)) << text;
+                continue;
+            }
+            const DecodingError error = test::decodingError<DayRecord>(text);
+            EXPECT_EQ(error.kind(), Kind::dataCorrupted) << text;
+            EXPECT_EQ(error.path(), at) << text;
+            EXPECT_EQ(error.description(), "Invalid ride distance.") << text;
         }
-        const DecodingError error = test::decodingError<DayRecord>(text);
-        EXPECT_EQ(error.kind(), Kind::dataCorrupted) << c.rideKm;
-        EXPECT_EQ(error.path(), "rideKm") << c.rideKm;
-        EXPECT_EQ(error.description(), "Invalid ride distance.") << c.rideKm;
-    }
     // Absent distances never fail, and a text is a type error, not a distance.
     EXPECT_FALSE(decodeJsonText<DayRecord>("{}").rideKm.has_value());
     EXPECT_EQ(test::decodingError<DayRecord>(R"({"rideKm":"12"})").kind(), Kind::typeMismatch);

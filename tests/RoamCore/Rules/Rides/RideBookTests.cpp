@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "RoamCore/Engines/Journey/OutboundTravel.hpp"
 #include "RoamCore/Rules/Rides/VehicleMail.hpp"
 #include "tests/RoamCore/Engines/Journey/DayStepFixture.hpp"
 #include "tests/RoamCore/Records/Rides/VehicleFixtures.hpp"
@@ -153,6 +154,61 @@ TEST(RideBook, TheFirstVehicleOfANewTripClearsTheDaysRideFieldsButNotItsCrewNote
     EXPECT_FALSE(after.rideKm);
     EXPECT_FALSE(after.scheduledRideVehicleId);
     EXPECT_EQ(after.crewNotes, std::optional<LocalizedText>(LocalizedText{{"en", "kept"}}));
+}
+
+// The pet arrives by boat and the trip's next leg flies out the same evening: the flight takes the day's
+// scheduled ride, its lines and crew notes, and the arrival's letter still has the bus and the boat that
+// brought the pet, the boat first, and the boat's crew.
+TEST(RideBook, TheNextLegsFlightOnAnArrivalDayLeavesTheArrivalsRides) {
+    const RideVehicle bus = test::validVehicle("bus");
+    RideVehicle boat = test::validVehicle("boat", RideVehicle::Tier::scheduled);
+    boat.terrain = TransitTerrain::sea;
+    const RideVehicle jet = test::validVehicle("jet", RideVehicle::Tier::scheduled);
+    const CityCatalog catalog = test::equatorCatalog(test::rosterOf({bus, boat, jet}));
+    JourneyState journey =
+        test::plannedJourney(catalog, {test::segment({10, 20}, {10, 21}, Mode::walk),
+                                       test::segment({10, 21}, {10, 30}, Mode::ferry, "boat")});
+    const auto board = [&](const RideVehicle& vehicle) {
+        JourneyEngine::recordVehicle(journey, vehicle, false, kDay, Instant{}, test::utc(), catalog);
+    };
+    journey.outboundUsefulDays = 1;
+    board(bus);
+    journey.days[kDay].rideKm = 12.5;
+    journey.selectOutboundSegment(1);
+    board(boat);
+    const LocalizedText boatCrew{{"en", "the boat's captain knew me"}};
+    journey.days[kDay].crewNotes = boatCrew;
+    JourneyEngine::arriveOutbound(journey, at(2025, 3, 5, 15, 0), kDay, 0);
+    const DayRecord arrived = journey.days.at(kDay);
+
+    journey.outboundSegments = {test::segment({10, 30}, {10, 40}, Mode::flight, "jet")};
+    journey.selectOutboundSegment(0);
+    board(jet);
+
+    const DayRecord& record = journey.days.at(kDay);
+    EXPECT_EQ(record.rideTripNumber, std::optional<std::int64_t>(1));
+    EXPECT_EQ(record.scheduledRideVehicleId, std::optional<std::string>("jet"));
+    EXPECT_NE(record.rideTexts, arrived.rideTexts);
+    EXPECT_NE(record.crewNotes, std::optional<LocalizedText>(boatCrew)) << "the flight's words are the day's";
+    EXPECT_EQ(record.arrivalRides,
+              std::optional<DayRecord::Rides>(DayRecord::Rides{"bus", false, 12.5, "boat", boatCrew}));
+    EXPECT_EQ(record.arrivalRideTexts, arrived.rideTexts);
+
+    const auto ids = [&](const Letter& letter) {
+        std::vector<std::string> found;
+        for (const RideVehicle* ride : VehicleMail::dayRides(journey, letter, catalog))
+            found.push_back(ride->id);
+        return found;
+    };
+    Letter arrival;
+    arrival.date = kDay;
+    arrival.tripNumber = 1;
+    arrival.arrivals = {journey.currentCityId};
+    EXPECT_EQ(ids(arrival), (std::vector<std::string>{"boat", "bus"}));
+    Letter road = arrival;
+    road.arrivals.clear();
+    road.transitTargetId = "far";
+    EXPECT_EQ(ids(road), (std::vector<std::string>{"jet", "bus"})) << "a road letter tells the day's fields";
 }
 
 TEST(RideBook, TheDaysRideIsTheSameForTheSameJourneyDayAndSegment) {
