@@ -281,6 +281,7 @@ TEST(RideRules, ShippedTownVehiclesRunInTheirCrewsCountries) {
         Case{"asia", "CN", {"amber-taxi", "corner-bus", "letter-bicycle"}},
         Case{"asia", "HK", {"amber-taxi", "corner-bus", "ding-ding-tram", "letter-bicycle"}},
         Case{"asia", "TH", {"tuk-tuk"}},
+        Case{"oceania", "NZ", {"town-bus"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> ids;
