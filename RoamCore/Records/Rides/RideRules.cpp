@@ -208,6 +208,12 @@ std::vector<RideVehicle> candidates(const VehicleRoster& roster, TransitTerrain 
     return result;
 }
 
+bool runsIn(const RideVehicle& vehicle, const std::optional<std::string>& country) {
+    return vehicle.countries.empty() ||
+           (country && std::find(vehicle.countries.begin(), vehicle.countries.end(), *country) !=
+                           vehicle.countries.end());
+}
+
 int rideChance(double remainingDays) {
     if (remainingDays < 1)
         return 15;
@@ -303,9 +309,11 @@ std::optional<CurrentRide> chooseRide(const VehicleRoster& roster, const RideDay
     SplitMix64 random(randomState(day.seed, day.day, day.tripCount, day.segmentIndex, day.guarantee));
     std::optional<Choice> choice =
         choose(found, day.remainingDays, day.destinationId, day.finalWalk, day.guarantee, random);
-    // A vehicle whose ride is a landscape the route does not have leaves the day without a ride; the
-    // draw stays that of the whole roster, so every other day keeps the ride it had.
-    if (!choice || (day.land && !landscapeOf(choice->vehicle, *day.land)))
+    // A vehicle whose ride is a landscape the route does not have, or a town vehicle of another country
+    // (its crew named as people are there), leaves the day without a ride; the draw stays that of the
+    // whole roster, so every other day keeps the ride it had.
+    if (!choice || (day.land && !landscapeOf(choice->vehicle, *day.land)) ||
+        !runsIn(choice->vehicle, day.country))
         return std::nullopt;
     if (const std::optional<Sky::Need> hours = choice->vehicle.departureLight;
         hours && !Sky::gives(*hours, day.latitude, day.longitude, day.at))

@@ -84,6 +84,10 @@ bool landscapeOf(const RideVehicle& vehicle, const RouteLand& land);
 std::vector<RideVehicle> candidates(const VehicleRoster& roster, TransitTerrain terrain,
                                     const std::optional<std::string>& continent, RideVehicle::Season season);
 
+// Whether the vehicle runs on a route within `country` (absent: a route across a border): one without
+// a country list anywhere, one with a list only within one of its countries.
+bool runsIn(const RideVehicle& vehicle, const std::optional<std::string>& country);
+
 // Chance in 100 of a ride on a day with that many days of the segment left: 15 under one day, 30
 // under two, 60 otherwise (also when the count is not a number).
 int rideChance(double remainingDays);
@@ -115,6 +119,7 @@ struct RideDay {
     double remainingDays = 0;              // remaining km / planned median daily km
     std::string destinationId;             // the catalog id of the target city, else the target id
     std::optional<std::string> continent;  // of the pet's position
+    std::optional<std::string> country;    // of both ends of the route; absent across a border
     double latitude = 0;                   // of the pet's position
     double longitude = 0;                  // of the pet's position
     Instant at;                            // the moment of the choice
@@ -127,8 +132,9 @@ struct RideDay {
 
 // The whole daily choice: no ride for a roster without vehicles (no draw is made), else the
 // candidates of the day, the seeded choice, and the ride boarded at the start of the day; none when
-// the choice is a vehicle whose landscape the route's land, when known, does not have, or one of set
-// hours (a dawn boat) whose light the sky over the pet does not give at the moment of the choice.
+// the choice is a vehicle whose landscape the route's land, when known, does not have, one of other
+// countries than the route's, or one of set hours (a dawn boat) whose light the sky over the pet does
+// not give at the moment of the choice.
 std::optional<CurrentRide> chooseRide(const VehicleRoster& roster, const RideDay& day,
                                       const Calendar& calendar);
 

@@ -66,6 +66,7 @@ RideVehicle RideVehicle::fromJson(const Json& json, const JsonPath& path) {
     v.terrain = r.required<TransitTerrain>("terrain");
     v.shortHaul = r.required<bool>("shortHaul");
     v.continents = r.required<std::vector<std::string>>("continents");
+    v.countries = r.defaulted<std::vector<std::string>>("countries", {});
     v.seasons = r.required<std::vector<Season>>("seasons");
     v.mode = r.optional<JourneySegment::Mode>("mode");
     v.destinationCityId = r.optional<std::string>("destinationCityId");
@@ -104,6 +105,8 @@ void to_json(Json& json, const RideVehicle& v) {
     w.put("terrain", v.terrain);
     w.put("shortHaul", v.shortHaul);
     w.put("continents", v.continents);
+    if (!v.countries.empty())
+        w.put("countries", v.countries);
     w.put("seasons", v.seasons);
     w.putIfPresent("mode", v.mode);
     w.putIfPresent("destinationCityId", v.destinationCityId);

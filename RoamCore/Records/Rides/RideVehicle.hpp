@@ -47,6 +47,9 @@ struct RideVehicle {
     std::optional<JourneySegment::Mode> mode;      // scheduled vehicles: the segments they serve
     std::optional<std::string> destinationCityId;  // named rides only
     std::optional<LocalizedText> destinationPlace;
+    // Country codes where a vehicle of one country's streets runs, its crew named as people there are;
+    // empty: runs in every country. Written only when not empty, so older records read the same.
+    std::vector<std::string> countries;
     Crew crew;
     std::vector<LocalizedText> crewLines;    // no slot
     std::vector<LocalizedText> letterLines;  // {target} only

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
@@ -151,6 +152,73 @@ LocalizedText framed(const LocalizedText& note, const LocalizedText& frame, cons
     return result;
 }
 
+// A note held at a post office stays out of that city this many days after it was held there: a pet
+// that keeps coming back to a town near home would otherwise find the same words waiting a season later.
+constexpr std::int64_t heldNoteReturnDays = 730;
+
+// The note a met friend left at the arrival city's post office, drawn among every met friend's notes:
+// those the city has not held within two years, else those it held longest ago.
+std::optional<LetterFriendNote> heldNote(const Input& input, const City& target,
+                                         const std::vector<const FriendContent::Entry*>& friends) {
+    const Letter& letter = input.letter;
+    const JourneyState& journey = input.journey;
+    const std::optional<std::int64_t> today = DayKey::ordinal(letter.date, input.calendar);
+    if (!today)
+        return std::nullopt;
+    std::map<std::string, std::int64_t> lastHeldHere;  // template → the day it last waited in this city
+    for (const std::size_t position : journey.letterIndex().dailyArrivalsAt(journey, target.id)) {
+        const Letter& e = journey.letters[position];
+        if (e.id >= letter.id || !e.posteRestante || e.arrivals.empty() || e.arrivals.back() != target.id)
+            continue;
+        if (const auto day = DayKey::ordinal(e.date, input.calendar)) {
+            const auto [at, added] = lastHeldHere.emplace(e.posteRestante->templateId, *day);
+            if (!added)
+                at->second = std::max(at->second, *day);
+        }
+    }
+
+    struct Held {
+        const FriendContent::Entry* from;
+        std::string id;
+        const LocalizedText* texts;
+        std::int64_t lastHere;  // a day ordinal; the lowest value for a note never held here
+    };
+    std::vector<Held> pool;
+    for (const FriendContent::Entry* entry : friends)
+        for (const LocalizedText& note : *entry->posteRestante)
+            if (isBilingual(note)) {
+                std::string id = templateId(note);
+                const auto held = lastHeldHere.find(id);
+                pool.push_back(
+                    {entry, std::move(id), &note,
+                     held == lastHeldHere.end() ? std::numeric_limits<std::int64_t>::min() : held->second});
+            }
+    std::sort(pool.begin(), pool.end(), [](const Held& a, const Held& b) {
+        return std::tie(a.from->id, a.id) < std::tie(b.from->id, b.id);
+    });
+    const auto away = [&](const Held& note) {
+        return note.lastHere == std::numeric_limits<std::int64_t>::min() ||
+               *today - note.lastHere >= heldNoteReturnDays;
+    };
+    if (std::any_of(pool.begin(), pool.end(), away)) {
+        std::erase_if(pool, [&](const Held& note) { return !away(note); });
+    } else if (!pool.empty()) {
+        const std::int64_t oldest =
+            std::min_element(pool.begin(), pool.end(), [](const Held& a, const Held& b) {
+                return a.lastHere < b.lastHere;
+            })->lastHere;
+        std::erase_if(pool, [&](const Held& note) { return note.lastHere != oldest; });
+    }
+    const std::optional<std::size_t> index = guardedPick(drawsFor(input, posteRestanteSalt)(1), pool.size());
+    if (!index)
+        return std::nullopt;
+    const Held& picked = pool[*index];
+    LocalizedText texts = TransitMailContent::render(*picked.texts, target, "city", input.petName);
+    if (const auto& frame = input.catalog.friends().posteRestanteFrame)
+        texts = framed(texts, *frame, picked.from->name);
+    return LetterFriendNote{picked.from->id, std::move(texts), picked.id};
+}
+
 std::optional<LetterFriendNote> friendNote(const Input& input, const City& target, bool atPostOffice) {
     const Letter& letter = input.letter;
     const std::optional<Instant> dayEnd = DayKey::end(letter.date, input.calendar);
@@ -172,23 +240,23 @@ std::optional<LetterFriendNote> friendNote(const Input& input, const City& targe
     std::sort(candidates.begin(), candidates.end(), [](auto* a, auto* b) { return a->id < b->id; });
     if (candidates.empty())
         return std::nullopt;
+    if (atPostOffice)
+        return heldNote(input, target, candidates);
 
     const std::vector<const Letter*> noted = earlierWith(input, LetterIndex::Part::friendNote);
 
-    const Draws draw = drawsFor(input, atPostOffice ? posteRestanteSalt : transitNoteSalt);
+    const Draws draw = drawsFor(input, transitNoteSalt);
     std::uint64_t next = 1;
-    if (!atPostOffice) {
-        // Friends' notes come at least four days apart.
-        std::optional<std::int64_t> latest;
-        for (const Letter* e : noted)
-            if (const auto day = DayKey::ordinal(e->date, input.calendar))
-                latest = std::max(latest.value_or(*day), *day);
-        const std::optional<std::int64_t> today = DayKey::ordinal(letter.date, input.calendar);
-        if (latest && today && *today - *latest <= 3)
-            return std::nullopt;
-        if (draw(next++) % 2 == 1)
-            return std::nullopt;
-    }
+    // Friends' notes come at least four days apart.
+    std::optional<std::int64_t> latest;
+    for (const Letter* e : noted)
+        if (const auto day = DayKey::ordinal(e->date, input.calendar))
+            latest = std::max(latest.value_or(*day), *day);
+    const std::optional<std::int64_t> today = DayKey::ordinal(letter.date, input.calendar);
+    if (latest && today && *today - *latest <= 3)
+        return std::nullopt;
+    if (draw(next++) % 2 == 1)
+        return std::nullopt;
     const FriendContent::Entry& chosen = *candidates[draw(next++) % candidates.size()];
 
     struct Template {
@@ -196,12 +264,12 @@ std::optional<LetterFriendNote> friendNote(const Input& input, const City& targe
         const LocalizedText* texts;
     };
     std::vector<Template> templates;
-    for (const LocalizedText& note : atPostOffice ? *chosen.posteRestante : *chosen.transitNotes)
+    for (const LocalizedText& note : *chosen.transitNotes)
         if (isBilingual(note))
             templates.push_back({templateId(note), &note});
     std::sort(templates.begin(), templates.end(),
               [](const Template& a, const Template& b) { return a.id < b.id; });
-    if (!atPostOffice && !templates.empty()) {
+    if (!templates.empty()) {
         // Notes not sent yet first; once the friend sent them all, the one sent longest ago, so a
         // friend met early does not repeat one note within weeks.
         std::map<std::string, std::ptrdiff_t> lastSent;  // template → position among the notes
@@ -221,10 +289,8 @@ std::optional<LetterFriendNote> friendNote(const Input& input, const City& targe
     if (!index)
         return std::nullopt;
     const Template& picked = templates[*index];
-    LocalizedText texts =
-        TransitMailContent::render(*picked.texts, target, atPostOffice ? "city" : "target", input.petName);
-    const FriendContent& friends = input.catalog.friends();
-    if (const auto& frame = atPostOffice ? friends.posteRestanteFrame : friends.transitNoteFrame)
+    LocalizedText texts = TransitMailContent::render(*picked.texts, target, "target", input.petName);
+    if (const auto& frame = input.catalog.friends().transitNoteFrame)
         texts = framed(texts, *frame, chosen.name);
     return LetterFriendNote{chosen.id, std::move(texts), picked.id};
 }

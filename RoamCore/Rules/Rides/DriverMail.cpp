@@ -168,7 +168,11 @@ std::optional<DriverPostcard> takeDriverPostcard(JourneyState& journey, Calendar
                 const bool onContinent = vehicle.continents.empty() ||
                                          std::find(vehicle.continents.begin(), vehicle.continents.end(),
                                                    active.continent) != vehicle.continents.end();
-                if (active.id != journey.homeCityId && active.tier <= 2 && onContinent) {
+                // A crew of one country's streets asks the pet to a city of its own country.
+                const bool inCountry =
+                    vehicle.countries.empty() || std::find(vehicle.countries.begin(), vehicle.countries.end(),
+                                                           active.countryCode) != vehicle.countries.end();
+                if (active.id != journey.homeCityId && active.tier <= 2 && onContinent && inCountry) {
                     candidates.push_back(&active);
                 }
             }

@@ -64,6 +64,12 @@ std::optional<CurrentRide> chooseRide(const JourneyState& journey, const Journey
     rideDay.remainingDays = remainingKm / journey.outboundMedianKm.value_or(0);
     rideDay.destinationId = journey.targetCityId;
     rideDay.continent = catalog.continent(position, std::nullopt);
+    // A town's bus or taxi keeps to its own country: a route over a border gives none of them.
+    if (!journey.currentCityId.empty() && !journey.targetCityId.empty()) {
+        const std::string from = catalog.city(journey.currentCityId).countryCode;
+        if (from == catalog.city(journey.targetCityId).countryCode)
+            rideDay.country = from;
+    }
     rideDay.latitude = position.lat;
     rideDay.longitude = position.lon;
     rideDay.at = at;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "RoamCore/Records/Journey/JourneyError.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "tests/RoamCore/Records/Rides/VehicleFixtures.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {
@@ -215,6 +217,82 @@ TEST(RideRules, CandidatesByTerrainContinentSeasonAndTier) {
               (V{"a-land", "c-air", "d-asia", "e-winter"}));
     EXPECT_EQ(ids(TransitTerrain::land, std::string("europe"), Season::spring),
               (V{"a-land", "c-air", "e-winter"}));
+}
+
+// A vehicle of one country's streets, its crew named as people are named there, runs only on a route
+// within one of its countries; one of no country list runs everywhere.
+TEST(RideRules, ACountrysOwnVehicleRunsOnlyOnARouteWithinIt) {
+    RideVehicle bus = validVehicle("a-bus");
+    bus.countries = {"CN", "TW"};
+    const RideVehicle anywhere = validVehicle("c-anywhere");
+    struct Case {
+        std::optional<std::string> country;  // absent: the route crosses a border
+        bool bus;
+    };
+    const std::array cases{
+        Case{"CN", true}, Case{"TW", true}, Case{"NG", false}, Case{"cn", false}, Case{std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RideRules::runsIn(bus, c.country), c.bus) << c.country.value_or("across a border");
+        EXPECT_TRUE(RideRules::runsIn(anywhere, c.country));
+    }
+
+    // The day that draws it elsewhere has no ride, and every other day keeps its own.
+    const Calendar utc = Calendar::gregorian("UTC");
+    const VehicleRoster roster = test::rosterOf({bus, anywhere});
+    RideRules::RideDay day;
+    day.remainingDays = 5;
+    day.day = "2026-06-01";
+    day.at = *DayKey::date(day.day, utc);
+    int busDays = 0;
+    for (std::uint32_t seed = 0; seed < 200; ++seed) {
+        day.seed = seed;
+        day.country = "CN";
+        const std::optional<CurrentRide> home = RideRules::chooseRide(roster, day, utc);
+        day.country = "NG";
+        const std::optional<CurrentRide> abroad = RideRules::chooseRide(roster, day, utc);
+        const bool byBus = home && home->vehicleId() == "a-bus";
+        busDays += byBus ? 1 : 0;
+        EXPECT_EQ(abroad, byBus ? std::nullopt : home) << seed;
+    }
+    EXPECT_GT(busDays, 0);
+
+    // The list is part of the stored vehicle, and a vehicle without one is stored as before.
+    Json stored;
+    to_json(stored, bus);
+    EXPECT_EQ(decodeJson<RideVehicle>(stored, JsonPath{}), bus);
+    Json plain;
+    to_json(plain, validVehicle("c-anywhere"));
+    EXPECT_FALSE(plain.contains("countries"));
+}
+
+// The shipped town vehicles of the everyday draw run where their crews' names are at home: a Chinese
+// city bus never carries the pet through Sokoto, and a Nigerian keke only in Nigeria.
+TEST(RideRules, ShippedTownVehiclesRunInTheirCrewsCountries) {
+    const VehicleRoster roster =
+        VehicleRoster::read(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
+    struct Case {
+        const char* continent;
+        const char* country;
+        std::vector<std::string> ids;
+    };
+    const std::array cases{
+        Case{"africa", "NG", {"keke"}},
+        Case{"asia", "CN", {"amber-taxi", "corner-bus", "letter-bicycle"}},
+        Case{"asia", "HK", {"amber-taxi", "corner-bus", "ding-ding-tram", "letter-bicycle"}},
+        Case{"asia", "TH", {"tuk-tuk"}},
+        Case{"oceania", "NZ", {"town-bus"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> ids;
+        for (const RideVehicle& v :
+             RideRules::candidates(roster, TransitTerrain::land, std::string(c.continent), Season::summer))
+            if (v.tier == Tier::common && RideRules::dayRangeKm(v) &&
+                RideRules::runsIn(v, std::string(c.country)))
+                ids.push_back(v.id);
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, c.ids) << c.country;
+    }
 }
 
 // The first start state from which the successive draws modulo the given counts give the given

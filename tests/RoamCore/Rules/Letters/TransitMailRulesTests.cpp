@@ -513,6 +513,46 @@ TEST(TransitMailRules, FriendsNotesNeedAMetFriendAndComeFourDaysApart) {
               TransitMailRules::templateId(both("{city}等你", "Waiting in {city}")));
 }
 
+TEST(TransitMailRules, AHeldNoteComesBackToACityOnlyWhenTheCityHadEveryOtherWithinTwoYears) {
+    // Two friends leave five notes between them; the pet reaches Krabi every 90 days, so the city holds
+    // a note five times within two years before the pool runs out.
+    CityCatalog::Modules modules;
+    modules.friends.friends = {friendEntry("otter"), friendEntry("crane")};
+    modules.friends.friends[0].posteRestante =
+        std::vector<LocalizedText>{both("{city}一", "One in {city}"), both("{city}二", "Two in {city}"),
+                                   both("{city}三", "Three in {city}")};
+    modules.friends.friends[1].posteRestante =
+        std::vector<LocalizedText>{both("{city}四", "Four in {city}"), both("{city}五", "Five in {city}")};
+    modules.travelWriting = shippedTravelWriting();
+    CityContent cities;
+    cities.cities = {destination()};
+    Trip trip(CityCatalog::build(std::move(cities), std::move(modules)));
+    trip.meet("otter", *DayKey::date("2026-03-01", utc), "2026-03-01");
+    trip.meet("crane", *DayKey::date("2026-03-01", utc), "2026-03-01");
+
+    std::vector<std::string> held;  // the template of each visit's note
+    for (std::int64_t visit = 0; visit < 12; ++visit) {
+        const int start = static_cast<int>(visit) * 90;
+        for (int day = 0; day < 3; ++day)
+            trip.road(TransitTerrain::land, dayAfter("2026-03-02", start + day), visit + 1);
+        const Letter& arrival = trip.arrive(dayAfter("2026-03-02", start + 3), visit + 1);
+        ASSERT_TRUE(arrival.posteRestante) << "visit " << visit;
+        held.push_back(arrival.posteRestante->templateId);
+    }
+    for (std::size_t at = 0; at < held.size(); ++at)
+        for (std::size_t before = at; before-- > 0;)
+            if (held[before] == held[at]) {
+                // Five visits fit in two years, so every note comes back five visits on, no sooner.
+                EXPECT_EQ(at - before, 5u) << "visit " << at << " repeats visit " << before;
+                break;
+            }
+    std::vector<std::string> firstFive;
+    for (std::size_t at = 0; at < 5; ++at)
+        firstFive.push_back(held[at]);
+    std::sort(firstFive.begin(), firstFive.end());
+    EXPECT_EQ(std::unique(firstFive.begin(), firstFive.end()), firstFive.end()) << "both friends' notes";
+}
+
 TEST(TransitMailRules, AFriendsNoteSaysWhoseItIsWhenTheContentFramesIt) {
     CityCatalog::Modules modules;
     modules.friends.friends = {friendEntry("otter")};

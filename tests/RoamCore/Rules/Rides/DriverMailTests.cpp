@@ -97,7 +97,8 @@ TEST(DriverMail, ACrewWritesAFewTimesAfterEachRideAndNeverRepeatsAStory) {
             journey, DayKey::parse("2025-03-05", test::utc()).value(), test::utc(), catalog);
         EXPECT_EQ(postcard.has_value(), c.writes) << c.rideCount << " rides, " << c.earlier << " earlier";
         if (!postcard) {
-            EXPECT_EQ(journey.rideBook.at("van").nextPostcardDate, "2025-03-01") << "stays due for a later ride";
+            EXPECT_EQ(journey.rideBook.at("van").nextPostcardDate, "2025-03-01")
+                << "stays due for a later ride";
         }
     }
 
@@ -181,6 +182,32 @@ TEST(DriverMail, AVehicleBoundForHomeInvitesNowhere) {
     ASSERT_TRUE(postcard);
     EXPECT_FALSE(postcard->cityId);
     EXPECT_EQ(postcard->texts.at("en").find("pier"), std::string::npos);
+}
+
+// A crew of one country's streets asks the pet to a city of its own country, or to none.
+TEST(DriverMail, ACountrysCrewInvitesToACityOfItsCountry) {
+    const CityCatalog catalog =
+        test::journeyCatalog({{.id = "home", .lat = 0, .lon = 0},
+                              {.id = "near", .lat = 0, .lon = 10},
+                              {.id = "abroad", .lat = 0, .lon = 20, .countryCode = "BB"}});
+    struct Case {
+        std::vector<std::string> countries;
+        std::optional<std::string> city;
+    };
+    const std::array cases{Case{{"BB"}, "abroad"}, Case{{"CC"}, std::nullopt}};
+    for (const Case& c : cases) {
+        JourneyState journey = test::homeJourney(catalog);
+        RideVehicle bus = test::validVehicle("bus");
+        bus.countries = c.countries;
+        std::string day = "2025-03-05";
+        while (!drawsACity(journey.seed, "bus", day))
+            day = *DayKey::next(day, test::utc());
+        journey.rideBook["bus"] = friendTicket(bus, day);
+        const auto postcard = DriverMail::takeDriverPostcard(journey, DayKey::parse(day, test::utc()).value(),
+                                                             test::utc(), catalog);
+        ASSERT_TRUE(postcard);
+        EXPECT_EQ(postcard->cityId, c.city) << c.countries.front();
+    }
 }
 
 // A journey holding one read, delivered letter (id 5) with an unanswered postcard of `vehicle`.
