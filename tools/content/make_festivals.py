@@ -13,12 +13,15 @@ Every festival's dated windows for the years 2000 to 2100 are computed here, nev
 - Western Easter by the Gregorian computus; Diwali from the new moon (Meeus's algorithm) in India's time;
   weekday rules and fixed dates directly.
 - Losar from the Phugpa Tibetan calendar's own arithmetic (mean lunations, the sun and the moon's anomaly in
-  exact fractions, the 65-in-67 month intercalation, lunar days skipped or doubled by their true ends).
+  exact fractions, the 65-in-67 month intercalation, lunar days skipped or doubled by their true ends);
+  Tsagaan Sar from the same arithmetic with the epoch values of Mongolia's calendar of 1747 and its own
+  leap months.
 - Vijaya Dashami from the true longitudes of the sun (Meeus ch. 25) and the moon (Meeus ch. 47) at sunrise
   and in the afternoon in Kathmandu, in the lunar month that holds the sun's entry into sidereal Libra.
 
 Run with Debian's python3 (python3-lunardate and python3-icu installed): /usr/bin/python3 tools/content/make_festivals.py
 """
+import collections
 import datetime as dt
 import fractions
 import json
@@ -169,19 +172,30 @@ def new_moons(year, offset_hours):
 # a lunation is 167025/5656 days, the sun moves 65/804 of a circle and the moon's anomaly 253/3528 of one
 # per lunation; a lunar day ends at its mean moment corrected by the moon's and the sun's equations, read
 # from their tables by linear interpolation, and the civil day is named by the lunar day that ends in it.
+# Mongolia's calendar of 1747 keeps these motions and tables but starts from its own epoch, with values of
+# its own (halved denominators), so its days can end a day apart from Phugpa's (2008, 2025); its leap
+# months fall on an index of its own.
 TIBETAN_MONTH = fractions.Fraction(167025, 5656)
-# The mean Julian Day on which lunar day 0 of true month 0 ends.
-TIBETAN_EPOCH = 2015501 + fractions.Fraction(4783, 5656)
 TIBETAN_SUN_MONTH = fractions.Fraction(65, 804)
-TIBETAN_SUN_EPOCH = fractions.Fraction(743, 804)
 TIBETAN_ANOMALY_MONTH = fractions.Fraction(253, 3528)
-TIBETAN_ANOMALY_EPOCH = fractions.Fraction(475, 3528)
 TIBETAN_MOON_TABLE = (0, 5, 10, 15, 19, 22, 24, 25)  # a quarter of the moon's equation, in 1/60 day
 TIBETAN_SUN_TABLE = (0, 6, 10, 11)  # a quarter of the sun's equation
-# Regular months count from the third month of 806. A leap month comes before regular month m when
-# (67 m + phase) mod 65 < 2; the Losar, Saga Dawa Düchen and Lhabab Düchen dates known for 2003-2026 hold
-# the phase to 11 or 12, and a year whose new year the two would set apart is left out.
-TIBETAN_PHASES = (11, 12)
+# A calendar's epoch: regular months count from `month` of `year`, which falls in true month `first`; the
+# mean Julian Day on which lunar day 0 of true month 0 ends, and the sun's and the anomaly's places then,
+# in circles. A leap month comes before regular month m when (67 m + phase) mod 65 < 2; `phases` are the
+# values the known dates leave open, and a year whose new year they set apart is left out.
+TibetanCalendar = collections.namedtuple("TibetanCalendar", "year month first mean sun anomaly phases")
+# Phugpa counts from the third month of 806. The Losar, Saga Dawa Düchen and Lhabab Düchen dates known for
+# 2003-2026 hold its phase to 11 or 12.
+PHUGPA = TibetanCalendar(806, 3, 1, 2015501 + fractions.Fraction(4783, 5656), fractions.Fraction(743, 804),
+                         fractions.Fraction(475, 3528), (11, 12))
+# Mongolia's counts from the third month of 1747, its epoch. The Tsagaan Sar dates of 2008-2026 hold its
+# phase to 29-32: 2025's new year, a month after the Chinese one, needs at least 29, and 2014's, on the
+# Chinese one's day, at most 32.
+MONGOLIAN = TibetanCalendar(1747, 3, 0, 2359237 + fractions.Fraction(2603, 2828), fractions.Fraction(397, 402),
+                            fractions.Fraction(1523, 1764), (29, 30, 31, 32))
+TIBETAN_CALENDARS = {"phugpa": PHUGPA, "mongolian": MONGOLIAN}
+TIBETAN_PHASES = PHUGPA.phases
 
 
 def tibetan_equation(table, steps, fraction):
@@ -199,33 +213,35 @@ def tibetan_equation(table, steps, fraction):
     return at(i) + (position - i) * (at(i + 1) - at(i))
 
 
-def tibetan_day_end(lunar_day, month):
+def tibetan_day_end(lunar_day, month, calendar=PHUGPA):
     """The Julian Day of the civil day in which lunar day 1-30 of true month `month` ends."""
-    mean = TIBETAN_EPOCH + month * TIBETAN_MONTH + lunar_day * TIBETAN_MONTH / 30
-    sun = TIBETAN_SUN_EPOCH + month * TIBETAN_SUN_MONTH + lunar_day * TIBETAN_SUN_MONTH / 30
-    anomaly = TIBETAN_ANOMALY_EPOCH + month * TIBETAN_ANOMALY_MONTH + lunar_day * fractions.Fraction(1, 28)
+    mean = calendar.mean + month * TIBETAN_MONTH + lunar_day * TIBETAN_MONTH / 30
+    sun = calendar.sun + month * TIBETAN_SUN_MONTH + lunar_day * TIBETAN_SUN_MONTH / 30
+    anomaly = calendar.anomaly + month * TIBETAN_ANOMALY_MONTH + lunar_day * fractions.Fraction(1, 28)
     moon_equation = tibetan_equation(TIBETAN_MOON_TABLE, 28, anomaly)
     sun_equation = tibetan_equation(TIBETAN_SUN_TABLE, 12, sun - fractions.Fraction(1, 4))
     return math.floor(mean + (moon_equation - sun_equation) / 60)
 
 
-def tibetan_month(year, month, phase):
+def tibetan_month(year, month, phase, calendar=PHUGPA):
     """The true month (counted from the epoch) of regular month 1-12 of the Tibetan year that begins in
     Gregorian `year`; a leap month before it is the true month one less."""
-    regular = 12 * (year - 806) + month - 3
-    return (67 * regular + phase) // 65 + 1
+    regular = 12 * (year - calendar.year) + month - calendar.month
+    return (67 * regular + phase) // 65 + calendar.first
 
 
-def tibetan_date(year, month, lunar_day, phase):
+def tibetan_date(year, month, lunar_day, phase, calendar=PHUGPA):
     """The civil date that lunar day 1-30 of a regular month ends in (a skipped lunar day shares the date
     of the next one)."""
-    return julian_day_date(tibetan_day_end(lunar_day, tibetan_month(year, month, phase)))
+    return julian_day_date(tibetan_day_end(lunar_day, tibetan_month(year, month, phase, calendar), calendar))
 
 
-def losar(year, phase):
-    """The first day of the Tibetan year that begins in Gregorian `year`: the day after the last day of the
-    twelfth month before it, so a year that opens with a leap first month opens with it."""
-    return tibetan_date(year - 1, 12, 30, phase) + dt.timedelta(days=1)
+def tibetan_new_year(year, phase, calendar=PHUGPA):
+    """The first day of the year that begins in Gregorian `year`: the day after the last day of the twelfth
+    month before it, so a year that opens with a leap first month opens with it. (Naming that leap month
+    a second twelfth and opening the year with the regular first month is the same rule with the phase
+    two less, so the known dates pin the same new years either way.)"""
+    return tibetan_date(year - 1, 12, 30, phase, calendar) + dt.timedelta(days=1)
 
 
 def julian_day_date(day):
@@ -457,8 +473,11 @@ def windows_for(festival, days=None):
             out[year] = window(date, date + dt.timedelta(days=rule["length"] - 1))
             days[year] = date
     elif kind == "tibetan":
+        if rule.get("calendar", "phugpa") not in TIBETAN_CALENDARS:
+            sys.exit(f"{festival['id']}: unknown Tibetan calendar {rule['calendar']}")
+        calendar = TIBETAN_CALENDARS[rule.get("calendar", "phugpa")]
         for year in YEARS:
-            dates = {losar(year, phase) for phase in TIBETAN_PHASES}
+            dates = {tibetan_new_year(year, phase, calendar) for phase in calendar.phases}
             if len(dates) > 1:
                 flagged.append(f"{festival['id']} {year}: left out, the leap month's phase sets "
                                f"{' or '.join(sorted(day_key(d) for d in dates))}")

@@ -100,6 +100,40 @@ class CalendarRules(unittest.TestCase):
         self.assertNotIn("2057", windows)
         self.assertEqual(len(windows), len(generator.YEARS) - 1)
 
+    def test_tsagaan_sar_from_the_mongolian_calendar(self):
+        # Tsagaan Sar as Mongolia kept it: a day after Losar in 2008 and 2025 (its own epoch values), a month
+        # before it in 2011, 2014 and 2022 (its own leap months), on Losar's day in the other years.
+        known = ["2008-02-08", "2009-02-25", "2010-02-14", "2011-02-03", "2012-02-22", "2013-02-11",
+                 "2014-01-31", "2015-02-19", "2016-02-09", "2017-02-27", "2018-02-16", "2019-02-05",
+                 "2020-02-24", "2021-02-12", "2022-02-02", "2023-02-21", "2024-02-10", "2025-03-01",
+                 "2026-02-18"]
+        mongolian = generator.MONGOLIAN
+        windows = generator.windows_for({"id": "t", "rule": {"type": "tibetan", "calendar": "mongolian",
+                                                             "length": 3}})
+        for day in known:
+            with self.subTest(day):
+                self.assertEqual(windows[day[:4]]["start"], day)
+        self.assertEqual(windows["2022"]["end"], "2022-02-04")
+        # The known dates pin the leap months' phase and no more: each open phase gives every one of them,
+        # the phases either side miss one.
+        def misses(phase, calendar=mongolian):
+            return [day for day in known
+                    if generator.day_key(generator.tibetan_new_year(int(day[:4]), phase, calendar)) != day]
+        for phase in mongolian.phases:
+            self.assertEqual(misses(phase), [], phase)
+        self.assertEqual(misses(min(mongolian.phases) - 1), ["2025-03-01"])
+        self.assertEqual(misses(max(mongolian.phases) + 1), ["2014-01-31"])
+        # Phugpa's own values for the same epoch month end the lunar days a day early in 2008 and 2025.
+        month = generator.tibetan_month(mongolian.year, mongolian.month, generator.PHUGPA.phases[0])
+        phugpa = generator.PHUGPA
+        phugpa_epoch = mongolian._replace(mean=phugpa.mean + month * generator.TIBETAN_MONTH,
+                                          sun=(phugpa.sun + month * generator.TIBETAN_SUN_MONTH) % 1,
+                                          anomaly=(phugpa.anomaly + month * generator.TIBETAN_ANOMALY_MONTH) % 1)
+        self.assertEqual(misses(29, phugpa_epoch), ["2008-02-08", "2025-03-01"])
+        # The years whose new year the open phases set a month apart ship no window.
+        left_out = ["2006", "2033", "2052", "2071", "2098"]
+        self.assertEqual([year for year in map(str, generator.YEARS) if year not in windows], left_out)
+
     def test_vijaya_dashami_from_the_sun_and_moon(self):
         # Dashain's tika day as Nepal kept it. Where the tenth lunar day begins in the morning and ends
         # the next morning, the afternoon and the sunrise give two days: the window opens on the second,

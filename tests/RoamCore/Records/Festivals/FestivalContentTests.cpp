@@ -308,6 +308,7 @@ TEST(ShippedFestivals, DatesMatchPublishedCalendars) {
         Known{"dragon-boat", "2025", "2025-05-31"},     Known{"lantern-festival", "2026", "2026-03-03"},
         Known{"losar", "2022", "2022-03-03"},           Known{"losar", "2025", "2025-02-28"},
         Known{"dashain", "2023", "2023-10-24"},         Known{"dashain", "2025", "2025-10-02"},
+        Known{"tsagaan-sar", "2022", "2022-02-02"},     Known{"tsagaan-sar", "2025", "2025-03-01"},
     };
     for (const Known& k : known) {
         const FestivalContent::Festival* festival = shipped().find(k.festival);
@@ -344,6 +345,13 @@ TEST(ShippedFestivals, CoverEveryYearOfTheCentury) {
             // 2057 is left out: the dates the calendar was checked on leave its leap month a month apart.
             EXPECT_EQ(festival.dates.size(), 100u);
             EXPECT_FALSE(festival.dates.contains("2057"));
+            continue;
+        }
+        if (festival.id == "tsagaan-sar") {
+            // Five years are left out: the dates the calendar was checked on leave their leap month open.
+            EXPECT_EQ(festival.dates.size(), 96u);
+            for (const char* year : {"2006", "2033", "2052", "2071", "2098"})
+                EXPECT_FALSE(festival.dates.contains(year)) << year;
             continue;
         }
         if (festival.id == "matariki") {
