@@ -200,6 +200,45 @@ TEST(FestivalContent, FurtherLettersKeepTheSlotsOfTheirKind) {
         std::vector<std::string>{"Unknown city q7 for a"});
 }
 
+TEST(FestivalContent, AFestivalOfTheMidnightThatLastsDaysHasLettersOfItsLaterDays) {
+    // The helper's window runs three days.
+    const std::string later = R"(, "laterLetters": [{"zh-Hans": "{home}", "en": "{home}"}])";
+    const std::string laterRoads = R"(, "laterRoads": [{"zh-Hans": "{to}", "en": "{from}"}])";
+    const std::string oneDay = R"({"2026": {"start": "2026-02-16", "end": "2026-02-16"}})";
+    const std::string missing =
+        "Festivals of the midnight that last more than a day need letters of their later days: a";
+    struct Case {
+        std::string name;
+        std::string festival;
+        std::vector<std::string> expected;
+    };
+    const std::array cases{
+        Case{"midnight, three days, no later letters", festival("a", R"(, "hour": "midnight")"), {missing}},
+        Case{"midnight, later letters but none for the way",
+             festival("a", R"(, "hour": "midnight")" + later),
+             {missing}},
+        Case{"midnight with both", festival("a", R"(, "hour": "midnight")" + later + laterRoads), {}},
+        Case{"midnight, one day", festival("a", R"(, "hour": "midnight")", "global", oneDay), {}},
+        Case{"an evening scene holds on each of its days", festival("a", R"(, "hour": "evening")"), {}},
+        Case{"no hour: told as before", festival("a"), {}},
+        Case{"a later letter with a road slot",
+             festival("a", R"(, "hour": "day", "laterLetters": [{"zh-Hans": "{to}", "en": "x"}])"),
+             {"Festival letters need every language and only {pet} and {home}: a"}},
+        Case{"a later letter of the way with {home}",
+             festival("a", R"(, "hour": "day", "laterRoads": [{"zh-Hans": "{home}", "en": "x"}])"),
+             {"Festival road letters need every language and only {pet}, {from} and {to}: a"}},
+        Case{
+            "a city festival has no hour",
+            R"({"id": "a", "scope": "city", "cities": ["q1"], "names": {"zh-Hans": "节", "en": "C"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "hour": "day"})",
+            {"City festivals are told in travel letters only: a"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(messages(parse(file({c.festival}))), c.expected) << c.name;
+    EXPECT_EQ(parse(file({festival("a", R"(, "hour": "evening")")})).festivals[0].hour,
+              FestivalContent::Festival::Hour::evening);
+    EXPECT_THROW(parse(file({festival("a", R"(, "hour": "dusk")")})), std::exception);
+}
+
 TEST(FestivalContent, ItemAndCityRulesRunOnlyWithTheirArguments) {
     const FestivalContent content =
         parse(file({festival("a", R"(, "cities": ["q1", "q9"])", "home"), festival("b")}));

@@ -374,6 +374,93 @@ TEST(FestivalLetters, TheSceneIsToldFromWhereThePetWasWhenTheDayBegan) {
     }
 }
 
+TEST(FestivalLetters, AnEveningSceneIsToldFromWhereTheDaysTravelTookThePet) {
+    // The Mid-Autumn moon of 2026 rises over a Shanghai pet that left the road for Beijing that afternoon:
+    // it watched the moon in Beijing, not on the way in. The Christmas Eve of a pet that reached Beijing
+    // on Christmas Day was still spent on the road.
+    struct Case {
+        const char* date;
+        const char* festival;
+        const char* toldIn;
+        std::optional<std::string> roadTo;
+        const char* en;
+        const char* zh;
+    };
+    const std::array cases{
+        Case{"2026-09-25", "mid-autumn", "q956", std::nullopt, "Beijing", "北京"},
+        Case{"2026-12-25", "christmas", "q8686", "q956", "between Shanghai and Beijing", "在上海和北京之间"},
+    };
+    for (const Case& c : cases) {
+        Fixture f("q8686");
+        f.journey.startDate = "2024-06-01";
+        const Coordinate from = f.catalog.city("q8686").coordinate();
+        const Coordinate to = f.catalog.city("q956").coordinate();
+        f.underWay("q956", "q1861", 0);
+        f.journey.phase = JourneyState::Phase::staying;
+        f.journey.route = {"q956"};
+        DayRecord& day = f.journey.days[c.date];
+        day.tripNumber = 1;
+        day.arrivals = {"q956"};
+        day.terrain = TransitTerrain::land;
+        const std::string before = DayKey::string(*DayKey::ordinal(c.date, f.calendar) - 1, f.calendar);
+        f.journey.days[before].lastMove =
+            SkyPlace{{(from.lat + to.lat) / 2, (from.lon + to.lon) / 2}, Instant{}};
+        f.care.companionDays = {c.date};
+        f.settle(c.date);
+        ASSERT_EQ(f.festivalLetters(), 1u) << c.festival;
+        const Letter& letter = f.journey.letters.back();
+        EXPECT_EQ(letter.festivalSettlement->festivalId, c.festival);
+        EXPECT_EQ(letter.cityId, c.toldIn) << c.festival;
+        EXPECT_EQ(letter.transitTargetId, c.roadTo) << c.festival;
+        EXPECT_NE(letter.texts->at("en").find(c.en), std::string::npos) << letter.texts->at("en");
+        EXPECT_NE(letter.texts->at("zh-Hans").find(c.zh), std::string::npos) << letter.texts->at("zh-Hans");
+    }
+}
+
+TEST(FestivalLetters, ALaterDayOfTheWindowTellsASceneOfThatDay) {
+    // A Hong Kong pet writes of the Spring Festival of 2025 (29 January to 4 February) on its first day or
+    // a later one; a Queenstown pet of the New Year on its second day. A later day does not stay up for
+    // the old year; it is told from where the pet was that day, at home, on a road or on a boat alike.
+    struct Case {
+        const char* name;
+        const char* home;
+        const char* date;
+        std::optional<TransitTerrain> leg;  // half way to Beijing, or at home
+        const char* en;                     // a phrase its English text holds
+        const char* notEn;                  // and one it does not
+    };
+    const std::array cases{
+        Case{"first day, home", "q8646", "2025-01-29", std::nullopt, "Happy Spring Festival",
+             "these days of"},
+        Case{"later day, home", "q8646", "2025-01-30", std::nullopt, "In these days of the New Year", "Eve"},
+        Case{"last day, home", "q8646", "2025-02-04", std::nullopt, "In these days of the New Year", "Eve"},
+        Case{"later day, road", "q8646", "2025-01-31", TransitTerrain::land, "New Year’s Day is behind us",
+             "Eve"},
+        Case{"later day, at sea", "q8646", "2025-01-31", TransitTerrain::sea, "New Year’s Day is behind us",
+             "Eve"},
+        Case{"New Year's second day", "q613602", "2026-01-02", std::nullopt, "The second day of the new year",
+             "midnight"},
+    };
+    for (const Case& c : cases) {
+        Fixture f(c.home);
+        if (c.leg) {
+            f.underWay(c.home, "q956", 0.5);
+            f.journey.legTerrain = *c.leg;
+        } else {
+            f.journey.phase = JourneyState::Phase::home;
+        }
+        f.care.companionDays = {c.date};
+        f.settle(c.date);
+        ASSERT_EQ(f.festivalLetters(), 1u) << c.name;
+        const Letter& letter = f.journey.letters.back();
+        EXPECT_EQ(letter.transitTargetId.has_value(), c.leg.has_value()) << c.name;
+        const std::string& en = letter.texts->at("en");
+        EXPECT_NE(en.find(c.en), std::string::npos) << c.name << ": " << en;
+        EXPECT_EQ(en.find(c.notEn), std::string::npos) << c.name << ": " << en;
+        EXPECT_EQ(letter.texts->at("zh-Hans").find("除夕"), std::string::npos) << c.name;
+    }
+}
+
 TEST(FestivalLetters, AHomeFestivalIsToldOnlyFromACityThatKeepsIt) {
     // The Spring Festival of a home in Shanghai: Paris does not keep it, Singapore does. A pet staying in
     // Paris writes no festival letter; the letter waits for a day in a city that keeps it, or on the road.
