@@ -230,9 +230,10 @@ struct FestivalTelling {
 
 // The template a festival letter is told with: in a city, the city's own customs first, then the
 // festival's letters in file order (on the road, its road letters; on a boat or a plane, those told
-// aboard); on a later day of its window, its letters of the later days where it has them; the first of
-// them this reader has not had from the festival, else the one they had longest ago. An earlier letter
-// was a template's when the template, told where that letter was, gives that letter's texts.
+// aboard either, then those of its kind of leg); on a later day of its window, its letters of the later days
+// where it has them; the first of them this reader has not had from the festival, else the one they had
+// longest ago. An earlier letter was a template's when the template, told where that letter was, gives that
+// letter's texts.
 const LocalizedText& festivalTemplate(const FestivalContent::Festival& festival,
                                       const FestivalTelling& telling, const JourneyState& journey,
                                       const std::vector<std::size_t>& festivalLetters,
@@ -249,6 +250,9 @@ const LocalizedText& festivalTemplate(const FestivalContent::Festival& festival,
     } else if (telling.roadTo && telling.terrain != TransitTerrain::land && festival.aboard &&
                !festival.aboard->empty()) {
         addAll(*festival.aboard);
+        if (const auto& own =
+                telling.terrain == TransitTerrain::sea ? festival.aboardBoat : festival.aboardPlane)
+            addAll(*own);
     } else if (telling.roadTo) {
         pool.push_back(&*festival.road);
         if (festival.roads)

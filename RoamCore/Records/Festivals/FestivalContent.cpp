@@ -95,6 +95,8 @@ FestivalContent::Festival FestivalContent::Festival::fromJson(const Json& json, 
     festival.letters = r.optional<std::vector<LocalizedText>>("letters");
     festival.roads = r.optional<std::vector<LocalizedText>>("roads");
     festival.aboard = r.optional<std::vector<LocalizedText>>("aboard");
+    festival.aboardBoat = r.optional<std::vector<LocalizedText>>("aboardBoat");
+    festival.aboardPlane = r.optional<std::vector<LocalizedText>>("aboardPlane");
     festival.laterLetters = r.optional<std::vector<LocalizedText>>("laterLetters");
     festival.laterRoads = r.optional<std::vector<LocalizedText>>("laterRoads");
     festival.cityLetters = r.optional<std::map<std::string, std::vector<LocalizedText>>>("cityLetters");
@@ -238,8 +240,9 @@ std::vector<ContentIssue> FestivalContent::issues(
 
         if (festival.scope == Festival::Scope::city) {
             if (festival.letter || festival.road || festival.letters || festival.roads || festival.aboard ||
-                festival.laterLetters || festival.laterRoads || festival.hour || festival.cityLetters ||
-                festival.souvenir || festival.decoration || festival.southern)
+                festival.aboardBoat || festival.aboardPlane || festival.laterLetters || festival.laterRoads ||
+                festival.hour || festival.cityLetters || festival.souvenir || festival.decoration ||
+                festival.southern)
                 add("City festivals are told in travel letters only: " + id);
             continue;
         }
@@ -259,6 +262,8 @@ std::vector<ContentIssue> FestivalContent::issues(
         if ((festival.road && !StorySlots::isPlainText(*festival.road, {"pet", "from", "to"})) ||
             (festival.roads && !allPlain(*festival.roads, {"pet", "from", "to"})) ||
             (festival.aboard && !allPlain(*festival.aboard, {"pet", "from", "to"})) ||
+            (festival.aboardBoat && !allPlain(*festival.aboardBoat, {"pet", "from", "to"})) ||
+            (festival.aboardPlane && !allPlain(*festival.aboardPlane, {"pet", "from", "to"})) ||
             (festival.laterRoads && !allPlain(*festival.laterRoads, {"pet", "from", "to"})))
             add("Festival road letters need every language and only {pet}, {from} and {to}: " + id);
         // Scenes of the eve and the midnight hold on the first day only: a letter written on the second

@@ -64,6 +64,10 @@ struct FestivalContent {
         // The road letters above are told on a land leg; on a sea or air leg these are, with the same
         // slots: their scenes hold on board a boat or a plane, where there is no roadside to stop at.
         std::optional<std::vector<LocalizedText>> aboard;
+        // Told aboard on one kind of leg only, beside those above: a boat's deck on a sea leg, a plane's
+        // cabin on an air leg.
+        std::optional<std::vector<LocalizedText>> aboardBoat;
+        std::optional<std::vector<LocalizedText>> aboardPlane;
         // Told on a later day of a window longer than a day, of that day's scenes rather than the first
         // day's: in a city ({pet}, {home}), and on the way ({pet}, {from}, {to}) on every kind of leg,
         // so that those scenes hold on a road, a boat or a plane alike.

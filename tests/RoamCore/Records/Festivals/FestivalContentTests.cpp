@@ -177,6 +177,12 @@ TEST(FestivalContent, FurtherLettersKeepTheSlotsOfTheirKind) {
         Case{"a further letter with a road slot",
              R"(, "letters": [{"zh-Hans": "x", "en": "x"}, {"zh-Hans": "{to}", "en": "x"}])",
              {"Festival letters need every language and only {pet} and {home}: a"}},
+        Case{"a letter of a boat with {home}",
+             R"(, "aboardBoat": [{"zh-Hans": "{home}", "en": "x"}])",
+             {"Festival road letters need every language and only {pet}, {from} and {to}: a"}},
+        Case{"a letter of a plane in one language",
+             R"(, "aboardPlane": [{"en": "x"}])",
+             {"Festival road letters need every language and only {pet}, {from} and {to}: a"}},
         Case{"a further road letter in one language",
              R"(, "roads": [{"en": "x"}])",
              {"Festival road letters need every language and only {pet}, {from} and {to}: a"}},
@@ -326,6 +332,27 @@ TEST(ShippedFestivals, PassEveryRuleWithTheItemsAndCities) {
     for (const ContentIssue& issue : catalog.festivals().issues(items, cities))
         ADD_FAILURE() << describe(issue);
     EXPECT_GE(catalog.festivals().festivals.size(), 20u);
+}
+
+TEST(ShippedFestivals, EveryRoadLetterHasLettersOfABoatAndOfAPlane) {
+    // A reader two years at sea hears a festival's letters told aboard in turn: each kind of leg has one
+    // of its own beside those told on either, and says which it is.
+    const CityCatalog catalog = CityCatalog::load(fs::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
+    for (const FestivalContent::Festival& festival : catalog.festivals().festivals) {
+        if (!festival.road)
+            continue;
+        ASSERT_TRUE(festival.aboard && festival.aboardBoat && festival.aboardPlane) << festival.id;
+        EXPECT_GE(festival.aboard->size() + festival.aboardBoat->size(), 2u) << festival.id;
+        EXPECT_GE(festival.aboard->size() + festival.aboardPlane->size(), 2u) << festival.id;
+        for (const LocalizedText& text : *festival.aboardBoat) {
+            EXPECT_NE(text.at("en").find("boat"), std::string::npos) << festival.id;
+            EXPECT_NE(text.at("zh-Hans").find("船"), std::string::npos) << festival.id;
+        }
+        for (const LocalizedText& text : *festival.aboardPlane) {
+            EXPECT_NE(text.at("en").find("plane"), std::string::npos) << festival.id;
+            EXPECT_NE(text.at("zh-Hans").find("飞机"), std::string::npos) << festival.id;
+        }
+    }
 }
 
 TEST(ShippedFestivals, DatesMatchPublishedCalendars) {

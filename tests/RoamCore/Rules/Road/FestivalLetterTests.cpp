@@ -302,6 +302,38 @@ TEST(FestivalLetters, AtSeaOrInTheAirTheRoadLetterIsOneToldAboard) {
     }
 }
 
+TEST(FestivalLetters, ABoatAndAPlaneEachTellLettersOfTheirOwnAboard) {
+    // Matariki half way from Lautoka to a Queenstown home, three years running at sea and three in the
+    // air: no year repeats the last, and a letter told on a boat never speaks of a plane, nor the reverse.
+    struct Case {
+        TransitTerrain terrain;
+        std::vector<const char*> other;  // words of the other kind of leg
+    };
+    const std::array cases{Case{TransitTerrain::sea, {"plane", "飞机"}},
+                           Case{TransitTerrain::air, {"boat", "船"}}};
+    for (const Case& c : cases) {
+        Fixture f("q613602");
+        std::vector<std::string> told;
+        for (const char* day : {"2026-07-10", "2027-06-25", "2028-07-14"}) {
+            f.underWay("q856662", "q613602", 0.5);
+            f.journey.legTerrain = c.terrain;
+            f.care.companionDays.push_back(day);
+            f.settle(day);
+            ASSERT_EQ(f.festivalLetters(), told.size() + 1) << day;
+            const LocalizedText& texts = *f.journey.letters.back().texts;
+            for (const char* word : c.other) {
+                EXPECT_EQ(texts.at("en").find(word), std::string::npos) << day << ": " << texts.at("en");
+                EXPECT_EQ(texts.at("zh-Hans").find(word), std::string::npos)
+                    << day << ": " << texts.at("zh-Hans");
+            }
+            if (!told.empty()) {
+                EXPECT_NE(texts.at("en"), told.back()) << day;
+            }
+            told.push_back(texts.at("en"));
+        }
+    }
+}
+
 TEST(FestivalLetters, TheSceneIsToldFromWhereThePetWasWhenTheDayBegan) {
     // Festival scenes are of the eve and the midnight. A Bangkok pet that hatched on New Year's Day and
     // reached Nakhon Ratchasima by the evening saw the year turn at home; a Hong Kong pet that came home
