@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -353,6 +355,37 @@ TEST(ShippedFestivals, EveryRoadLetterHasLettersOfABoatAndOfAPlane) {
             EXPECT_NE(text.at("zh-Hans").find("飞机"), std::string::npos) << festival.id;
         }
     }
+}
+
+TEST(ShippedFestivals, LettersToldAboardMakeNoClaimsAboutTheWeather) {
+    // A boat or a plane can be anywhere, in any season: on the way to Honolulu an Easter egg is not
+    // wrapped in a scarf. English words are matched whole; Chinese ones as they stand.
+    const std::set<std::string> english{"scarf", "coat",   "cold",     "chilly", "warm",  "warmth",
+                                        "snow",  "rain",   "sunshine", "heat",   "sweat", "frost",
+                                        "icy",   "shiver", "freezing", "breeze", "humid", "mittens"};
+    const std::array chinese{"围巾", "外套", "冷", "暖", "下雪", "雪花",
+                             "下雨", "阳光", "暑", "寒", "晒",   "微风"};
+    const CityCatalog catalog = CityCatalog::load(fs::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
+    for (const FestivalContent::Festival& festival : catalog.festivals().festivals)
+        for (const auto* told : {&festival.aboard, &festival.aboardBoat, &festival.aboardPlane}) {
+            if (!*told)
+                continue;
+            for (const LocalizedText& text : **told) {
+                std::string word;
+                for (const char c : text.at("en") + " ") {
+                    if (std::isalpha(static_cast<unsigned char>(c))) {
+                        word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                        continue;
+                    }
+                    EXPECT_FALSE(english.contains(word))
+                        << festival.id << " \"" << word << "\": " << text.at("en");
+                    word.clear();
+                }
+                for (const char* found : chinese)
+                    EXPECT_EQ(text.at("zh-Hans").find(found), std::string::npos)
+                        << festival.id << " " << found << ": " << text.at("zh-Hans");
+            }
+        }
 }
 
 TEST(ShippedFestivals, DatesMatchPublishedCalendars) {
