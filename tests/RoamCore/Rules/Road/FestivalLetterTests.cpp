@@ -272,6 +272,46 @@ TEST(FestivalLetters, TheWinterSolsticeInTheTropicsTellsNoCold) {
     EXPECT_GE(told.size(), 5u);  // the three letters of a city and the two of the road
 }
 
+TEST(FestivalLetters, TheSummerSolsticeServesNoNorthernChineseDishAsALocalCustom) {
+    // Cold noodles on the summer solstice are a custom of northern China. A Queenstown pet's December
+    // solstice is its summer one, at home and on the road, year after year: a letter may remember the
+    // custom as one heard of, never serve it as Queenstown's own. Beijing keeps it and says so.
+    Fixture f("q613602");
+    std::set<std::string> told;
+    for (int year = 2026; year <= 2033; ++year) {
+        const bool home = year % 2 == 0;
+        if (home)
+            f.journey.phase = JourneyState::Phase::home;
+        else
+            f.underWay("q613602", "q37100", 0.5);
+        f.journey.legTerrain = TransitTerrain::land;
+        const std::string day = std::to_string(year) + "-12-21";
+        f.care.companionDays.push_back(day);
+        f.settle(day);
+        ASSERT_EQ(f.festivalLetters(), static_cast<std::size_t>(year - 2025)) << year;
+        const Letter& letter = f.journey.letters.back();
+        ASSERT_EQ(letter.festivalSettlement->festivalId, "summer-solstice") << year;
+        const std::string& en = letter.texts->at("en");
+        const std::string& zh = letter.texts->at("zh-Hans");
+        told.insert(en);
+        if (en.find("noodles") != std::string::npos) {
+            EXPECT_NE(en.find("remembered hearing that in northern China"), std::string::npos)
+                << year << ": " << en;
+        }
+        if (zh.find("凉面") != std::string::npos) {
+            EXPECT_NE(zh.find("想起听人说过，中国北方"), std::string::npos) << year << ": " << zh;
+        }
+    }
+    EXPECT_EQ(told.size(), 7u);  // four years at home, each a letter not had yet; three road letters
+
+    Fixture beijing("q956");
+    beijing.journey.phase = JourneyState::Phase::home;
+    beijing.care.companionDays = {"2026-06-21"};
+    beijing.settle("2026-06-21");
+    ASSERT_EQ(beijing.festivalLetters(), 1u);
+    EXPECT_NE(beijing.journey.letters.back().texts->at("zh-Hans").find("老北京讲究"), std::string::npos);
+}
+
 TEST(FestivalLetters, AtSeaOrInTheAirTheRoadLetterIsOneToldAboard) {
     // Matariki 2026 half way from Lautoka to a Queenstown home: a roadside shop selling kites belongs to
     // a land leg; a boat or a plane tells one of the festival's letters told aboard.
