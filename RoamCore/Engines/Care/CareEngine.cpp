@@ -167,16 +167,21 @@ FestivalPlace festivalPlace(const JourneyState& journey, const CityCatalog& cata
     std::string fromId = journey.currentCityId;
     std::string toId = journey.targetCityId;
     std::optional<TransitTerrain> terrain = journey.legTerrain;
+    // The journey's own leg keeps its ends, which need not be its cities' (a leg set off from where the
+    // pet stood); a leg the day's travel has left behind has only its cities'.
+    bool ownLeg = true;
     if (dayBegan && journey.startDate == date)
         return home;
     if (record && record->returnedHome) {
         fromId = record->returnedHome->cityId;
         toId = journey.homeCityId;
         terrain = record->returnedHome->returnTerrain;
+        ownLeg = false;
     } else if (record && !record->arrivals.empty()) {
         fromId = cityBeforeArrivals(journey, *record);
         toId = record->arrivals.front();
         terrain = record->terrain;
+        ownLeg = false;
     } else if (journey.petIsHome() || journey.currentCityId.empty()) {
         return home;
     }
@@ -201,7 +206,8 @@ FestivalPlace festivalPlace(const JourneyState& journey, const CityCatalog& cata
         place.nearestId = toId;
     if (std::min(fromKm, toKm) > cityEdgeKm) {
         place.roadTo = toId;
-        place.terrain = terrain.value_or(WorldMapData::terrain(from, to));
+        place.terrain = terrain.value_or(ownLeg ? WorldMapData::terrain(journey.legFrom(), journey.legTo())
+                                                : WorldMapData::terrain(from, to));
     }
     return place;
 }

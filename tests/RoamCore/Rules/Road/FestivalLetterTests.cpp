@@ -374,6 +374,26 @@ TEST(FestivalLetters, ABoatAndAPlaneEachTellLettersOfTheirOwnAboard) {
     }
 }
 
+TEST(FestivalLetters, WithoutAStoredTerrainTheLegIsJudgedByItsOwnEnds) {
+    // A leg whose terrain is not stored is judged by the ends the journey keeps for it, not by its two
+    // cities: a Shanghai pet bound for Beijing on a leg set over the sea from Lautoka to Queenstown is
+    // aboard, not on a road between Shanghai and Beijing.
+    Fixture f("q8686");
+    f.underWay("q8686", "q956", 0.5);
+    const City from = f.catalog.city("q856662");
+    const City to = f.catalog.city("q613602");
+    f.journey.restoreLeg({from.lat, from.lon}, {to.lat, to.lon});
+    f.journey.legTerrain.reset();
+    f.care.companionDays = {"2026-12-25"};
+    f.settle("2026-12-25");
+    ASSERT_EQ(f.festivalLetters(), 1u);
+    const Letter& letter = f.journey.letters.back();
+    EXPECT_EQ(letter.transitTargetId, "q956");
+    const std::string& en = letter.texts->at("en");
+    EXPECT_EQ(en.find("road"), std::string::npos) << en;
+    EXPECT_NE(en.find("on my way to Beijing"), std::string::npos) << en;
+}
+
 TEST(FestivalLetters, TheSceneIsToldFromWhereThePetWasWhenTheDayBegan) {
     // Festival scenes are of the eve and the midnight. A Bangkok pet that hatched on New Year's Day and
     // reached Nakhon Ratchasima by the evening saw the year turn at home; a Hong Kong pet that came home
