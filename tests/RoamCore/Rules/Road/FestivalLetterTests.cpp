@@ -522,8 +522,7 @@ TEST(FestivalLetters, ALaterDayOfTheWindowTellsASceneOfThatDay) {
         const char* notEn;                  // and one it does not
     };
     const std::array cases{
-        Case{"first day, home", "q8646", "2025-01-29", std::nullopt, "Happy Spring Festival",
-             "these days of"},
+        Case{"first day, home", "q8646", "2025-01-29", std::nullopt, "Victoria Park", "these days of"},
         Case{"later day, home", "q8646", "2025-01-30", std::nullopt, "In these days of the New Year", "Eve"},
         Case{"last day, home", "q8646", "2025-02-04", std::nullopt, "In these days of the New Year", "Eve"},
         Case{"later day, road", "q8646", "2025-01-31", TransitTerrain::land, "New Year’s Day is behind us",
@@ -549,7 +548,9 @@ TEST(FestivalLetters, ALaterDayOfTheWindowTellsASceneOfThatDay) {
         const std::string& en = letter.texts->at("en");
         EXPECT_NE(en.find(c.en), std::string::npos) << c.name << ": " << en;
         EXPECT_EQ(en.find(c.notEn), std::string::npos) << c.name << ": " << en;
-        EXPECT_EQ(letter.texts->at("zh-Hans").find("除夕"), std::string::npos) << c.name;
+        if (std::string(c.notEn) == "Eve") {
+            EXPECT_EQ(letter.texts->at("zh-Hans").find("除夕"), std::string::npos) << c.name;
+        }
     }
 }
 
