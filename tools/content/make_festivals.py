@@ -530,7 +530,8 @@ def early_same_day_windows(festival, windows, days):
     the road) speaks of "today" or "tonight": such a letter could be dated on the eve and say so of the
     wrong day."""
     letters = [festival.get("letter", {}), festival.get("road", {})] + festival.get("letters", []) + \
-        festival.get("roads", []) + festival.get("aboard", []) + \
+        festival.get("roads", []) + festival.get("aboard", []) + festival.get("aboardBoat", []) + \
+        festival.get("aboardPlane", []) + festival.get("laterLetters", []) + festival.get("laterRoads", []) + \
         [text for own in festival.get("cityLetters", {}).values() for text in own]
     texts = [text for letter in letters for text in letter.values()]
     if not any(SAME_DAY.search(text) for text in texts):
@@ -553,7 +554,10 @@ def main():
         if early:
             sys.exit(f"{festival['id']}: the window opens before the festival in {early[0]} (and "
                      f"{len(early) - 1} more years), but its letter speaks of today or tonight")
-        for key in ("letter", "road", "letters", "roads", "aboard", "cityLetters", "souvenir", "decoration"):
+        if "hour" in festival:
+            entry["hour"] = festival["hour"]
+        for key in ("letter", "road", "letters", "roads", "aboard", "aboardBoat", "aboardPlane", "laterLetters",
+                    "laterRoads", "cityLetters", "souvenir", "decoration"):
             if key in festival:
                 entry[key] = festival[key]
         festivals.append(entry)

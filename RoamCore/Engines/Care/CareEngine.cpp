@@ -151,28 +151,35 @@ std::string cityBeforeArrivals(const JourneyState& journey, const DayRecord& rec
     return journey.route[journey.route.size() - reached - 1];
 }
 
-// Festival scenes are of the eve, the midnight and the first hours of the day, so the place is where
-// the pet was when the day began, not where the day's travel had taken it by the time of writing: a
-// pet that hatched this morning saw the year turn at home, one that reached a city today saw it on
-// the way in.
-FestivalPlace festivalPlace(const JourneyState& journey, const CityCatalog& catalog,
-                            const std::string& date) {
+// Where the pet was at the hour a festival's scene tells. A scene of the eve and the midnight is told
+// from where the day began, not where the day's travel had taken it by the time of writing: a pet that
+// hatched this morning saw the year turn at home, one that reached a city today saw it on the way in. A
+// scene of the day or the evening is told from where that travel had taken it: a pet that reached a
+// city in the afternoon watched the moon rise there.
+FestivalPlace festivalPlace(const JourneyState& journey, const CityCatalog& catalog, const std::string& date,
+                            FestivalContent::Festival::Hour hour) {
     const FestivalPlace home{journey.homeCityId, journey.homeCityId, std::nullopt};
+    const bool dayBegan = hour == FestivalContent::Festival::Hour::midnight;
     const auto today = journey.days.find(date);
-    const DayRecord* record = today == journey.days.end() ? nullptr : &today->second;
+    const DayRecord* record = !dayBegan || today == journey.days.end() ? nullptr : &today->second;
     std::string fromId = journey.currentCityId;
     std::string toId = journey.targetCityId;
     std::optional<TransitTerrain> terrain = journey.legTerrain;
-    if (journey.startDate == date)
+    // The journey's own leg keeps its ends, which need not be its cities' (a leg set off from where the
+    // pet stood); a leg the day's travel has left behind has only its cities'.
+    bool ownLeg = true;
+    if (dayBegan && journey.startDate == date)
         return home;
     if (record && record->returnedHome) {
         fromId = record->returnedHome->cityId;
         toId = journey.homeCityId;
         terrain = record->returnedHome->returnTerrain;
+        ownLeg = false;
     } else if (record && !record->arrivals.empty()) {
         fromId = cityBeforeArrivals(journey, *record);
         toId = record->arrivals.front();
         terrain = record->terrain;
+        ownLeg = false;
     } else if (journey.petIsHome() || journey.currentCityId.empty()) {
         return home;
     }
@@ -196,7 +203,8 @@ FestivalPlace festivalPlace(const JourneyState& journey, const CityCatalog& cata
         place.nearestId = toId;
     if (!standing.inCity) {
         place.roadTo = toId;
-        place.terrain = terrain.value_or(WorldMapData::terrain(from, to));
+        place.terrain = terrain.value_or(ownLeg ? WorldMapData::terrain(journey.legFrom(), journey.legTo())
+                                                : WorldMapData::terrain(from, to));
     }
     return place;
 }
@@ -225,21 +233,29 @@ struct FestivalTelling {
 
 // The template a festival letter is told with: in a city, the city's own customs first, then the
 // festival's letters in file order (on the road, its road letters; on a boat or a plane, those told
-// aboard); the first of them this reader has not had from the festival, else the one they had longest
-// ago. An earlier letter was a template's when the template, told where that letter was, gives that
+// aboard either, then those of its kind of leg); on a later day of its window, its letters of the later days
+// where it has them; the first of them this reader has not had from the festival, else the one they had
+// longest ago. An earlier letter was a template's when the template, told where that letter was, gives that
 // letter's texts.
 const LocalizedText& festivalTemplate(const FestivalContent::Festival& festival,
                                       const FestivalTelling& telling, const JourneyState& journey,
                                       const std::vector<std::size_t>& festivalLetters,
-                                      const std::string& toldId) {
+                                      const std::string& toldId, bool laterDay) {
     std::vector<const LocalizedText*> pool;
     const auto addAll = [&pool](const std::vector<LocalizedText>& texts) {
         for (const LocalizedText& text : texts)
             pool.push_back(&text);
     };
-    if (telling.roadTo && telling.terrain != TransitTerrain::land && festival.aboard &&
-        !festival.aboard->empty()) {
+    const std::optional<std::vector<LocalizedText>>& later =
+        telling.roadTo ? festival.laterRoads : festival.laterLetters;
+    if (laterDay && later && !later->empty()) {
+        addAll(*later);
+    } else if (telling.roadTo && telling.terrain != TransitTerrain::land && festival.aboard &&
+               !festival.aboard->empty()) {
         addAll(*festival.aboard);
+        if (const auto& own =
+                telling.terrain == TransitTerrain::sea ? festival.aboardBoat : festival.aboardPlane)
+            addAll(*own);
     } else if (telling.roadTo) {
         pool.push_back(&*festival.road);
         if (festival.roads)
@@ -301,10 +317,20 @@ void settleFestival(JourneyState& journey, CareState& care, const DayInput& inpu
                             care.latestCompanionDay().ascending(care.companionDays)});
     if (due.empty())
         return;
-    // The home's calendar says which festival it is; the letter speaks from where the pet was when the
-    // festival day began (its scenes are of the eve, the midnight and the first hours): home, the city it
-    // stayed in or was close to, or the open road between the leg's two ends.
-    const FestivalPlace place = festivalPlace(journey, input.catalog, date);
+    // The home's calendar says which festival it is; the letter speaks from where the pet was at the
+    // hour its scene tells: home, the city it stayed in or was close to, or the open road between the
+    // leg's two ends. A later day of the window tells a scene of its own day.
+    const auto laterDay = [&date](const FestivalContent::Occurrence& due) {
+        return due.window.start < date && date <= due.window.end;
+    };
+    const auto placeFor = [&](const FestivalContent::Occurrence& due) {
+        using Hour = FestivalContent::Festival::Hour;
+        const FestivalContent::Festival* festival = content.find(due.festivalId);
+        const Hour hour = laterDay(due) && festival && festival->laterLetters
+                              ? Hour::day
+                              : (festival ? festival->hour.value_or(Hour::midnight) : Hour::midnight);
+        return festivalPlace(journey, input.catalog, date, hour);
+    };
     // A festival of the home's country is not kept in a city abroad that lacks it: no lanterns in Paris
     // for the Spring Festival. Its letter waits, within its window, for a day the pet spends home, on
     // the road or in a city that keeps it; once the window is over it is missed rather than told late,
@@ -313,6 +339,7 @@ void settleFestival(JourneyState& journey, CareState& care, const DayInput& inpu
         const FestivalContent::Festival* festival = content.find(due.festivalId);
         if (festival == nullptr || festival->scope == FestivalContent::Festival::Scope::global)
             return true;
+        const FestivalPlace place = placeFor(due);
         const bool onRoad = place.roadTo && festival->road;
         return !(due.window.end < date || (!onRoad && place.nearestId != journey.homeCityId &&
                                            !festival->celebrates(input.catalog.city(place.nearestId))));
@@ -330,13 +357,14 @@ void settleFestival(JourneyState& journey, CareState& care, const DayInput& inpu
     if (!deliverAt)
         return;
 
+    const FestivalPlace place = placeFor(occurrence);
     const bool onRoad = place.roadTo && festival->road;
     // A festival without a road letter (validated content always has one) speaks from the nearer end.
     const FestivalTelling telling{onRoad ? place.cityId : place.nearestId,
                                   onRoad ? place.roadTo : std::nullopt, place.terrain, care.petName,
                                   input.catalog};
-    LocalizedText texts =
-        telling.render(festivalTemplate(*festival, telling, journey, festivalLetters, occurrence.festivalId));
+    LocalizedText texts = telling.render(festivalTemplate(*festival, telling, journey, festivalLetters,
+                                                          occurrence.festivalId, laterDay(occurrence)));
 
     const bool first = std::none_of(
         received.begin(), received.end(),

@@ -89,11 +89,16 @@ FestivalContent::Festival FestivalContent::Festival::fromJson(const Json& json, 
     festival.cities = r.optional<std::vector<std::string>>("cities");
     festival.southern = r.optional<std::string>("southern");
     festival.dates = r.required<std::map<std::string, Window>>("dates");
+    festival.hour = r.optional<Hour>("hour");
     festival.letter = r.optional<LocalizedText>("letter");
     festival.road = r.optional<LocalizedText>("road");
     festival.letters = r.optional<std::vector<LocalizedText>>("letters");
     festival.roads = r.optional<std::vector<LocalizedText>>("roads");
     festival.aboard = r.optional<std::vector<LocalizedText>>("aboard");
+    festival.aboardBoat = r.optional<std::vector<LocalizedText>>("aboardBoat");
+    festival.aboardPlane = r.optional<std::vector<LocalizedText>>("aboardPlane");
+    festival.laterLetters = r.optional<std::vector<LocalizedText>>("laterLetters");
+    festival.laterRoads = r.optional<std::vector<LocalizedText>>("laterRoads");
     festival.cityLetters = r.optional<std::map<std::string, std::vector<LocalizedText>>>("cityLetters");
     festival.souvenir = r.optional<std::string>("souvenir");
     festival.decoration = r.optional<std::string>("decoration");
@@ -235,7 +240,9 @@ std::vector<ContentIssue> FestivalContent::issues(
 
         if (festival.scope == Festival::Scope::city) {
             if (festival.letter || festival.road || festival.letters || festival.roads || festival.aboard ||
-                festival.cityLetters || festival.souvenir || festival.decoration || festival.southern)
+                festival.aboardBoat || festival.aboardPlane || festival.laterLetters || festival.laterRoads ||
+                festival.hour || festival.cityLetters || festival.souvenir || festival.decoration ||
+                festival.southern)
                 add("City festivals are told in travel letters only: " + id);
             continue;
         }
@@ -249,12 +256,27 @@ std::vector<ContentIssue> FestivalContent::issues(
                 return StorySlots::isPlainText(text, slots);
             });
         };
-        if (festival.letters && !allPlain(*festival.letters, {"pet", "home"}))
+        if ((festival.letters && !allPlain(*festival.letters, {"pet", "home"})) ||
+            (festival.laterLetters && !allPlain(*festival.laterLetters, {"pet", "home"})))
             add("Festival letters need every language and only {pet} and {home}: " + id);
         if ((festival.road && !StorySlots::isPlainText(*festival.road, {"pet", "from", "to"})) ||
             (festival.roads && !allPlain(*festival.roads, {"pet", "from", "to"})) ||
-            (festival.aboard && !allPlain(*festival.aboard, {"pet", "from", "to"})))
+            (festival.aboard && !allPlain(*festival.aboard, {"pet", "from", "to"})) ||
+            (festival.aboardBoat && !allPlain(*festival.aboardBoat, {"pet", "from", "to"})) ||
+            (festival.aboardPlane && !allPlain(*festival.aboardPlane, {"pet", "from", "to"})) ||
+            (festival.laterRoads && !allPlain(*festival.laterRoads, {"pet", "from", "to"})))
             add("Festival road letters need every language and only {pet}, {from} and {to}: " + id);
+        // Scenes of the eve and the midnight hold on the first day only: a letter written on the second
+        // day of the Spring Festival does not stay up for the old year. (Content that names no hour, made
+        // before festivals had one, is told as it always was.)
+        const bool longer = std::any_of(festival.dates.begin(), festival.dates.end(), [](const auto& entry) {
+            return entry.second.end > entry.second.start;
+        });
+        if (longer && festival.hour == Festival::Hour::midnight &&
+            (!festival.laterLetters || festival.laterLetters->empty() ||
+             (festival.road && (!festival.laterRoads || festival.laterRoads->empty()))))
+            add("Festivals of the midnight that last more than a day need letters of their later days: " +
+                id);
         // A road letter's roadside would be told from a deck or a plane seat.
         if (festival.road && (!festival.aboard || festival.aboard->empty()))
             add("Festival road letters need one told aboard, for sea and air legs: " + id);

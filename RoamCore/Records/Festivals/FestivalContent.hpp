@@ -40,6 +40,10 @@ struct FestivalContent {
 
     struct Festival {
         enum class Scope { global, home, city };
+        // The hour of the festival's first day that its scenes tell, where the pet's place is taken:
+        // the eve and the turn of the day (where the day began), the day, or its evening (where the
+        // day's travel had taken it by the time of writing).
+        enum class Hour { midnight, day, evening };
 
         std::string id;
         Scope scope = Scope::global;
@@ -48,6 +52,7 @@ struct FestivalContent {
         std::optional<std::vector<std::string>> cities;     // city ids
         std::optional<std::string> southern;  // the partner told in its place south of the equator
         std::map<std::string, Window> dates;  // year in decimal -> window
+        std::optional<Hour> hour;             // midnight when absent
         std::optional<LocalizedText> letter;  // template with {pet} and {home}
         // The letter told when the pet spends the festival on the open road, far from either end of its
         // leg: a template with {pet}, {from} and {to}, the leg's two ends.
@@ -59,6 +64,15 @@ struct FestivalContent {
         // The road letters above are told on a land leg; on a sea or air leg these are, with the same
         // slots: their scenes hold on board a boat or a plane, where there is no roadside to stop at.
         std::optional<std::vector<LocalizedText>> aboard;
+        // Told aboard on one kind of leg only, beside those above: a boat's deck on a sea leg, a plane's
+        // cabin on an air leg.
+        std::optional<std::vector<LocalizedText>> aboardBoat;
+        std::optional<std::vector<LocalizedText>> aboardPlane;
+        // Told on a later day of a window longer than a day, of that day's scenes rather than the first
+        // day's: in a city ({pet}, {home}), and on the way ({pet}, {from}, {to}) on every kind of leg,
+        // so that those scenes hold on a road, a boat or a plane alike.
+        std::optional<std::vector<LocalizedText>> laterLetters;
+        std::optional<std::vector<LocalizedText>> laterRoads;
         // Letters told from one city of the customs it keeps for the festival, by city id; templates
         // with {pet} and {home}, the city.
         std::optional<std::map<std::string, std::vector<LocalizedText>>> cityLetters;
@@ -119,6 +133,12 @@ constexpr auto enumTexts(FestivalContent::Festival::Scope) {
     using Scope = FestivalContent::Festival::Scope;
     return enumTextTable<Scope>("Scope",
                                 {{Scope::global, "global"}, {Scope::home, "home"}, {Scope::city, "city"}});
+}
+
+constexpr auto enumTexts(FestivalContent::Festival::Hour) {
+    using Hour = FestivalContent::Festival::Hour;
+    return enumTextTable<Hour>(
+        "Hour", {{Hour::midnight, "midnight"}, {Hour::day, "day"}, {Hour::evening, "evening"}});
 }
 
 // A window key read as a decimal integer: an optional sign, then digits, nothing else.

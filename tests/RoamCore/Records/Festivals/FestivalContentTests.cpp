@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -177,6 +179,12 @@ TEST(FestivalContent, FurtherLettersKeepTheSlotsOfTheirKind) {
         Case{"a further letter with a road slot",
              R"(, "letters": [{"zh-Hans": "x", "en": "x"}, {"zh-Hans": "{to}", "en": "x"}])",
              {"Festival letters need every language and only {pet} and {home}: a"}},
+        Case{"a letter of a boat with {home}",
+             R"(, "aboardBoat": [{"zh-Hans": "{home}", "en": "x"}])",
+             {"Festival road letters need every language and only {pet}, {from} and {to}: a"}},
+        Case{"a letter of a plane in one language",
+             R"(, "aboardPlane": [{"en": "x"}])",
+             {"Festival road letters need every language and only {pet}, {from} and {to}: a"}},
         Case{"a further road letter in one language",
              R"(, "roads": [{"en": "x"}])",
              {"Festival road letters need every language and only {pet}, {from} and {to}: a"}},
@@ -198,6 +206,45 @@ TEST(FestivalContent, FurtherLettersKeepTheSlotsOfTheirKind) {
         messages(parse(file({festival("a", R"(, "cityLetters": {"q7": [{"zh-Hans": "x", "en": "x"}]})")})),
                  std::nullopt, cities),
         std::vector<std::string>{"Unknown city q7 for a"});
+}
+
+TEST(FestivalContent, AFestivalOfTheMidnightThatLastsDaysHasLettersOfItsLaterDays) {
+    // The helper's window runs three days.
+    const std::string later = R"(, "laterLetters": [{"zh-Hans": "{home}", "en": "{home}"}])";
+    const std::string laterRoads = R"(, "laterRoads": [{"zh-Hans": "{to}", "en": "{from}"}])";
+    const std::string oneDay = R"({"2026": {"start": "2026-02-16", "end": "2026-02-16"}})";
+    const std::string missing =
+        "Festivals of the midnight that last more than a day need letters of their later days: a";
+    struct Case {
+        std::string name;
+        std::string festival;
+        std::vector<std::string> expected;
+    };
+    const std::array cases{
+        Case{"midnight, three days, no later letters", festival("a", R"(, "hour": "midnight")"), {missing}},
+        Case{"midnight, later letters but none for the way",
+             festival("a", R"(, "hour": "midnight")" + later),
+             {missing}},
+        Case{"midnight with both", festival("a", R"(, "hour": "midnight")" + later + laterRoads), {}},
+        Case{"midnight, one day", festival("a", R"(, "hour": "midnight")", "global", oneDay), {}},
+        Case{"an evening scene holds on each of its days", festival("a", R"(, "hour": "evening")"), {}},
+        Case{"no hour: told as before", festival("a"), {}},
+        Case{"a later letter with a road slot",
+             festival("a", R"(, "hour": "day", "laterLetters": [{"zh-Hans": "{to}", "en": "x"}])"),
+             {"Festival letters need every language and only {pet} and {home}: a"}},
+        Case{"a later letter of the way with {home}",
+             festival("a", R"(, "hour": "day", "laterRoads": [{"zh-Hans": "{home}", "en": "x"}])"),
+             {"Festival road letters need every language and only {pet}, {from} and {to}: a"}},
+        Case{
+            "a city festival has no hour",
+            R"({"id": "a", "scope": "city", "cities": ["q1"], "names": {"zh-Hans": "节", "en": "C"}, "dates": {"2026": {"start": "2026-01-01", "end": "2026-01-01"}}, "hour": "day"})",
+            {"City festivals are told in travel letters only: a"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(messages(parse(file({c.festival}))), c.expected) << c.name;
+    EXPECT_EQ(parse(file({festival("a", R"(, "hour": "evening")")})).festivals[0].hour,
+              FestivalContent::Festival::Hour::evening);
+    EXPECT_THROW(parse(file({festival("a", R"(, "hour": "dusk")")})), std::exception);
 }
 
 TEST(FestivalContent, ItemAndCityRulesRunOnlyWithTheirArguments) {
@@ -287,6 +334,58 @@ TEST(ShippedFestivals, PassEveryRuleWithTheItemsAndCities) {
     for (const ContentIssue& issue : catalog.festivals().issues(items, cities))
         ADD_FAILURE() << describe(issue);
     EXPECT_GE(catalog.festivals().festivals.size(), 20u);
+}
+
+TEST(ShippedFestivals, EveryRoadLetterHasLettersOfABoatAndOfAPlane) {
+    // A reader two years at sea hears a festival's letters told aboard in turn: each kind of leg has one
+    // of its own beside those told on either, and says which it is.
+    const CityCatalog catalog = CityCatalog::load(fs::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
+    for (const FestivalContent::Festival& festival : catalog.festivals().festivals) {
+        if (!festival.road)
+            continue;
+        ASSERT_TRUE(festival.aboard && festival.aboardBoat && festival.aboardPlane) << festival.id;
+        EXPECT_GE(festival.aboard->size() + festival.aboardBoat->size(), 2u) << festival.id;
+        EXPECT_GE(festival.aboard->size() + festival.aboardPlane->size(), 2u) << festival.id;
+        for (const LocalizedText& text : *festival.aboardBoat) {
+            EXPECT_NE(text.at("en").find("boat"), std::string::npos) << festival.id;
+            EXPECT_NE(text.at("zh-Hans").find("船"), std::string::npos) << festival.id;
+        }
+        for (const LocalizedText& text : *festival.aboardPlane) {
+            EXPECT_NE(text.at("en").find("plane"), std::string::npos) << festival.id;
+            EXPECT_NE(text.at("zh-Hans").find("飞机"), std::string::npos) << festival.id;
+        }
+    }
+}
+
+TEST(ShippedFestivals, LettersToldAboardMakeNoClaimsAboutTheWeather) {
+    // A boat or a plane can be anywhere, in any season: on the way to Honolulu an Easter egg is not
+    // wrapped in a scarf. English words are matched whole; Chinese ones as they stand.
+    const std::set<std::string> english{"scarf", "coat",   "cold",     "chilly", "warm",  "warmth",
+                                        "snow",  "rain",   "sunshine", "heat",   "sweat", "frost",
+                                        "icy",   "shiver", "freezing", "breeze", "humid", "mittens"};
+    const std::array chinese{"围巾", "外套", "冷", "暖", "下雪", "雪花",
+                             "下雨", "阳光", "暑", "寒", "晒",   "微风"};
+    const CityCatalog catalog = CityCatalog::load(fs::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
+    for (const FestivalContent::Festival& festival : catalog.festivals().festivals)
+        for (const auto* told : {&festival.aboard, &festival.aboardBoat, &festival.aboardPlane}) {
+            if (!*told)
+                continue;
+            for (const LocalizedText& text : **told) {
+                std::string word;
+                for (const char c : text.at("en") + " ") {
+                    if (std::isalpha(static_cast<unsigned char>(c))) {
+                        word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                        continue;
+                    }
+                    EXPECT_FALSE(english.contains(word))
+                        << festival.id << " \"" << word << "\": " << text.at("en");
+                    word.clear();
+                }
+                for (const char* found : chinese)
+                    EXPECT_EQ(text.at("zh-Hans").find(found), std::string::npos)
+                        << festival.id << " " << found << ": " << text.at("zh-Hans");
+            }
+        }
 }
 
 TEST(ShippedFestivals, DatesMatchPublishedCalendars) {

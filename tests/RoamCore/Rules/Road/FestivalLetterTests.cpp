@@ -272,6 +272,46 @@ TEST(FestivalLetters, TheWinterSolsticeInTheTropicsTellsNoCold) {
     EXPECT_GE(told.size(), 5u);  // the three letters of a city and the two of the road
 }
 
+TEST(FestivalLetters, TheSummerSolsticeServesNoNorthernChineseDishAsALocalCustom) {
+    // Cold noodles on the summer solstice are a custom of northern China. A Queenstown pet's December
+    // solstice is its summer one, at home and on the road, year after year: a letter may remember the
+    // custom as one heard of, never serve it as Queenstown's own. Beijing keeps it and says so.
+    Fixture f("q613602");
+    std::set<std::string> told;
+    for (int year = 2026; year <= 2033; ++year) {
+        const bool home = year % 2 == 0;
+        if (home)
+            f.journey.phase = JourneyState::Phase::home;
+        else
+            f.underWay("q613602", "q37100", 0.5);
+        f.journey.legTerrain = TransitTerrain::land;
+        const std::string day = std::to_string(year) + "-12-21";
+        f.care.companionDays.push_back(day);
+        f.settle(day);
+        ASSERT_EQ(f.festivalLetters(), static_cast<std::size_t>(year - 2025)) << year;
+        const Letter& letter = f.journey.letters.back();
+        ASSERT_EQ(letter.festivalSettlement->festivalId, "summer-solstice") << year;
+        const std::string& en = letter.texts->at("en");
+        const std::string& zh = letter.texts->at("zh-Hans");
+        told.insert(en);
+        if (en.find("noodles") != std::string::npos) {
+            EXPECT_NE(en.find("remembered hearing that in northern China"), std::string::npos)
+                << year << ": " << en;
+        }
+        if (zh.find("凉面") != std::string::npos) {
+            EXPECT_NE(zh.find("想起听人说过，中国北方"), std::string::npos) << year << ": " << zh;
+        }
+    }
+    EXPECT_EQ(told.size(), 7u);  // four years at home, each a letter not had yet; three road letters
+
+    Fixture beijing("q956");
+    beijing.journey.phase = JourneyState::Phase::home;
+    beijing.care.companionDays = {"2026-06-21"};
+    beijing.settle("2026-06-21");
+    ASSERT_EQ(beijing.festivalLetters(), 1u);
+    EXPECT_NE(beijing.journey.letters.back().texts->at("zh-Hans").find("老北京讲究"), std::string::npos);
+}
+
 TEST(FestivalLetters, AtSeaOrInTheAirTheRoadLetterIsOneToldAboard) {
     // Matariki 2026 half way from Lautoka to a Queenstown home: a roadside shop selling kites belongs to
     // a land leg; a boat or a plane tells one of the festival's letters told aboard.
@@ -300,6 +340,58 @@ TEST(FestivalLetters, AtSeaOrInTheAirTheRoadLetterIsOneToldAboard) {
         EXPECT_NE(en.find("Queenstown"), std::string::npos) << en;
         EXPECT_NE(zh.find("皇后镇"), std::string::npos) << zh;
     }
+}
+
+TEST(FestivalLetters, ABoatAndAPlaneEachTellLettersOfTheirOwnAboard) {
+    // Matariki half way from Lautoka to a Queenstown home, three years running at sea and three in the
+    // air: no year repeats the last, and a letter told on a boat never speaks of a plane, nor the reverse.
+    struct Case {
+        TransitTerrain terrain;
+        std::vector<const char*> other;  // words of the other kind of leg
+    };
+    const std::array cases{Case{TransitTerrain::sea, {"plane", "飞机"}},
+                           Case{TransitTerrain::air, {"boat", "船"}}};
+    for (const Case& c : cases) {
+        Fixture f("q613602");
+        std::vector<std::string> told;
+        for (const char* day : {"2026-07-10", "2027-06-25", "2028-07-14"}) {
+            f.underWay("q856662", "q613602", 0.5);
+            f.journey.legTerrain = c.terrain;
+            f.care.companionDays.push_back(day);
+            f.settle(day);
+            ASSERT_EQ(f.festivalLetters(), told.size() + 1) << day;
+            const LocalizedText& texts = *f.journey.letters.back().texts;
+            for (const char* word : c.other) {
+                EXPECT_EQ(texts.at("en").find(word), std::string::npos) << day << ": " << texts.at("en");
+                EXPECT_EQ(texts.at("zh-Hans").find(word), std::string::npos)
+                    << day << ": " << texts.at("zh-Hans");
+            }
+            if (!told.empty()) {
+                EXPECT_NE(texts.at("en"), told.back()) << day;
+            }
+            told.push_back(texts.at("en"));
+        }
+    }
+}
+
+TEST(FestivalLetters, WithoutAStoredTerrainTheLegIsJudgedByItsOwnEnds) {
+    // A leg whose terrain is not stored is judged by the ends the journey keeps for it, not by its two
+    // cities: a Shanghai pet bound for Beijing on a leg set over the sea from Lautoka to Queenstown is
+    // aboard, not on a road between Shanghai and Beijing.
+    Fixture f("q8686");
+    f.underWay("q8686", "q956", 0.5);
+    const City from = f.catalog.city("q856662");
+    const City to = f.catalog.city("q613602");
+    f.journey.restoreLeg({from.lat, from.lon}, {to.lat, to.lon});
+    f.journey.legTerrain.reset();
+    f.care.companionDays = {"2026-12-25"};
+    f.settle("2026-12-25");
+    ASSERT_EQ(f.festivalLetters(), 1u);
+    const Letter& letter = f.journey.letters.back();
+    EXPECT_EQ(letter.transitTargetId, "q956");
+    const std::string& en = letter.texts->at("en");
+    EXPECT_EQ(en.find("road"), std::string::npos) << en;
+    EXPECT_NE(en.find("on my way to Beijing"), std::string::npos) << en;
 }
 
 TEST(FestivalLetters, TheSceneIsToldFromWhereThePetWasWhenTheDayBegan) {
@@ -371,6 +463,94 @@ TEST(FestivalLetters, TheSceneIsToldFromWhereThePetWasWhenTheDayBegan) {
         const std::string& en = letter.texts->at("en");
         EXPECT_NE(en.find(c.en), std::string::npos) << c.name << ": " << en;
         EXPECT_EQ(en.find(c.notEn), std::string::npos) << c.name << ": " << en;
+    }
+}
+
+TEST(FestivalLetters, AnEveningSceneIsToldFromWhereTheDaysTravelTookThePet) {
+    // The Mid-Autumn moon of 2026 rises over a Shanghai pet that left the road for Beijing that afternoon:
+    // it watched the moon in Beijing, not on the way in. The Christmas Eve of a pet that reached Beijing
+    // on Christmas Day was still spent on the road.
+    struct Case {
+        const char* date;
+        const char* festival;
+        const char* toldIn;
+        std::optional<std::string> roadTo;
+        const char* en;
+        const char* zh;
+    };
+    const std::array cases{
+        Case{"2026-09-25", "mid-autumn", "q956", std::nullopt, "Beijing", "北京"},
+        Case{"2026-12-25", "christmas", "q8686", "q956", "between Shanghai and Beijing", "在上海和北京之间"},
+    };
+    for (const Case& c : cases) {
+        Fixture f("q8686");
+        f.journey.startDate = "2024-06-01";
+        const Coordinate from = f.catalog.city("q8686").coordinate();
+        const Coordinate to = f.catalog.city("q956").coordinate();
+        f.underWay("q956", "q1861", 0);
+        f.journey.phase = JourneyState::Phase::staying;
+        f.journey.route = {"q956"};
+        DayRecord& day = f.journey.days[c.date];
+        day.tripNumber = 1;
+        day.arrivals = {"q956"};
+        day.terrain = TransitTerrain::land;
+        const std::string before = DayKey::string(*DayKey::ordinal(c.date, f.calendar) - 1, f.calendar);
+        f.journey.days[before].lastMove =
+            SkyPlace{{(from.lat + to.lat) / 2, (from.lon + to.lon) / 2}, Instant{}};
+        f.care.companionDays = {c.date};
+        f.settle(c.date);
+        ASSERT_EQ(f.festivalLetters(), 1u) << c.festival;
+        const Letter& letter = f.journey.letters.back();
+        EXPECT_EQ(letter.festivalSettlement->festivalId, c.festival);
+        EXPECT_EQ(letter.cityId, c.toldIn) << c.festival;
+        EXPECT_EQ(letter.transitTargetId, c.roadTo) << c.festival;
+        EXPECT_NE(letter.texts->at("en").find(c.en), std::string::npos) << letter.texts->at("en");
+        EXPECT_NE(letter.texts->at("zh-Hans").find(c.zh), std::string::npos) << letter.texts->at("zh-Hans");
+    }
+}
+
+TEST(FestivalLetters, ALaterDayOfTheWindowTellsASceneOfThatDay) {
+    // A Hong Kong pet writes of the Spring Festival of 2025 (29 January to 4 February) on its first day or
+    // a later one; a Queenstown pet of the New Year on its second day. A later day does not stay up for
+    // the old year; it is told from where the pet was that day, at home, on a road or on a boat alike.
+    struct Case {
+        const char* name;
+        const char* home;
+        const char* date;
+        std::optional<TransitTerrain> leg;  // half way to Beijing, or at home
+        const char* en;                     // a phrase its English text holds
+        const char* notEn;                  // and one it does not
+    };
+    const std::array cases{
+        Case{"first day, home", "q8646", "2025-01-29", std::nullopt, "Victoria Park", "these days of"},
+        Case{"later day, home", "q8646", "2025-01-30", std::nullopt, "In these days of the New Year", "Eve"},
+        Case{"last day, home", "q8646", "2025-02-04", std::nullopt, "In these days of the New Year", "Eve"},
+        Case{"later day, road", "q8646", "2025-01-31", TransitTerrain::land, "New Year’s Day is behind us",
+             "Eve"},
+        Case{"later day, at sea", "q8646", "2025-01-31", TransitTerrain::sea, "New Year’s Day is behind us",
+             "Eve"},
+        Case{"New Year's second day", "q613602", "2026-01-02", std::nullopt, "The second day of the new year",
+             "midnight"},
+    };
+    for (const Case& c : cases) {
+        Fixture f(c.home);
+        if (c.leg) {
+            f.underWay(c.home, "q956", 0.5);
+            f.journey.legTerrain = *c.leg;
+        } else {
+            f.journey.phase = JourneyState::Phase::home;
+        }
+        f.care.companionDays = {c.date};
+        f.settle(c.date);
+        ASSERT_EQ(f.festivalLetters(), 1u) << c.name;
+        const Letter& letter = f.journey.letters.back();
+        EXPECT_EQ(letter.transitTargetId.has_value(), c.leg.has_value()) << c.name;
+        const std::string& en = letter.texts->at("en");
+        EXPECT_NE(en.find(c.en), std::string::npos) << c.name << ": " << en;
+        EXPECT_EQ(en.find(c.notEn), std::string::npos) << c.name << ": " << en;
+        if (std::string(c.notEn) == "Eve") {
+            EXPECT_EQ(letter.texts->at("zh-Hans").find("除夕"), std::string::npos) << c.name;
+        }
     }
 }
 
