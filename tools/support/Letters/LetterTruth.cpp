@@ -1669,9 +1669,22 @@ void LetterTruth::checkPlace(const Letter& letter, const LetterText& en, const L
                     return !name.second->empty() && sentence.find(*name.first) != std::string::npos;
                 });
             };
+            // A country whose Chinese name is its capital's (突尼斯, Tunisia and Tunis) is the country on
+            // "the map of" it (在突尼斯的地图上), not the city.
+            const auto countryOfTheMap = [&](const City& place) {
+                const auto name = place.names.find("zh-Hans");
+                if (!chinese || name == place.names.end() ||
+                    sentence.find(name->second + "的地图") == std::string::npos)
+                    return false;
+                return std::any_of(catalog_.countries().begin(), catalog_.countries().end(),
+                                   [&](const auto& country) {
+                                       const auto zhName = country.second.find("zh-Hans");
+                                       return zhName != country.second.end() && zhName->second == name->second;
+                                   });
+            };
             if (matches(told, match, chinese ? zhSmallDot : smallDot) && (!held.empty() || namesNone()))
                 for (const City& place : held.empty() ? std::vector<City>{city} : held)
-                    if (place.tier < 4)
+                    if (place.tier < 4 && !countryOfTheMap(place))
                         addOnce("size", place,
                                 "a small dot for " + place.id + " of tier " + std::to_string(place.tier) +
                                     ": " + sentence);

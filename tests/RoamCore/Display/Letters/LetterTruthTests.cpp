@@ -1245,7 +1245,8 @@ TEST(LetterTruth, AFlightDayToldWithARoadRideIsFound) {
 // A festival letter's cities, the sea told of an inland city and a great city told as a small dot are read
 // in the Chinese too, as the body's cities are, and once when both languages tell them. A name set before
 // a noun of its own city (北京烤鸭) is the city; one running on into a word of something else (大理石,
-// 罗马时代), a likeness (像码头) or the small snacks (小点心) are not.
+// 罗马时代), a likeness (像码头), the small snacks (小点心) or the map of a country named as its capital
+// (在突尼斯的地图上) are not.
 TEST(LetterTruth, FestivalPlacesTheSeaAndSizesAreReadInChineseToo) {
     const CheckedForty run;
     ASSERT_NE(run.arrival, nullptr);
@@ -1272,6 +1273,10 @@ TEST(LetterTruth, FestivalPlacesTheSeaAndSizesAreReadInChineseToo) {
         // 北京 before 只 is not read, and the letter's own city is not the one told of.
         {"size", false, "It was a quiet day.", "在地图上，北京只是一个小点。", 0},
         {"size", false, "The snacks were small.", "北京的点心，只是一个小点心。", 0},
+        // The map of a country whose Chinese name is its capital's is the country's.
+        {"size", false, "It was a quiet day.", "在突尼斯的地图上，北京，只是一个小点。", 1},
+        {"size", false, "On the map of Tunisia, Kairouan is only a small dot.",
+         "在突尼斯的地图上，凯鲁万只是一个小点。", 0},
     };
     for (const Case& c : cases) {
         const Letter* letter = c.ofFestival ? run.festival : run.arrival;
