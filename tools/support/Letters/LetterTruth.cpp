@@ -1938,7 +1938,13 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
     if (letter.kind != K::serial)
         for (const std::string& paragraph : enParagraphs)
             landLines.push_back(paragraph);
-    for (const std::string& line : landLines) {
+    for (std::string line : landLines) {
+        // A mail route's title is a name ("The Desert Post" of a memory), not the road's landscape.
+        for (const MailRouteContent::Route& route : catalog_.mailRoutes().routes)
+            if (const auto title = route.title.find("en"); title != route.title.end() && !title->second.empty())
+                for (std::size_t at = line.find(title->second); at != std::string::npos;
+                     at = line.find(title->second, at))
+                    line.replace(at, title->second.size(), std::string(title->second.size(), ' '));
         // The camel trains one imagines setting out of an old gate are the place's past, not the road.
         if (matches(line, match, desert) &&
             line.substr(0, static_cast<std::size_t>(match.position(0))).find("imagined") ==

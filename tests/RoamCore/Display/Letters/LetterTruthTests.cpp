@@ -1291,6 +1291,18 @@ TEST(LetterTruth, FestivalPlacesTheSeaAndSizesAreReadInChineseToo) {
     }
 }
 
+// A mail route's title is a name: a memory of mending "The Desert Post" tells no desert on the road, the
+// same words as the road's are one.
+TEST(LetterTruth, AMailRoutesTitleIsNoLandscape) {
+    const CheckedForty run;
+    ASSERT_NE(run.arrival, nullptr);
+    const auto told = [&](const char* en) {
+        return run.found("landscape", [&](Letter& l) { (*l.texts)["en"] = en; }).size();
+    };
+    EXPECT_EQ(told("I still think of the day we mended The Desert Post. The letters have run smoothly since."), 0u);
+    EXPECT_EQ(told("I still think of the day we crossed the desert. The letters have run smoothly since."), 1u);
+}
+
 // A notebook note written for a city knows its beach, also where the city table's coast tag, drawn round
 // the gazetteer's point a little inland of the shore (Rizhao's), leaves the city inland; the same words
 // that are not the city's note, or a note of another city, are found.
