@@ -87,9 +87,12 @@ bool hasWord(const std::string& text, const std::string& word) {
 // itself: a park, a street, a harbour or a lake named after it ("Victoria Park" lies in Hong Kong, "Nanjing
 // Road" in Shanghai, "Lake Victoria" in Africa), or a person named after it ("Queen Victoria").
 bool inPlaceName(const std::string& text, std::size_t at, std::size_t size) {
+    // A state or province named as its capital is not the city ("the state of São Paulo").
     static const std::string after[] = {"Park",   "Gardens", "Street", "Road", "Avenue", "Boulevard", "Lane",
-                                        "Square", "Harbour", "Harbor", "Bay",  "Peak",   "Lake"};
-    static const std::string before[] = {"Lake", "Mount", "Queen", "King"};
+                                        "Square", "Harbour", "Harbor", "Bay",  "Peak",   "Lake",
+                                        "state",  "State",   "province", "Province"};
+    static const std::string before[] = {"Lake",     "Mount",    "Queen",       "King",
+                                         "state of", "State of", "province of", "Province of"};
     const auto wordAt = [&](std::size_t from, const std::string& word) {
         const std::size_t end = from + word.size();
         return text.compare(from, word.size(), word) == 0 &&
