@@ -323,8 +323,10 @@ QImage picture(const DesktopSession& desktop, const QString& window, const fs::p
 
 // The top left corners of the unread marks (solid 6 px squares of the mark's colour) in the window's
 // left half, where the mail tab's column of letters stands, from the top; none unless two or more are
-// in view (the newest letter is read by the opening).
-std::vector<QPoint> unreadMarks(const QImage& image, const std::vector<QRgb>& colours) {
+// in view (the newest letter is read by the opening). Given the column, every mark in it counts, one too:
+// after a click the rows' column is known.
+std::vector<QPoint> unreadMarks(const QImage& image, const std::vector<QRgb>& colours,
+                                std::optional<int> inColumn = std::nullopt) {
     constexpr int side = 6;
     std::vector<QPoint> marks;
     const auto is = [&](int x, int y, QRgb colour) {
@@ -343,6 +345,10 @@ std::vector<QPoint> unreadMarks(const QImage& image, const std::vector<QRgb>& co
             if (solid)
                 marks.emplace_back(x, y);
         }
+    if (inColumn) {
+        std::erase_if(marks, [&](const QPoint& mark) { return mark.x() != *inColumn; });
+        return marks;
+    }
     // The tab bar's badge is such a square too: the column's marks are the ones that share one left edge.
     std::map<int, int> byColumn;
     for (const QPoint& mark : marks)
@@ -472,7 +478,8 @@ bool round(const DesktopSession& desktop, const fs::path& saves, const QString& 
             const Work read = measure(samples, idle, [&] { desktop.xdotool({"click", "1"}); });
             profile.reset();
             note("a letter read by a click", read);
-            const std::size_t left = unreadMarks(picture(desktop, *window, folder), colours).size();
+            const std::size_t left =
+                unreadMarks(picture(desktop, *window, folder), colours, marks.front().x()).size();
             if (left + 1 != marks.size()) {
                 std::printf("    (the click left %zu unread marks of %zu: not counted)\n", left,
                             marks.size());
