@@ -13,6 +13,7 @@
 #include "RoamCore/Engines/Care/WeeklyMailSteps.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Support/Random.hpp"
+#include "tests/RoamCore/Support/ContentFixture.hpp"
 
 namespace roam {
 namespace {
@@ -772,6 +773,31 @@ TEST(WeeklyMail, NoClosingOrTrendRemarkReturnsWithinSixtyDays) {
                 EXPECT_NE(told[i].remark, told[j].remark) << told[i].day << " and " << told[j].day;
             }
         }
+}
+
+// A heavy user's weeks can come to the same distance week after week (the pet's week has a ceiling):
+// with the shipped lines the comparison is still not told word for word twice within sixty days.
+TEST(WeeklyMail, WeeksAsFarAsTheOneBeforeAreNotComparedAlikeWithinSixtyDays) {
+    const CityCatalog shelf = catalog(WeeklyMailContent::load(test::shippedContent()));
+    const Calendar calendar = Calendar::gregorian("Europe/Berlin");
+    JourneyState journey = journeyOpenOn("2026-01-07");
+    journey.weeklyMailEligibleFrom.reset();
+    journey.enableWeeklyMail("2026-01-07", calendar);
+    for (std::string key = "2026-01-07"; key <= "2026-07-01"; key = *DayKey::next(key, calendar)) {
+        journey.openDate = key;
+        journey.days[key] = day(4'000'000);
+        CareEngine::writeWeeklyMail(journey, shelf, calendar, DeliveryTime{9, 0});
+    }
+    const std::string same = shelf.weeklyMail().line("trendSame")->at("en");
+    std::vector<std::pair<std::int64_t, std::string>> compared;  // day, the comparison paragraph
+    for (const Letter& letter : journey.letters)
+        for (const std::string& paragraph : paragraphs(letter, "en"))
+            if (paragraph.starts_with(same))
+                compared.emplace_back(*DayKey::ordinal(letter.date, calendar), paragraph);
+    ASSERT_GE(compared.size(), 20u);
+    for (std::size_t i = 0; i < compared.size(); ++i)
+        for (std::size_t j = i + 1; j < compared.size() && compared[j].first - compared[i].first <= 60; ++j)
+            EXPECT_NE(compared[i].second, compared[j].second) << compared[i].first << " and " << compared[j].first;
 }
 
 }  // namespace
