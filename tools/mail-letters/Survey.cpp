@@ -76,6 +76,9 @@ struct Figures {
     int citiesFreshFive = 0;            // of those, each of the first five told something not told before
     int festivalLetters = 0;
     int festivalRepeats = 0;  // word for word an earlier year's letter of the festival
+    int companionLetters = 0;  // postcards and reunions
+    int companionEchoes = 0;   // of those, opening by recalling an answer or a kept promise
+    int mostEchoed = 0;        // the most times one recalled answer opened a letter, in the worst run
 
     void add(const Figures& other) {
         tokensPerDay += other.tokensPerDay;
@@ -119,6 +122,9 @@ struct Figures {
         citiesFreshFive += other.citiesFreshFive;
         festivalLetters += other.festivalLetters;
         festivalRepeats += other.festivalRepeats;
+        companionLetters += other.companionLetters;
+        companionEchoes += other.companionEchoes;
+        mostEchoed = std::max(mostEchoed, other.mostEchoed);
     }
 };
 
@@ -324,6 +330,24 @@ Figures measure(const CityCatalog& catalog, const Home& home, const Usage& usage
         figures.replies += letter.selectedReplyId ? 1 : 0;
     }
     figures.memories = static_cast<int>(simulation.care().memories.size());
+    // A recalled answer stands in quotation marks in the letter's lead; the words are counted, since
+    // replies of different letters often say the same.
+    std::map<std::string, int> echoes;
+    for (const Letter& letter : journey.letters) {
+        if (letter.kind != Letter::Kind::postcard && letter.kind != Letter::Kind::reunion)
+            continue;
+        ++figures.companionLetters;
+        if (!letter.memoryReference)
+            continue;
+        ++figures.companionEchoes;
+        const auto lead = letter.leadTexts.find("en");
+        const std::string said = lead == letter.leadTexts.end() ? std::string() : lead->second;
+        const std::size_t open = said.find("\u201c");
+        const std::size_t close = said.rfind("\u201d");
+        const std::string quoted =
+            open != std::string::npos && close != std::string::npos && close > open ? said.substr(open, close - open) : said;
+        figures.mostEchoed = std::max(figures.mostEchoed, ++echoes[quoted]);
+    }
 
     std::map<std::string, const Story*> stories;
     for (const Story& story : catalog.stories().all())
@@ -590,6 +614,9 @@ void run(const CityCatalog& catalog, const Options& options, std::ostream& out) 
     row("letters offering replies", [](const Figures& f) { return std::to_string(f.replyOffers); });
     row("letters answered", [](const Figures& f) { return std::to_string(f.replies); });
     row("memories of answers and kept promises", [](const Figures& f) { return std::to_string(f.memories); });
+    row("postcards and reunions opening with an echo",
+        [](const Figures& f) { return share(f.companionEchoes, f.companionLetters); });
+    row("  most-echoed answer in one run", [](const Figures& f) { return std::to_string(f.mostEchoed); });
     row("city notes noted", [](const Figures& f) { return std::to_string(f.notesTold); });
     row("  noted again in the same city", [](const Figures& f) { return share(f.notesRetold, f.notesTold); });
     row("letters with two notes or more", [](const Figures& f) { return std::to_string(f.twoNotes); });
@@ -720,6 +747,8 @@ void run(const CityCatalog& catalog, const Options& options, std::ostream& out) 
          [](const Figures& f) {
              return std::to_string(f.festivalRepeats) + "/" + std::to_string(f.festivalLetters);
          }},
+        {"echo", 8, [](const Figures& f) { return share(f.companionEchoes, f.companionLetters); }},
+        {"top echo", 9, [](const Figures& f) { return std::to_string(f.mostEchoed); }},
         {"findings", 0,
          [](const Figures& f) {
              int found = 0;
