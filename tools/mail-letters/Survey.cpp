@@ -77,6 +77,8 @@ struct Figures {
     int festivalLetters = 0;
     int festivalRepeats = 0;  // word for word an earlier year's letter of the festival
     int companionLetters = 0;  // postcards and reunions
+    int dailyLetters = 0;
+    int dailyStitched = 0;  // daily letters of six paragraphs or more
     int companionEchoes = 0;   // of those, opening by recalling an answer or a kept promise
     int mostEchoed = 0;        // the most times one recalled answer opened a letter, in the worst run
 
@@ -123,6 +125,8 @@ struct Figures {
         festivalLetters += other.festivalLetters;
         festivalRepeats += other.festivalRepeats;
         companionLetters += other.companionLetters;
+        dailyLetters += other.dailyLetters;
+        dailyStitched += other.dailyStitched;
         companionEchoes += other.companionEchoes;
         mostEchoed = std::max(mostEchoed, other.mostEchoed);
     }
@@ -381,6 +385,11 @@ Figures measure(const CityCatalog& catalog, const Home& home, const Usage& usage
                 figures.stampLines.insert(line);
             }
 
+        if (letter.kind == Letter::Kind::daily) {
+            ++figures.dailyLetters;
+            if (body.size() >= 6)
+                ++figures.dailyStitched;
+        }
         if (letter.kind == Letter::Kind::weekly && !body.empty()) {
             ++figures.weeklyLetters;
             figures.weeklyOpenings.insert(shape(body.front()));
@@ -609,6 +618,8 @@ void run(const CityCatalog& catalog, const Options& options, std::ostream& out) 
     row("city stories retold within a year", [](const Figures& f) {
         return std::to_string(f.cityStoryRetold) + "/" + std::to_string(f.cityStoryTellings);
     });
+    row("daily letters of six paragraphs or more",
+        [](const Figures& f) { return share(f.dailyStitched, f.dailyLetters); });
     row("paragraphs repeated within 60 days",
         [](const Figures& f) { return share(f.paragraphsRepeated, f.paragraphs); });
     row("letters offering replies", [](const Figures& f) { return std::to_string(f.replyOffers); });
