@@ -533,11 +533,15 @@ void run(const CityCatalog& catalog, const Options& options, std::ostream& out) 
     const int days = options.days;
     const int jobs = options.jobs;
     std::vector<Home> homes;
-    if (options.randomHomes > 0) {
-        homes = SurveyHomes::draw(catalog,
-                                  SurveyHomes::cityZones(std::filesystem::path(TALLYROAM_SOURCE_DIR) /
-                                                         "tools/world/sources/city-zones.tsv"),
-                                  {.count = options.randomHomes, .seed = options.seed});
+    const auto zones = [] {
+        return SurveyHomes::cityZones(std::filesystem::path(TALLYROAM_SOURCE_DIR) /
+                                      "tools/world/sources/city-zones.tsv");
+    };
+    if (!options.homes.empty()) {
+        homes = SurveyHomes::named(catalog, zones(), options.homes);
+        out << "the homes named: " << homes.size() << "\n";
+    } else if (options.randomHomes > 0) {
+        homes = SurveyHomes::draw(catalog, zones(), {.count = options.randomHomes, .seed = options.seed});
         out << "homes drawn at random with seed " << options.seed << ": " << homes.size() << "\n";
     } else {
         homes = SurveyHomes::fixed(catalog);

@@ -20,6 +20,7 @@ struct Options {
     int repeats = 0;  // how many of the most repeated sources and paragraphs to list by usage; 0 lists none
     int randomHomes = 0;  // homes drawn at random by `seed` instead of the fixed list; 0 keeps the list
     std::uint64_t seed = 0;
+    std::vector<std::string> homes;  // city ids to run from instead of the fixed list or a draw
     std::vector<std::string> usages;  // "light", "middle", "heavy"; empty runs all three
 };
 

@@ -1,6 +1,7 @@
 // mail-letters [--seed N] [--days N] [--from yyyy-MM-dd] [--to yyyy-MM-dd] [--saves] [--crew] [--content DIR]
 //              [--home CITY --zone TIME_ZONE] [--usage-scale X] [--check]
-// mail-letters --survey [--days N] [--jobs N] [--repeats N] [--random-homes N --seed S] [--usages LIST]
+// mail-letters --survey [--days N] [--jobs N] [--repeats N] [--random-homes N --seed S | --home CITY ...]
+//               [--usages LIST]
 //
 // Runs the mail simulation (the journey's days, the first openings, reading, the mail workflow) from a
 // seed over the bundled content and prints every letter written within the span, in Simplified
@@ -17,7 +18,8 @@
 // --repeats N then lists, by usage, the N sources and paragraphs that came back within 60 days most.
 // --random-homes N draws N homes from every home city instead (by --seed, which it prints; --seed
 // alone does not change the fixed homes' runs), spread over continents, latitude bands, islands and
-// highlands, and counts them by kind; --usages light,heavy runs only the usage levels named.
+// highlands, and counts them by kind; --home CITY, once or more, runs from those homes alone, each in its
+// own zone; --usages light,heavy runs only the usage levels named.
 
 #include <unistd.h>
 
@@ -41,7 +43,7 @@ int usage() {
     std::cerr
         << "usage: mail-letters [--seed N] [--days N] [--from yyyy-MM-dd] [--to yyyy-MM-dd] [--saves]"
            " [--crew] [--content DIR] [--home CITY --zone TIME_ZONE] [--usage-scale X] [--check]\n"
-           "       mail-letters --survey [--days N] [--jobs N] [--repeats N] [--random-homes N --seed S]"
+           "       mail-letters --survey [--days N] [--jobs N] [--repeats N] [--random-homes N --seed S | --home CITY ...]"
            " [--usages light,middle,heavy]\n";
     return 2;
 }
@@ -68,6 +70,7 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 0;
     bool seeded = false;
     std::vector<std::string> usages;
+    std::vector<std::string> homes;  // every --home given, for a survey of those homes
     std::filesystem::path content = std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
     try {
         for (int i = 1; i < argc; ++i) {
@@ -93,8 +96,10 @@ int main(int argc, char** argv) {
                 crew = true;
             else if (flag == "--content")
                 content = value();
-            else if (flag == "--home")
+            else if (flag == "--home") {
                 options.journey.startCityId = value();
+                homes.push_back(options.journey.startCityId);
+            }
             else if (flag == "--zone")
                 options.journey.timeZone = value();
             else if (flag == "--usage-scale")
@@ -137,6 +142,7 @@ int main(int argc, char** argv) {
                          .repeats = std::max(0, repeats),
                          .randomHomes = randomHomes,
                          .seed = seed,
+                         .homes = homes,
                          .usages = usages},
                         std::cout);
             return 0;

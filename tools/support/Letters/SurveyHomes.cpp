@@ -144,6 +144,19 @@ std::vector<Home> draw(const CityCatalog& catalog, const std::map<std::string, s
     return homes;
 }
 
+std::vector<Home> named(const CityCatalog& catalog, const std::map<std::string, std::string>& zones,
+                        const std::vector<std::string>& cityIds) {
+    std::vector<Home> homes;
+    for (const std::string& id : cityIds) {
+        const City* city = catalog.findCity(id);
+        const auto zone = zones.find(id);
+        if (city == nullptr || zone == zones.end())
+            throw std::invalid_argument("no city with a time zone is called " + id);
+        homes.push_back(homeOf(*city, zone->second));
+    }
+    return homes;
+}
+
 std::map<std::string, int> countByClass(const std::vector<Home>& homes) {
     std::map<std::string, int> counts;
     for (const Home& home : homes) {

@@ -64,6 +64,11 @@ std::map<std::string, std::string> cityZones(const std::filesystem::path& file);
 std::vector<Home> draw(const CityCatalog& catalog, const std::map<std::string, std::string>& zones,
                        const DrawOptions& options);
 
+// The homes of the named cities, each with its zone in `zones`. Throws std::invalid_argument naming a
+// city that the catalog does not hold or that has no zone there.
+std::vector<Home> named(const CityCatalog& catalog, const std::map<std::string, std::string>& zones,
+                        const std::vector<std::string>& cityIds);
+
 // How many homes fall in each class: "continent asia" → 7, "latitude polar" → 2, "island" → 5, …
 std::map<std::string, int> countByClass(const std::vector<Home>& homes);
 
