@@ -137,6 +137,7 @@ struct FestivalPlace {
     std::string nearestId;                          // the city it is in or nearest to
     std::optional<std::string> roadTo;              // on the open road: the leg's other end
     TransitTerrain terrain = TransitTerrain::land;  // of the leg, on the open road
+    Coordinate at;                                  // the city's, or the pet's own on the open road
 };
 
 // The city the pet set out from for the first city it reached on a day: home for the first of a trip.
@@ -158,7 +159,8 @@ std::string cityBeforeArrivals(const JourneyState& journey, const DayRecord& rec
 // city in the afternoon watched the moon rise there.
 FestivalPlace festivalPlace(const JourneyState& journey, const CityCatalog& catalog, const std::string& date,
                             FestivalContent::Festival::Hour hour) {
-    const FestivalPlace home{journey.homeCityId, journey.homeCityId, std::nullopt};
+    const FestivalPlace home{journey.homeCityId, journey.homeCityId, std::nullopt, TransitTerrain::land,
+                             catalog.city(journey.homeCityId).coordinate()};
     const bool dayBegan = hour == FestivalContent::Festival::Hour::midnight;
     const auto today = journey.days.find(date);
     const DayRecord* record = !dayBegan || today == journey.days.end() ? nullptr : &today->second;
@@ -183,7 +185,8 @@ FestivalPlace festivalPlace(const JourneyState& journey, const CityCatalog& cata
     } else if (journey.petIsHome() || journey.currentCityId.empty()) {
         return home;
     }
-    FestivalPlace place{fromId, fromId, std::nullopt};
+    FestivalPlace place{fromId, fromId, std::nullopt, TransitTerrain::land,
+                        catalog.city(fromId).coordinate()};
     if (toId.empty())
         return place;
     // On a day that moved it to another city, where the last move of the day before left it (a day's
@@ -199,9 +202,12 @@ FestivalPlace festivalPlace(const JourneyState& journey, const CityCatalog& cata
     const Coordinate from = catalog.city(fromId).coordinate();
     const Coordinate to = catalog.city(toId).coordinate();
     const CityEdge::Standing standing = CityEdge::standing(from, to, *at);
-    if (standing.nearer == CityEdge::End::to)
+    if (standing.nearer == CityEdge::End::to) {
         place.nearestId = toId;
+        place.at = to;
+    }
     if (!standing.inCity) {
+        place.at = *at;
         place.roadTo = toId;
         place.terrain = terrain.value_or(ownLeg ? WorldMapData::terrain(journey.legFrom(), journey.legTo())
                                                 : WorldMapData::terrain(from, to));
@@ -323,13 +329,39 @@ void settleFestival(JourneyState& journey, CareState& care, const DayInput& inpu
     const auto laterDay = [&date](const FestivalContent::Occurrence& due) {
         return due.window.start < date && date <= due.window.end;
     };
-    const auto placeFor = [&](const FestivalContent::Occurrence& due) {
+    const auto placeOf = [&](const FestivalContent::Occurrence& due,
+                             const FestivalContent::Festival* festival) {
         using Hour = FestivalContent::Festival::Hour;
-        const FestivalContent::Festival* festival = content.find(due.festivalId);
         const Hour hour = laterDay(due) && festival && festival->laterLetters
                               ? Hour::day
                               : (festival ? festival->hour.value_or(Hour::midnight) : Hour::midnight);
         return festivalPlace(journey, input.catalog, date, hour);
+    };
+    // The home's hemisphere says which occurrence is due; the place's says which festival its scenes are
+    // of: a pet from the north in Sydney on 21 June writes of the longest night, not the longest day.
+    struct Kept {
+        const FestivalContent::Festival* festival;
+        FestivalPlace place;
+    };
+    const auto keptFor = [&](const FestivalContent::Occurrence& due) {
+        const FestivalPlace first = placeOf(due, content.find(due.festivalId));
+        const FestivalContent::Festival* kept = content.keptAt(due, first.at.lat);
+        if (kept == nullptr || kept->id == due.festivalId)
+            return Kept{kept, first};
+        return Kept{kept, placeOf(due, kept)};
+    };
+    const auto placeFor = [&](const FestivalContent::Occurrence& due) { return keptFor(due).place; };
+    // A later day of a window tells a scene of that day or none: the eve's fireworks or Easter
+    // Sunday's egg hunt are not told on the Monday.
+    const auto laterToldFrom = [&](const FestivalContent::Occurrence& due) {
+        if (!laterDay(due))
+            return true;
+        const Kept kept = keptFor(due);
+        if (kept.festival == nullptr)
+            return false;
+        const auto& later = kept.place.roadTo && kept.festival->road ? kept.festival->laterRoads
+                                                                     : kept.festival->laterLetters;
+        return later && !later->empty();
     };
     // A festival of the home's country is not kept in a city abroad that lacks it: no lanterns in Paris
     // for the Spring Festival. Its letter waits, within its window, for a day the pet spends home, on
@@ -337,6 +369,8 @@ void settleFestival(JourneyState& journey, CareState& care, const DayInput& inpu
     // dated after the festival, of a place the pet reached after it.
     const auto toldHere = [&](const FestivalContent::Occurrence& due) {
         const FestivalContent::Festival* festival = content.find(due.festivalId);
+        if (!laterToldFrom(due))
+            return false;
         if (festival == nullptr || festival->scope == FestivalContent::Festival::Scope::global)
             return true;
         const FestivalPlace place = placeFor(due);
@@ -349,7 +383,9 @@ void settleFestival(JourneyState& journey, CareState& care, const DayInput& inpu
     if (told == due.end())
         return;
     const FestivalContent::Occurrence& occurrence = *told;
-    const FestivalContent::Festival* festival = content.find(occurrence.festivalId);
+    // The letter is kept under the occurrence's id and year, which say what is due and received; its
+    // name, scenes and souvenir are those of the festival kept where it is told.
+    const auto [festival, place] = keptFor(occurrence);
     if (festival == nullptr || !festival->letter || !festival->souvenir)
         return;
 
@@ -357,7 +393,6 @@ void settleFestival(JourneyState& journey, CareState& care, const DayInput& inpu
     if (!deliverAt)
         return;
 
-    const FestivalPlace place = placeFor(occurrence);
     const bool onRoad = place.roadTo && festival->road;
     // A festival without a road letter (validated content always has one) speaks from the nearer end.
     const FestivalTelling telling{onRoad ? place.cityId : place.nearestId,

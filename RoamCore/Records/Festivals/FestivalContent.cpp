@@ -181,6 +181,25 @@ std::optional<std::string> FestivalContent::decoration(std::string_view day, con
     return std::nullopt;
 }
 
+const FestivalContent::Festival* FestivalContent::keptAt(const Occurrence& occurrence,
+                                                         double latitude) const {
+    const Festival* told = find(occurrence.festivalId);
+    if (told == nullptr)
+        return nullptr;
+    const Festival* partner = told->southern ? find(*told->southern) : nullptr;
+    if (partner == nullptr)
+        return told;
+    const auto holds = [&](const Festival& festival) {
+        return std::any_of(festival.dates.begin(), festival.dates.end(), [&](const auto& entry) {
+            return entry.second == occurrence.window && festivalYear(entry.first) == occurrence.year;
+        });
+    };
+    const Festival* north = holds(*told) || !holds(*partner) ? told : partner;
+    const Festival* south = north == told ? partner : told;
+    // As for homes, only a latitude strictly below zero is south.
+    return latitude < 0 ? south : north;
+}
+
 std::vector<ContentIssue> FestivalContent::issues(
     const std::optional<std::map<std::string, Item>>& items,
     const std::optional<std::map<std::string, City>>& cities) const {
@@ -266,17 +285,19 @@ std::vector<ContentIssue> FestivalContent::issues(
             (festival.aboardPlane && !allPlain(*festival.aboardPlane, {"pet", "from", "to"})) ||
             (festival.laterRoads && !allPlain(*festival.laterRoads, {"pet", "from", "to"})))
             add("Festival road letters need every language and only {pet}, {from} and {to}: " + id);
-        // Scenes of the eve and the midnight hold on the first day only: a letter written on the second
-        // day of the Spring Festival does not stay up for the old year. (Content that names no hour, made
-        // before festivals had one, is told as it always was.)
-        const bool longer = std::any_of(festival.dates.begin(), festival.dates.end(), [](const auto& entry) {
-            return entry.second.end > entry.second.start;
-        });
-        if (longer && festival.hour == Festival::Hour::midnight &&
-            (!festival.laterLetters || festival.laterLetters->empty() ||
-             (festival.road && (!festival.laterRoads || festival.laterRoads->empty()))))
-            add("Festivals of the midnight that last more than a day need letters of their later days: " +
-                id);
+        // A later day of a window tells a scene of its own day, or nothing: a letter written on the second
+        // day of the Spring Festival does not stay up for the old year, nor one of Easter Monday hunt for
+        // Sunday's eggs. A southern partner is told in its partner's windows too.
+        const auto lastsDays = [](const Festival* f) {
+            return f != nullptr && std::any_of(f->dates.begin(), f->dates.end(), [](const auto& entry) {
+                       return entry.second.end > entry.second.start;
+                   });
+        };
+        const bool longer =
+            lastsDays(&festival) || (festival.southern && lastsDays(find(*festival.southern)));
+        if (longer && (!festival.laterLetters || festival.laterLetters->empty() ||
+                       (festival.road && (!festival.laterRoads || festival.laterRoads->empty()))))
+            add("Festivals that last more than a day need letters of their later days: " + id);
         // A road letter's roadside would be told from a deck or a plane seat.
         if (festival.road && (!festival.aboard || festival.aboard->empty()))
             add("Festival road letters need one told aboard, for sea and air legs: " + id);

@@ -112,6 +112,11 @@ struct FestivalContent {
     std::vector<Occurrence> occurrences(const City& home, std::string_view first,
                                         std::string_view last) const;
     std::optional<std::string> decoration(std::string_view day, const City& home) const;
+    // The festival whose scenes an occurrence tells where the pet is at `latitude`: the one whose dates
+    // the window is north of the equator (and on it), its southern partner south of it. The home's
+    // hemisphere says which occurrence it is; the sky over the letter's place says which day it is
+    // there. Absent when the occurrence names no festival.
+    const Festival* keptAt(const Occurrence& occurrence, double latitude) const;
 
     // The festivals kept for a home (global ones, and home ones that celebrate it), each with the
     // id it is told under. Festival letters select with the same rule.

@@ -33,7 +33,7 @@ City city(std::string id, std::string country, double lat = 30) {
 
 // A festival as JSON text with the parts a test changes.
 std::string festival(std::string_view id, std::string_view extra = "", std::string_view scope = "global",
-                     std::string_view dates = R"({"2026": {"start": "2026-02-16", "end": "2026-02-18"}})") {
+                     std::string_view dates = R"({"2026": {"start": "2026-02-16", "end": "2026-02-16"}})") {
     return std::string(R"({"id": ")") + std::string(id) + R"(", "scope": ")" + std::string(scope) +
            R"(", "names": {"zh-Hans": "节", "en": "Fest"}, "dates": )" + std::string(dates) +
            R"(, "letter": {"zh-Hans": "{pet}在{home}", "en": "{pet} in {home}"}, )"
@@ -41,6 +41,10 @@ std::string festival(std::string_view id, std::string_view extra = "", std::stri
            R"("aboard": [{"zh-Hans": "{pet}去{to}", "en": "aboard for {to}"}], "souvenir": "s-)" +
            std::string(id) + "\"" + std::string(extra) + "}";
 }
+
+// Letters of a window's later days, which a festival of more than a day needs.
+constexpr std::string_view kLaterDays =
+    R"(, "laterLetters": [{"zh-Hans": "{home}", "en": "{home}"}], "laterRoads": [{"zh-Hans": "{to}", "en": "{from}"}])";
 
 std::string file(const std::vector<std::string>& festivals, int version = 1) {
     std::string out = R"({"version": )" + std::to_string(version) + R"(, "festivals": [)";
@@ -91,7 +95,7 @@ TEST(FestivalContent, EachRuleGivesItsFinding) {
                      file({festival("a", "", "global", "{}")}),
                      {"Festival needs dated windows: a"}},
                 Case{"bad windows",
-                     file({festival("a", "", "global",
+                     file({festival("a", kLaterDays, "global",
                                     R"({"1999": {"start": "1999-01-01", "end": "1999-01-02"},
                                 "2025": {"start": "2025-12-30", "end": "2026-01-02"},
                                 "2027": {"start": "2026-12-30", "end": "2026-12-31"},
@@ -101,12 +105,12 @@ TEST(FestivalContent, EachRuleGivesItsFinding) {
                      {"Invalid 1999 window for a", "Invalid 2027 window for a", "Invalid 2028 window for a",
                       "Invalid 2029 window for a", "Invalid 2101 window for a"}},
                 Case{"overlap on the same day",
-                     file({festival("a", "", "global",
+                     file({festival("a", kLaterDays, "global",
                                     R"({"2025": {"start": "2025-12-30", "end": "2026-01-05"},
                                 "2026": {"start": "2026-01-05", "end": "2026-01-06"}})")}),
                      {"Overlapping windows for a: 2025 and 2026"}},
                 Case{"next day is no overlap",
-                     file({festival("a", "", "global",
+                     file({festival("a", kLaterDays, "global",
                                     R"({"2025": {"start": "2025-12-30", "end": "2026-01-05"},
                                 "2026": {"start": "2026-01-06", "end": "2026-01-07"}})")}),
                      {}},
@@ -208,27 +212,33 @@ TEST(FestivalContent, FurtherLettersKeepTheSlotsOfTheirKind) {
         std::vector<std::string>{"Unknown city q7 for a"});
 }
 
-TEST(FestivalContent, AFestivalOfTheMidnightThatLastsDaysHasLettersOfItsLaterDays) {
-    // The helper's window runs three days.
+TEST(FestivalContent, AFestivalThatLastsDaysHasLettersOfItsLaterDays) {
     const std::string later = R"(, "laterLetters": [{"zh-Hans": "{home}", "en": "{home}"}])";
     const std::string laterRoads = R"(, "laterRoads": [{"zh-Hans": "{to}", "en": "{from}"}])";
-    const std::string oneDay = R"({"2026": {"start": "2026-02-16", "end": "2026-02-16"}})";
-    const std::string missing =
-        "Festivals of the midnight that last more than a day need letters of their later days: a";
+    const std::string threeDays = R"({"2026": {"start": "2026-02-16", "end": "2026-02-18"}})";
+    const std::string missing = "Festivals that last more than a day need letters of their later days: a";
+    const auto days = [&](std::string_view extra) { return festival("a", extra, "global", threeDays); };
     struct Case {
         std::string name;
         std::string festival;
         std::vector<std::string> expected;
     };
     const std::array cases{
-        Case{"midnight, three days, no later letters", festival("a", R"(, "hour": "midnight")"), {missing}},
+        Case{"midnight, three days, no later letters", days(R"(, "hour": "midnight")"), {missing}},
         Case{"midnight, later letters but none for the way",
-             festival("a", R"(, "hour": "midnight")" + later),
+             days(R"(, "hour": "midnight")" + later),
              {missing}},
-        Case{"midnight with both", festival("a", R"(, "hour": "midnight")" + later + laterRoads), {}},
-        Case{"midnight, one day", festival("a", R"(, "hour": "midnight")", "global", oneDay), {}},
-        Case{"an evening scene holds on each of its days", festival("a", R"(, "hour": "evening")"), {}},
-        Case{"no hour: told as before", festival("a"), {}},
+        Case{"midnight with both", days(R"(, "hour": "midnight")" + later + laterRoads), {}},
+        Case{"midnight, one day", festival("a", R"(, "hour": "midnight")"), {}},
+        // Easter Monday's letter hunts for no Sunday eggs, whatever hour the first day's scene tells.
+        Case{"the day, three days, no later letters", days(R"(, "hour": "day")"), {missing}},
+        Case{"the evening, three days, no later letters", days(R"(, "hour": "evening")"), {missing}},
+        Case{"no hour, three days", days(""), {missing}},
+        Case{"the evening with both", days(R"(, "hour": "evening")" + later + laterRoads), {}},
+        Case{"no road letter: later letters of a city are enough",
+             R"({"id": "a", "scope": "global", "names": {"zh-Hans": "节", "en": "A"}, "dates": )" +
+                 threeDays + R"(, "letter": {"zh-Hans": "x", "en": "x"}, "souvenir": "s")" + later + "}",
+             {}},
         Case{"a later letter with a road slot",
              festival("a", R"(, "hour": "day", "laterLetters": [{"zh-Hans": "{to}", "en": "x"}])"),
              {"Festival letters need every language and only {pet} and {home}: a"}},
@@ -242,6 +252,11 @@ TEST(FestivalContent, AFestivalOfTheMidnightThatLastsDaysHasLettersOfItsLaterDay
     };
     for (const Case& c : cases)
         EXPECT_EQ(messages(parse(file({c.festival}))), c.expected) << c.name;
+    // A festival of one day is told in its southern partner's longer windows too.
+    const std::string pair =
+        file({festival("a", R"(, "southern": "b")"),
+              festival("b", R"(, "southern": "a")" + later + laterRoads, "global", threeDays)});
+    EXPECT_EQ(messages(parse(pair)), std::vector<std::string>{missing});
     EXPECT_EQ(parse(file({festival("a", R"(, "hour": "evening")")})).festivals[0].hour,
               FestivalContent::Festival::Hour::evening);
     EXPECT_THROW(parse(file({festival("a", R"(, "hour": "dusk")")})), std::exception);
@@ -296,6 +311,21 @@ TEST(FestivalContent, QueriesFollowTheHomeAndTheHemisphere) {
                                                         "lanterns@2026-06-21", "winter@2026-12-21"}));
     EXPECT_EQ(told(sydney), (std::vector<std::string>{"winter@2026-06-20", "summer@2026-12-21"}));
     EXPECT_EQ(told(quito), (std::vector<std::string>{"summer@2026-06-20", "winter@2026-12-21"}));
+
+    // The home says which window is due; the latitude of the letter's place says which of a pair is told.
+    const auto kept = [&](const City& home, std::size_t index, double latitude) {
+        const FestivalContent::Festival* festival =
+            content.keptAt(content.occurrences(home)[index], latitude);
+        return festival ? festival->id : std::string("none");
+    };
+    EXPECT_EQ(kept(shanghai, 1, 31.2), "summer");   // June, in the north
+    EXPECT_EQ(kept(shanghai, 1, -33.9), "winter");  // June, a northern pet in Sydney
+    EXPECT_EQ(kept(sydney, 0, -33.9), "winter");
+    EXPECT_EQ(kept(sydney, 0, 31.2), "summer");  // June, a southern pet in Shanghai
+    EXPECT_EQ(kept(sydney, 1, 0), "winter");     // December on the equator, which keeps the northern one
+    EXPECT_EQ(kept(sydney, 1, -0.5), "summer");
+    EXPECT_EQ(kept(shanghai, 2, -33.9), "lanterns");  // no partner: told as it is
+    EXPECT_EQ(content.keptAt({"nope", 2026, {"2026-06-21", "2026-06-21"}}, 10), nullptr);
 
     // The earliest-starting window with a decoration wins; one without a decoration is passed over.
     EXPECT_EQ(content.decoration("2026-06-21", shanghai), "sun");

@@ -554,6 +554,191 @@ TEST(FestivalLetters, ALaterDayOfTheWindowTellsASceneOfThatDay) {
     }
 }
 
+TEST(FestivalLetters, ALaterDayWithoutItsOwnLettersTellsNothing) {
+    // Lamps run three days and have no letter of a later day; bees is a day's festival on lamps' second.
+    // On that second day lamps tells nothing and bees is told; once lamps has later letters, they are.
+    FestivalContent::Festival lamps = festival("lamps", "2026-03-01", "2026-03-03");
+    const FestivalContent::Festival bees = festival("bees", "2026-03-02", "2026-03-02");
+    const auto settled = [&](const FestivalContent::Festival& first, const std::string& day) {
+        CityCatalog::Modules modules;
+        modules.festivals.version = 1;
+        modules.festivals.festivals = {first, bees};
+        CityContent cities;
+        cities.cities = {home()};
+        Fixture f("q8686");
+        f.catalog = CityCatalog::build(std::move(cities), std::move(modules));
+        f.journey.homeCityId = "home";
+        f.journey.phase = JourneyState::Phase::home;
+        f.care.companionDays = {day};
+        f.settle(day);
+        return f.festivalLetters() == 1 ? f.journey.letters.back().festivalSettlement->festivalId + ": " +
+                                              f.journey.letters.back().texts->at("en")
+                                        : std::to_string(f.festivalLetters()) + " letters";
+    };
+    EXPECT_EQ(settled(lamps, "2026-03-01"), "lamps: Momo at Harbourtown");
+    EXPECT_EQ(settled(lamps, "2026-03-02"), "bees: Momo at Harbourtown");
+    EXPECT_EQ(settled(lamps, "2026-03-03"), "0 letters");
+    lamps.laterLetters = std::vector{LocalizedText{{"en", "Later at {home}"}, {"zh-Hans", "后来在{home}"}}};
+    EXPECT_EQ(settled(lamps, "2026-03-02"), "lamps: Later at Harbourtown");
+    EXPECT_EQ(settled(lamps, "2026-03-03"), "lamps: Later at Harbourtown");
+}
+
+TEST(FestivalLetters, EveryLaterDayOfTheShippedFestivalsTellsALetterOfThatDay) {
+    // Each festival of the shipped file whose windows run longer than a day, on the second day of its
+    // 2026 window, at home in a city that keeps it and half way to another: the letter is one of its
+    // later days', never the first day's (Easter Monday hunts for no eggs, the day after Thanksgiving
+    // roasts no turkey). A southern partner is told in its partner's windows: Sydney's summer solstice
+    // on 22 December.
+    const CityCatalog catalog = CityCatalog::load(fs::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
+    const auto keeper = [&](const FestivalContent::Festival& festival) -> std::string {
+        if (festival.scope == FestivalContent::Festival::Scope::global)
+            return "q8686";
+        if (festival.id == "easter")
+            return "q18094";  // Honolulu
+        for (const City& city : catalog.active())
+            if (festival.celebrates(city))
+                return city.id;
+        return "";
+    };
+    struct Told {
+        std::string festivalId;
+        std::string home;
+        std::string day;
+    };
+    std::vector<Told> cases;
+    for (const FestivalContent::Festival& festival : catalog.festivals().festivals) {
+        if (festival.scope == FestivalContent::Festival::Scope::city)
+            continue;
+        const auto window = festival.dates.find("2026");
+        ASSERT_NE(window, festival.dates.end()) << festival.id;
+        if (window->second.end == window->second.start)
+            continue;
+        const Calendar utc = Calendar::gregorian("UTC");
+        const std::string second =
+            DayKey::string(*utc.addingDays(1, *DayKey::date(window->second.start, utc)), utc);
+        cases.push_back({festival.id, keeper(festival), second});
+    }
+    cases.push_back({"summer-solstice", "q3130", "2026-12-22"});
+    EXPECT_GE(cases.size(), 20u);
+    for (const Told& c : cases) {
+        ASSERT_FALSE(c.home.empty()) << c.festivalId;
+        const FestivalContent::Festival& festival = *catalog.festivals().find(c.festivalId);
+        for (const bool road : {false, true}) {
+            Fixture f(c.home);
+            if (road) {
+                f.underWay(c.home, c.home == "q8686" ? "q956" : "q8686", 0.5);
+            } else {
+                f.journey.phase = JourneyState::Phase::home;
+            }
+            f.care.companionDays = {c.day};
+            // Every other festival had its letter already: Eid al-Fitr shares its days with Nowruz.
+            f.care.festivalLetters.emplace();
+            for (const FestivalContent::Festival& other : catalog.festivals().festivals)
+                if (other.id != c.festivalId)
+                    f.care.festivalLetters->push_back({other.id, 2026, "2026-01-01", 0});
+            f.settle(c.day);
+            ASSERT_EQ(f.festivalLetters(), 1u) << c.festivalId << " " << c.day;
+            const Letter& letter = f.journey.letters.back();
+            ASSERT_EQ(letter.festivalSettlement->names, festival.names) << c.festivalId;
+            // A template gives the letter when every piece of it between its slots is in the letter.
+            const auto gives = [&](const LocalizedText& text) {
+                return std::all_of(text.begin(), text.end(), [&](const auto& entry) {
+                    const std::string& told = letter.texts->at(entry.first);
+                    std::string_view rest = entry.second;
+                    for (std::size_t open = rest.find('{'); !rest.empty(); open = rest.find('{')) {
+                        if (told.find(rest.substr(0, open)) == std::string::npos)
+                            return false;
+                        if (open == std::string_view::npos)
+                            break;
+                        rest.remove_prefix(std::min(rest.size(), rest.find('}', open) + 1));
+                    }
+                    return true;
+                });
+            };
+            const std::vector<LocalizedText> later =
+                (road ? festival.laterRoads : festival.laterLetters).value_or(std::vector<LocalizedText>{});
+            EXPECT_TRUE(std::any_of(later.begin(), later.end(), gives))
+                << c.festivalId << " " << c.day << (road ? " on the road: " : " at home: ")
+                << letter.texts->at("en");
+        }
+    }
+}
+
+TEST(FestivalLetters, ASolsticeIsTheOneOfTheSkyWhereItIsTold) {
+    // The home's calendar says a solstice is due on 21 June; where the pet is says which: the longest
+    // day in the north, the longest night in the south, for a pet of either home. On the open road it is
+    // the pet's own position that counts, not the leg's ends: Hong Kong to Sydney crosses the equator.
+    struct Case {
+        const char* name;
+        const char* home;
+        const char* from;
+        const char* to;
+        double progress;   // of the leg behind the pet; negative: at home
+        const char* told;  // the festival whose name, scenes and souvenir the letter has
+        const char* kept;  // the festival id the letter is kept under, as the home's calendar has it
+    };
+    const std::array cases{
+        Case{"Hong Kong, at home", "q8646", "", "", -1, "summer-solstice", "summer-solstice"},
+        Case{"Hong Kong, staying in Sydney", "q8646", "q3130", "q8646", 0.0, "winter-solstice",
+             "summer-solstice"},
+        Case{"Sydney, at home", "q3130", "", "", -1, "winter-solstice", "winter-solstice"},
+        Case{"Sydney, staying in Hong Kong", "q3130", "q8646", "q3130", 0.0, "summer-solstice",
+             "winter-solstice"},
+        Case{"Hong Kong, early on the way to Sydney", "q8646", "q8646", "q3130", 0.2, "summer-solstice",
+             "summer-solstice"},
+        Case{"Hong Kong, late on the way to Sydney", "q8646", "q8646", "q3130", 0.8, "winter-solstice",
+             "summer-solstice"},
+    };
+    for (const Case& c : cases) {
+        Fixture f(c.home);
+        if (c.progress < 0)
+            f.journey.phase = JourneyState::Phase::home;
+        else
+            f.underWay(c.from, c.to, c.progress);
+        f.care.companionDays = {"2026-06-21"};
+        f.settle("2026-06-21");
+        ASSERT_EQ(f.festivalLetters(), 1u) << c.name;
+        const Letter& letter = f.journey.letters.back();
+        const FestivalContent::Festival& told = *f.catalog.festivals().find(c.told);
+        EXPECT_EQ(letter.festivalSettlement->festivalId, c.kept) << c.name;
+        EXPECT_EQ(letter.festivalSettlement->names, told.names) << c.name;
+        EXPECT_EQ(letter.festivalSettlement->souvenirId, *told.souvenir) << c.name;
+        const std::string& en = letter.texts->at("en");
+        const bool summer = std::string(c.told) == "summer-solstice";
+        EXPECT_NE(en.find(summer ? "summer solstice" : "winter solstice"), std::string::npos)
+            << c.name << ": " << en;
+        EXPECT_EQ(en.find(summer ? "longest night" : "longest day"), std::string::npos)
+            << c.name << ": " << en;
+        // Kept under the home's id and year: the same window is not due again, the other one still is.
+        f.settle("2026-06-22");
+        EXPECT_EQ(f.festivalLetters(), 1u) << c.name;
+    }
+}
+
+TEST(FestivalLetters, EasterAndTheSolsticesTellNoWeatherOfOneHemisphere) {
+    // Easter is kept from Oslo to Buenos Aires and Manila, in spring, in autumn and in the tropics; a
+    // solstice is told on every latitude. None of their letters wraps an egg in a scarf, finds spring
+    // flowers or feels the evening turn cool.
+    const CityCatalog catalog = CityCatalog::load(fs::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
+    for (const char* id : {"easter", "summer-solstice", "winter-solstice"}) {
+        const FestivalContent::Festival& festival = *catalog.festivals().find(id);
+        std::vector<LocalizedText> texts{*festival.letter, *festival.road};
+        for (const auto* pool : {&festival.letters, &festival.roads, &festival.aboard, &festival.aboardBoat,
+                                 &festival.aboardPlane, &festival.laterLetters, &festival.laterRoads})
+            if (*pool)
+                texts.insert(texts.end(), (*pool)->begin(), (*pool)->end());
+        ASSERT_GE(texts.size(), 8u) << id;
+        for (const LocalizedText& text : texts) {
+            for (const char* word :
+                 {"scarf", "blossom", "spring", "wild flowers", "breeze", "turned cool", "snow"})
+                EXPECT_EQ(text.at("en").find(word), std::string::npos) << id << ": " << text.at("en");
+            for (const char* word : {"围巾", "春天", "花开", "野花", "风凉", "下雪"})
+                EXPECT_EQ(text.at("zh-Hans").find(word), std::string::npos)
+                    << id << ": " << text.at("zh-Hans");
+        }
+    }
+}
+
 TEST(FestivalLetters, AHomeFestivalIsToldOnlyFromACityThatKeepsIt) {
     // The Spring Festival of a home in Shanghai: Paris does not keep it, Singapore does. A pet staying in
     // Paris writes no festival letter; the letter waits for a day in a city that keeps it, or on the road.
@@ -635,7 +820,7 @@ TEST(FestivalLetters, SouthOfTheEquatorJuneIsTheWinterSolstice) {
 TEST(FestivalLetters, AHomeNameMissingInChineseFallsBackToEnglish) {
     CityCatalog::Modules modules;
     modules.festivals.version = 3;
-    modules.festivals.festivals = {festival("lamps", "2026-03-01", "2026-03-03")};
+    modules.festivals.festivals = {festival("lamps", "2026-03-02", "2026-03-03")};
     CityContent cities;
     cities.cities = {home()};
     Fixture f("q8686");
@@ -654,10 +839,10 @@ TEST(FestivalLetters, AHomeNameMissingInChineseFallsBackToEnglish) {
 TEST(FestivalLetters, EachYearTellsALetterTheReaderHasNotHadThenTheOneHadLongestAgo) {
     // One festival a year, 2026 to 2033, with two letters more, two from the road and a letter of the
     // home city's own customs, told at home, in another city and on the road between home and far away.
-    FestivalContent::Festival lamps = festival("lamps", "2026-03-01", "2026-03-03");
+    FestivalContent::Festival lamps = festival("lamps", "2026-03-02", "2026-03-03");
     for (int year = 2027; year <= 2033; ++year) {
         const std::string key = std::to_string(year);
-        lamps.dates[key] = {key + "-03-01", key + "-03-03"};
+        lamps.dates[key] = {key + "-03-02", key + "-03-03"};
     }
     const auto text = [](const std::string& en) { return LocalizedText{{"en", en}, {"zh-Hans", en + "。"}}; };
     lamps.letters = std::vector{text("B at {home}"), text("C at {home}")};
