@@ -1833,7 +1833,16 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
         "(closed|shut))");
     const auto visitedPlace = [&](const std::string& paragraph) -> std::optional<std::string> {
         for (std::size_t from = 0; from < paragraph.size();) {
+            // The stops of a name ("in Washington, D.C. and dropped") end no sentence: one ends at the
+            // paragraph's end or before a space and a word that is not lower-case.
+            const auto endsSentence = [&](std::size_t at) {
+                return at + 1 >= paragraph.size() ||
+                       (paragraph[at + 1] == ' ' &&
+                        (at + 2 >= paragraph.size() || !std::islower(static_cast<unsigned char>(paragraph[at + 2]))));
+            };
             std::size_t end = paragraph.find_first_of(".!?", from);
+            while (end != std::string::npos && !endsSentence(end))
+                end = paragraph.find_first_of(".!?", end + 1);
             end = end == std::string::npos ? paragraph.size() : end + 1;
             const std::string sentence = paragraph.substr(from, end - from);
             std::smatch found;
