@@ -281,6 +281,9 @@ TEST(RideRules, ShippedTownVehiclesRunInTheirCrewsCountries) {
         Case{"asia", "CN", {"amber-taxi", "corner-bus", "letter-bicycle"}},
         Case{"asia", "HK", {"amber-taxi", "corner-bus", "ding-ding-tram", "letter-bicycle"}},
         Case{"asia", "TH", {"tuk-tuk"}},
+        Case{"asia", "IN", {"auto-rickshaw"}},
+        Case{"europe", "GB", {"high-street-bus"}},
+        Case{"south-america", "AR", {"barrio-colectivo"}},
         Case{"oceania", "NZ", {"town-bus"}},
     };
     for (const Case& c : cases) {
