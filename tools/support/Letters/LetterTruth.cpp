@@ -1022,7 +1022,16 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                 const bool shown = std::any_of(en.itinerary.begin(), en.itinerary.end(), rideLine);
                 if (shown && ticket != journey.rideBook.end()) {
                     const RideVehicle& vehicle = ticket->second.vehicle;
-                    const bool flew = record->hadFlight.value_or(false);
+                    // An arrival that kept its rides flew when a flight brought the pet; the day's
+                    // flight may be the next leg's, boarded after the arrival.
+                    const RideVehicle* kept =
+                        rides->scheduledRideVehicleId
+                            ? catalog_.vehicles().vehicle(*rides->scheduledRideVehicleId)
+                            : nullptr;
+                    const bool keptFlight =
+                        kept != nullptr && kept->mode == std::optional(JourneySegment::Mode::flight);
+                    const bool flew = record->hadFlight.value_or(false) &&
+                                      (letter.arrivals.empty() || !record->arrivalRides || keptFlight);
                     // The ride the letter names: a road ride to the airport is not told of a flight day.
                     const auto name = vehicle.names.find("en");
                     const bool named =

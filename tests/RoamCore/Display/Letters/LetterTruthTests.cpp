@@ -1243,6 +1243,22 @@ TEST(LetterTruth, AFlightDayToldWithARoadRideIsFound) {
             });
         EXPECT_EQ(foundIn(findings, "rideMode", arrival.id), !toldAsFlight) << toldAsFlight;
     }
+
+    // An arrival the bus brought, whose day's flight is the next leg's, boarded after it, tells no flight.
+    const auto nextLegFlew = findingsWithRide(
+        simulation, arrival, "corner-bus", "q3870", "q239421", 20, [&](JourneyState& journey) {
+            DayRecord& record = journey.days[arrival.date];
+            record.hadFlight = true;
+            DayRecord::Rides brought;
+            brought.rideVehicleId = "corner-bus";
+            brought.rideDirect = true;
+            brought.rideKm = 20;
+            record.arrivalRides = brought;
+            record.rideTripNumber = arrival.tripNumber.value_or(0) + 1;
+            record.scheduledRideVehicleId = flight->id;
+            (*journey.letterWithId(arrival.id)->texts)["en"] = "The wind nearly flew off with my hat.";
+        });
+    EXPECT_FALSE(foundIn(nextLegFlew, "rideMode", arrival.id));
 }
 
 // An arrival's letter is judged by the rides the arrival kept, as the letter tells them, not by the ride
