@@ -217,7 +217,17 @@ void checkMergedCities(const fs::path& directory, const CityStage& stage, const 
         for (const City& city : merged.cities)
             if (city.status == "active")
                 active.insert(city.id);
-        append(issues, VehicleRoster::validate(directory, active, assets.symbols));
+        // An unreadable country table is the city stage's finding; the vehicles' countries then go
+        // unchecked.
+        std::optional<std::set<std::string>> countries;
+        try {
+            std::set<std::string> codes;
+            for (const auto& [code, names] : readCountries(directory))
+                codes.insert(code);
+            countries = std::move(codes);
+        } catch (const std::exception&) {
+        }
+        append(issues, VehicleRoster::validate(directory, active, assets.symbols, countries));
         // The wish vocabulary, its narrowing cities checked against every merged city id.
         try {
             WishContent::load(directory).validateNarrowCities(merged.canonicalIDs());

@@ -272,6 +272,10 @@ void settle(JourneyState& journey, CalendarDay settled, const std::optional<Home
     } else if (record.rideTripNumber == record.tripNumber) {
         rideSource = record.rideTexts;
     }
+    // A crew speaks beside the ride it belongs to: the day's notes outlive a trip's ride fields, and a
+    // letter of another trip (the way home after a flight out) would tell a crew it never rode with.
+    if (!rideSource)
+        crewNotes.reset();
     letter.rideTexts = VehicleMail::join(rideSource, crewNotes);
     letter.driverPostcard = DriverMail::takeDriverPostcard(journey, settled, calendar, catalog);
 

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "RoamCore/Records/Letters/TravelWritingContext.hpp"
+#include "RoamCore/Records/Rides/RideRules.hpp"
 #include "RoamCore/Records/World/CityContent.hpp"
 #include "RoamCore/Records/World/TransitMailContentFiles.hpp"
 #include "RoamCore/Support/LocalizedText.hpp"
@@ -91,8 +92,11 @@ bool spriteUsesOnly(const PixelSprite& sprite, const std::unordered_set<std::str
 class RosterRules {
   public:
     RosterRules(const VehicleRoster& roster, const std::optional<std::set<std::string>>& activeCities,
-                const std::set<std::string>& symbols)
-        : roster_(roster), activeCities_(activeCities), symbols_(symbols.begin(), symbols.end()) {}
+                const std::set<std::string>& symbols, const std::optional<std::set<std::string>>& countries)
+        : roster_(roster),
+          activeCities_(activeCities),
+          symbols_(symbols.begin(), symbols.end()),
+          countries_(countries) {}
 
     void check(const RideVehicle& v) {
         if (isBlank(v.id) || !ids_.insert(v.id).second)
@@ -107,6 +111,10 @@ class RosterRules {
         if (std::any_of(v.continents.begin(), v.continents.end(),
                         [&continents](const std::string& c) { return !continents.contains(c); }))
             add(v, "vehicleContinents", "Unknown continent");
+        // A code the country table lacks names a country no city is in: the vehicle would never run.
+        if (countries_ && std::any_of(v.countries.begin(), v.countries.end(),
+                                      [this](const std::string& c) { return !countries_->contains(c); }))
+            add(v, "vehicleCountries", "Unknown country code");
         if (!v.hasValidCrewLines())
             add(v, "vehicleCrewLines", "At least two bilingual crew lines are required");
         if (!v.hasValidLetterLines())
@@ -213,6 +221,7 @@ class RosterRules {
     const VehicleRoster& roster_;
     const std::optional<std::set<std::string>>& activeCities_;
     std::unordered_set<std::string> symbols_;
+    const std::optional<std::set<std::string>>& countries_;
     std::set<std::string> ids_;
     std::map<std::string, Texts> setNames_;
     std::vector<ContentIssue> issues_;
@@ -358,15 +367,17 @@ const Texts* VehicleRoster::crewLine(std::string_view vehicleId, std::uint32_t s
 }
 
 const RideVehicle* VehicleRoster::scheduledVehicle(Mode mode, const std::optional<std::string>& continent,
+                                                   const std::optional<std::string>& country,
                                                    std::uint32_t seed, std::int64_t tripNumber,
                                                    const std::optional<SkyPlace>& departure) const {
     std::vector<const RideVehicle*> candidates;
     for (const RideVehicle& v : storage_->all) {
         if (v.tier != Tier::scheduled || v.mode != mode)
             continue;
-        const bool runsHere = v.continents.empty() ||
-                              (continent && std::find(v.continents.begin(), v.continents.end(), *continent) !=
-                                                v.continents.end());
+        const bool runsHere =
+            (v.continents.empty() || (continent && std::find(v.continents.begin(), v.continents.end(),
+                                                             *continent) != v.continents.end())) &&
+            RideRules::runsIn(v, country);
         const bool runsNow =
             !departure || !v.departureLight ||
             Sky::gives(*v.departureLight, departure->place.lat, departure->place.lon, departure->at);
@@ -392,8 +403,9 @@ VehicleRoster VehicleRoster::read(const std::filesystem::path& directory) {
 }
 
 std::vector<ContentIssue> VehicleRoster::issues(const std::optional<std::set<std::string>>& activeCities,
-                                                const std::set<std::string>& symbols) const {
-    RosterRules rules(*this, activeCities, symbols);
+                                                const std::set<std::string>& symbols,
+                                                const std::optional<std::set<std::string>>& countries) const {
+    RosterRules rules(*this, activeCities, symbols, countries);
     for (const auto* list : {&storage_->all, &storage_->retired})
         for (const RideVehicle& v : *list)
             rules.check(v);
@@ -402,7 +414,8 @@ std::vector<ContentIssue> VehicleRoster::issues(const std::optional<std::set<std
 
 std::vector<ContentIssue> VehicleRoster::validate(const std::filesystem::path& directory,
                                                   const std::set<std::string>& activeCities,
-                                                  const std::set<std::string>& symbols) {
+                                                  const std::set<std::string>& symbols,
+                                                  const std::optional<std::set<std::string>>& countries) {
     VehicleRoster roster;
     try {
         roster = read(directory);
@@ -412,7 +425,7 @@ std::vector<ContentIssue> VehicleRoster::validate(const std::filesystem::path& d
         return {ContentIssue{std::string(vehiclesFile), "vehicleRoster",
                              std::string("Cannot decode vehicle roster or sprites: ") + error.what()}};
     }
-    return roster.issues(activeCities, symbols);
+    return roster.issues(activeCities, symbols, countries);
 }
 
 VehicleRoster VehicleRoster::updated(std::string_view body, const VehicleRoster& content,

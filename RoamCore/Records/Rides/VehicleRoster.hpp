@@ -82,11 +82,13 @@ class VehicleRoster {
                                   const std::optional<SkyPlace>& sky,
                                   const std::optional<LandModel::Below>& below = std::nullopt) const;
     // The scheduled vehicle serving a segment of that mode: drawn among the active scheduled
-    // vehicles of the mode that run everywhere or on the given continent. Only the low 32 bits of
-    // the trip number count.
+    // vehicles of the mode that run everywhere or on the given continent, and in every country or in
+    // the one country of both ends of the segment (`country`, absent across a border). Only the low
+    // 32 bits of the trip number count.
     // With a departure, only vehicles whose hours the sky there and then gives are drawn among.
     const RideVehicle* scheduledVehicle(JourneySegment::Mode mode,
-                                        const std::optional<std::string>& continent, std::uint32_t seed,
+                                        const std::optional<std::string>& continent,
+                                        const std::optional<std::string>& country, std::uint32_t seed,
                                         std::int64_t tripNumber,
                                         const std::optional<SkyPlace>& departure = std::nullopt) const;
 
@@ -96,13 +98,16 @@ class VehicleRoster {
     static VehicleRoster read(const std::filesystem::path& directory);
 
     // Every broken roster rule, vehicle by vehicle (`all`, then `retired`). Without active cities a
-    // named ride needs only a destination id; `symbols` are the characters a sprite may use.
-    std::vector<ContentIssue> issues(const std::optional<std::set<std::string>>& activeCities,
-                                     const std::set<std::string>& symbols) const;
+    // named ride needs only a destination id; `symbols` are the characters a sprite may use; without
+    // the country table's codes a vehicle's country list is not checked.
+    std::vector<ContentIssue> issues(
+        const std::optional<std::set<std::string>>& activeCities, const std::set<std::string>& symbols,
+        const std::optional<std::set<std::string>>& countries = std::nullopt) const;
     // The issues of a directory's roster; a roster that cannot be read is one "vehicleRoster" issue.
     static std::vector<ContentIssue> validate(const std::filesystem::path& directory,
                                               const std::set<std::string>& activeCities,
-                                              const std::set<std::string>& symbols);
+                                              const std::set<std::string>& symbols,
+                                              const std::optional<std::set<std::string>>& countries);
 
     // The hub's roster update merged into `content`: update vehicles replace content vehicles of the
     // same id or join them, disabled ids retire. Throws VehicleRosterUpdateError for a body over the

@@ -115,13 +115,22 @@ void fitDeparture(JourneyState& journey, Instant at, const CityCatalog& catalog)
         Sky::gives(*vehicle->departureLight, segment->from.lat, segment->from.lon, at))
         return;
     std::optional<std::string> cityId;
-    for (const JourneyHub& hub : catalog.hubs())
-        if (segment->fromHubId && hub.id == *segment->fromHubId)
+    std::optional<std::string> fromCountry;
+    std::optional<std::string> toCountry;
+    for (const JourneyHub& hub : catalog.hubs()) {
+        if (segment->fromHubId && hub.id == *segment->fromHubId) {
             cityId = hub.cityId;
+            fromCountry = hub.countryCode;
+        }
+        if (segment->toHubId && hub.id == *segment->toHubId)
+            toCountry = hub.countryCode;
+    }
+    // The draw is the planner's, which knows the country of a segment by its two hubs.
+    const std::optional<std::string> country = fromCountry == toCountry ? fromCountry : std::nullopt;
     const std::int64_t trip = checkedAdd(journey.tripCount, 1, "trip count");
     const RideVehicle* running =
-        roster.scheduledVehicle(segment->mode, catalog.continent(segment->from, cityId), journey.seed, trip,
-                                SkyPlace{segment->from, at});
+        roster.scheduledVehicle(segment->mode, catalog.continent(segment->from, cityId), country,
+                                journey.seed, trip, SkyPlace{segment->from, at});
     ItineraryPlanner::serve(journey.outboundSegments->at(static_cast<std::size_t>(journey.segmentIndex)),
                             running, journey.seed, trip);
 }

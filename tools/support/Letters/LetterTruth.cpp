@@ -88,9 +88,9 @@ bool hasWord(const std::string& text, const std::string& word) {
 // Road" in Shanghai, "Lake Victoria" in Africa), or a person named after it ("Queen Victoria").
 bool inPlaceName(const std::string& text, std::size_t at, std::size_t size) {
     // A state or province named as its capital is not the city ("the state of São Paulo").
-    static const std::string after[] = {"Park",   "Gardens", "Street", "Road", "Avenue", "Boulevard", "Lane",
-                                        "Square", "Harbour", "Harbor", "Bay",  "Peak",   "Lake",
-                                        "state",  "State",   "province", "Province"};
+    static const std::string after[] = {"Park", "Gardens", "Street",  "Road",     "Avenue",  "Boulevard",
+                                        "Lane", "Square",  "Harbour", "Harbor",   "Bay",     "Peak",
+                                        "Lake", "state",   "State",   "province", "Province"};
     static const std::string before[] = {"Lake",     "Mount",    "Queen",       "King",
                                          "state of", "State of", "province of", "Province of"};
     const auto wordAt = [&](std::size_t from, const std::string& word) {
@@ -1010,15 +1010,28 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                     std::to_string(static_cast<int>(*rideKm)) + " km aboard on a " +
                         std::to_string(static_cast<int>(shownKm)) + " km day");
 
-            if (record != nullptr && record->rideVehicleId && record->rideTripNumber == letter.tripNumber) {
-                const auto ticket = journey.rideBook.find(*record->rideVehicleId);
+            // The rides the letter tells: an arrival's those it kept, though the next leg boarded later.
+            const std::optional<DayRecord::Rides> rides =
+                record == nullptr ? std::nullopt
+                                  : record->ridesOfTrip(letter.tripNumber, !letter.arrivals.empty());
+            if (rides && rides->rideVehicleId) {
+                const auto ticket = journey.rideBook.find(*rides->rideVehicleId);
                 const auto rideLine = [](const std::string& l) {
                     return l.rfind("Ride", 0) == 0 || l.rfind("Direct ride", 0) == 0;
                 };
                 const bool shown = std::any_of(en.itinerary.begin(), en.itinerary.end(), rideLine);
                 if (shown && ticket != journey.rideBook.end()) {
                     const RideVehicle& vehicle = ticket->second.vehicle;
-                    const bool flew = record->hadFlight.value_or(false);
+                    // An arrival that kept its rides flew when a flight brought the pet; the day's
+                    // flight may be the next leg's, boarded after the arrival.
+                    const RideVehicle* kept =
+                        rides->scheduledRideVehicleId
+                            ? catalog_.vehicles().vehicle(*rides->scheduledRideVehicleId)
+                            : nullptr;
+                    const bool keptFlight =
+                        kept != nullptr && kept->mode == std::optional(JourneySegment::Mode::flight);
+                    const bool flew = record->hadFlight.value_or(false) &&
+                                      (letter.arrivals.empty() || !record->arrivalRides || keptFlight);
                     // The ride the letter names: a road ride to the airport is not told of a flight day.
                     const auto name = vehicle.names.find("en");
                     const bool named =
@@ -1028,17 +1041,17 @@ std::vector<LetterTruth::Finding> LetterTruth::check(const JourneyState& journey
                         });
                     if (vehicle.mode && *vehicle.mode == JourneySegment::Mode::flight && !flew)
                         add("rideMode", letter, "a flight's vehicle on a day without a flight");
-                    if (!vehicle.mode && (!record->rideKm || *record->rideKm <= 0))
+                    if (!vehicle.mode && (!rides->rideKm || *rides->rideKm <= 0))
                         add("rideMode", letter, "a road vehicle that carried the pet no distance");
                     if (!vehicle.mode && flew && named && en.voice.find("flew") != std::string::npos)
                         add("rideMode", letter, "a road vehicle beside a flight");
                     // A town's own vehicle or a small boat never carries the pet beyond a day of its work.
                     if (const std::optional<double> range = RideRules::dayRangeKm(vehicle);
-                        range && record->rideKm && *record->rideKm > *range + 1)
+                        range && rides->rideKm && *rides->rideKm > *range + 1)
                         add("rideMode", letter,
                             vehicle.id + " carried the pet " +
-                                std::to_string(static_cast<int>(*record->rideKm)) +
-                                " km, beyond its day of " + std::to_string(static_cast<int>(*range)) + " km");
+                                std::to_string(static_cast<int>(*rides->rideKm)) + " km, beyond its day of " +
+                                std::to_string(static_cast<int>(*range)) + " km");
                     if (vehicle.terrain == TransitTerrain::land && day->waterRides.contains(vehicle.id))
                         add("landRide", letter, vehicle.id + " boarded on a walk across the sea");
                 }
@@ -1679,11 +1692,11 @@ void LetterTruth::checkPlace(const Letter& letter, const LetterText& en, const L
                 if (!chinese || name == place.names.end() ||
                     sentence.find(name->second + "的地图") == std::string::npos)
                     return false;
-                return std::any_of(catalog_.countries().begin(), catalog_.countries().end(),
-                                   [&](const auto& country) {
-                                       const auto zhName = country.second.find("zh-Hans");
-                                       return zhName != country.second.end() && zhName->second == name->second;
-                                   });
+                return std::any_of(
+                    catalog_.countries().begin(), catalog_.countries().end(), [&](const auto& country) {
+                        const auto zhName = country.second.find("zh-Hans");
+                        return zhName != country.second.end() && zhName->second == name->second;
+                    });
             };
             if (matches(told, match, chinese ? zhSmallDot : smallDot) && (!held.empty() || namesNone()))
                 for (const City& place : held.empty() ? std::vector<City>{city} : held)
@@ -1953,7 +1966,8 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
     for (std::string line : landLines) {
         // A mail route's title is a name ("The Desert Post" of a memory), not the road's landscape.
         for (const MailRouteContent::Route& route : catalog_.mailRoutes().routes)
-            if (const auto title = route.title.find("en"); title != route.title.end() && !title->second.empty())
+            if (const auto title = route.title.find("en");
+                title != route.title.end() && !title->second.empty())
                 for (std::size_t at = line.find(title->second); at != std::string::npos;
                      at = line.find(title->second, at))
                     line.replace(at, title->second.size(), std::string(title->second.size(), ' '));

@@ -1258,6 +1258,62 @@ TEST(LetterTruth, AFlightDayToldWithARoadRideIsFound) {
             });
         EXPECT_EQ(foundIn(findings, "rideMode", arrival.id), !toldAsFlight) << toldAsFlight;
     }
+
+    // An arrival the bus brought, whose day's flight is the next leg's, boarded after it, tells no flight.
+    const auto nextLegFlew = findingsWithRide(
+        simulation, arrival, "corner-bus", "q3870", "q239421", 20, [&](JourneyState& journey) {
+            DayRecord& record = journey.days[arrival.date];
+            record.hadFlight = true;
+            DayRecord::Rides brought;
+            brought.rideVehicleId = "corner-bus";
+            brought.rideDirect = true;
+            brought.rideKm = 20;
+            record.arrivalRides = brought;
+            record.rideTripNumber = arrival.tripNumber.value_or(0) + 1;
+            record.scheduledRideVehicleId = flight->id;
+            (*journey.letterWithId(arrival.id)->texts)["en"] = "The wind nearly flew off with my hat.";
+        });
+    EXPECT_FALSE(foundIn(nextLegFlew, "rideMode", arrival.id));
+}
+
+// An arrival's letter is judged by the rides the arrival kept, as the letter tells them, not by the ride
+// fields a vehicle of the next leg took later that day: a taxi that carried the pet 230 km to the arrival
+// is found though a pickup boarded after it; a pickup that carried it 380 km is not, though the taxi now
+// stands in the day's fields.
+TEST(LetterTruth, AnArrivalIsJudgedByTheRidesItKept) {
+    fixtures::MailSimulation simulation(test::bundledCatalog(),
+                                        fixtures::MailSimulationOptions::inMemory(40));
+    simulation.run();
+    const Letter& arrival = firstArrival(simulation);
+    struct Case {
+        const char* kept;  // the ride of the arrival
+        double keptKm;
+        const char* later;  // the ride in the day's fields
+        double laterKm;
+        bool found;
+    };
+    const Case cases[] = {
+        {"amber-taxi", 230, "farm-pickup", 380, true},
+        {"farm-pickup", 380, "amber-taxi", 230, false},
+    };
+    for (const Case& c : cases) {
+        const RideVehicle* kept = test::bundledCatalog().vehicles().vehicle(c.kept);
+        ASSERT_NE(kept, nullptr) << c.kept;
+        const auto findings = findingsWithRide(simulation, arrival, c.later, "q3870", "q239421", c.laterKm,
+                                               [&](JourneyState& journey) {
+                                                   DayRecord::Rides brought;
+                                                   brought.rideVehicleId = kept->id;
+                                                   brought.rideDirect = false;
+                                                   brought.rideKm = c.keptKm;
+                                                   journey.days[arrival.date].arrivalRides = brought;
+                                                   RideTicket ticket;
+                                                   ticket.vehicle = *kept;
+                                                   ticket.firstDate = arrival.date;
+                                                   ticket.rideCount = 1;
+                                                   journey.rideBook[kept->id] = ticket;
+                                               });
+        EXPECT_EQ(foundIn(findings, "rideMode", arrival.id), c.found) << c.kept << " kept, " << c.later;
+    }
 }
 
 // A festival letter's cities, the sea told of an inland city and a great city told as a small dot are read
@@ -1317,8 +1373,10 @@ TEST(LetterTruth, AMailRoutesTitleIsNoLandscape) {
     const auto told = [&](const char* en) {
         return run.found("landscape", [&](Letter& l) { (*l.texts)["en"] = en; }).size();
     };
-    EXPECT_EQ(told("I still think of the day we mended The Desert Post. The letters have run smoothly since."), 0u);
-    EXPECT_EQ(told("I still think of the day we crossed the desert. The letters have run smoothly since."), 1u);
+    EXPECT_EQ(
+        told("I still think of the day we mended The Desert Post. The letters have run smoothly since."), 0u);
+    EXPECT_EQ(told("I still think of the day we crossed the desert. The letters have run smoothly since."),
+              1u);
 }
 
 // A notebook note written for a city knows its beach, also where the city table's coast tag, drawn round

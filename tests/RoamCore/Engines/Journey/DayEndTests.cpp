@@ -251,6 +251,49 @@ TEST(DayEnd, AReturnHomeIsWrittenFromTheCityLeftTowardsHome) {
     EXPECT_EQ(journey.letters.front().transitTargetId, std::optional<std::string>("far"));
 }
 
+// A crew speaks only beside its ride: the day's notes outlive the trip whose ride fields they came with, so
+// a letter of another trip, or an arrival no ride of its trip brought, tells neither.
+TEST(DayEnd, ACrewNoteIsToldOnlyBesideItsRide) {
+    const CityCatalog catalog = test::equatorCatalog();
+    struct Case {
+        const char* what;
+        bool arrival;
+        std::optional<std::int64_t> rideTrip;  // the trip the day's ride fields belong to
+        bool told;
+    };
+    const std::array cases{
+        Case{"a letter of another trip than the ride fields", false, 1, false},
+        Case{"a day of the trip's own ride", false, 2, true},
+        Case{"an arrival no ride of its trip brought", true, 1, false},
+    };
+    for (const Case& c : cases) {
+        JourneyState journey = test::homeJourney(catalog, "far");
+        journey.tripCount = 1;
+        DayRecord& record = journey.days[kDay];
+        record.tokens = 5'000;
+        record.tripNumber = 2;
+        record.rideTripNumber = c.rideTrip;
+        record.rideVehicleId = "a-pickup";
+        record.rideTexts = LocalizedText{{"en", "the pickup's line"}};
+        record.crewNotes = LocalizedText{{"en", "the pickup's crew"}};
+        if (c.arrival) {
+            journey.phase = Phase::staying;
+            journey.currentCityId = "mid";
+            record.arrivals = {"mid"};
+            DayRecord::Rides brought;
+            brought.crewNotes = record.crewNotes;
+            record.arrivalRides = brought;
+        }
+        settleDay(journey, catalog);
+        ASSERT_EQ(journey.letters.size(), 1u) << c.what;
+        const std::optional<LocalizedText> expected =
+            c.told ? std::optional<LocalizedText>(
+                         LocalizedText{{"en", "the pickup's line\n\nthe pickup's crew"}})
+                   : std::nullopt;
+        EXPECT_EQ(journey.letters.front().rideTexts, expected) << c.what;
+    }
+}
+
 TEST(DayEnd, AStayDayIsNotOutboundTransit) {
     const CityCatalog catalog = test::equatorCatalog();
     JourneyState journey = test::homeJourney(catalog, "mid");

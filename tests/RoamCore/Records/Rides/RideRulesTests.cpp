@@ -281,6 +281,9 @@ TEST(RideRules, ShippedTownVehiclesRunInTheirCrewsCountries) {
         Case{"asia", "CN", {"amber-taxi", "corner-bus", "letter-bicycle"}},
         Case{"asia", "HK", {"amber-taxi", "corner-bus", "ding-ding-tram", "letter-bicycle"}},
         Case{"asia", "TH", {"tuk-tuk"}},
+        Case{"asia", "IN", {"auto-rickshaw"}},
+        Case{"europe", "GB", {"high-street-bus"}},
+        Case{"south-america", "AR", {"barrio-colectivo"}},
         Case{"oceania", "NZ", {"town-bus"}},
     };
     for (const Case& c : cases) {
@@ -292,6 +295,33 @@ TEST(RideRules, ShippedTownVehiclesRunInTheirCrewsCountries) {
                 ids.push_back(v.id);
         std::sort(ids.begin(), ids.end());
         EXPECT_EQ(ids, c.ids) << c.country;
+    }
+}
+
+// A crew whose name or words belong to one country runs there: Old Hans's pickup never bounces down a
+// Kenyan dirt road, Conductor Zhao's K18 never runs between two Indian cities, Suzuki sells no bento
+// on a train in Malaysia.
+TEST(RideRules, ShippedCrewsOfOneCountryRunInIt) {
+    const VehicleRoster roster =
+        VehicleRoster::read(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
+    struct Case {
+        const char* id;
+        const char* home;
+        const char* abroad;
+    };
+    const std::array cases{
+        Case{"farm-pickup", "DE", "KE"},       Case{"canal-water-taxi", "IT", "GB"},
+        Case{"dawn-fishing-boat", "CN", "NO"}, Case{"island-mail-boat", "NO", "CN"},
+        Case{"little-biplane", "FR", "US"},    Case{"long-green-train", "CN", "IN"},
+        Case{"bullet-train", "JP", "MY"},      Case{"reindeer-sled", "FI", "CA"},
+        Case{"snowcat", "NO", "NZ"},           Case{"baobab-express", "NG", "KE"},
+    };
+    for (const Case& c : cases) {
+        const RideVehicle* vehicle = roster.vehicle(c.id);
+        ASSERT_NE(vehicle, nullptr) << c.id;
+        EXPECT_TRUE(RideRules::runsIn(*vehicle, std::string(c.home))) << c.id;
+        EXPECT_FALSE(RideRules::runsIn(*vehicle, std::string(c.abroad))) << c.id;
+        EXPECT_FALSE(RideRules::runsIn(*vehicle, std::nullopt)) << c.id << " across a border";
     }
 }
 

@@ -10,6 +10,7 @@
 #include "RoamCore/Records/Pets/PetPalette.hpp"
 #include "RoamCore/Records/Rides/DriverStories.hpp"
 #include "RoamCore/Records/Rides/VehicleRoster.hpp"
+#include "RoamCore/Records/Validation/ContentValidator.hpp"
 #include "tools/support/SourceDir.hpp"
 
 namespace roam {
@@ -31,7 +32,11 @@ TEST(ShippedRidesContent, RosterValidatesWithNoFinding) {
         active.insert(city.id);
     const std::set<std::string> symbols = PetPalette::read(kContent).spriteSymbols();
 
-    const std::vector<ContentIssue> issues = VehicleRoster::validate(kContent, active, symbols);
+    std::set<std::string> countries;
+    for (const auto& [code, names] : ContentValidator::readCountries(kContent))
+        countries.insert(code);
+
+    const std::vector<ContentIssue> issues = VehicleRoster::validate(kContent, active, symbols, countries);
     EXPECT_TRUE(issues.empty()) << describeAll(issues);
 
     const VehicleRoster roster = VehicleRoster::read(kContent);

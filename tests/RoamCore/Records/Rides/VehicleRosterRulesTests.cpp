@@ -276,26 +276,51 @@ TEST(VehicleRosterRules, RulesOfOneVehicleComeOutInRuleOrder) {
                                         "vehicleMultiplier", "vehicleDestination", "vehicleSprite"}));
 }
 
+// A vehicle's countries are codes of the country table: a code no country has (or a lower-case one)
+// would keep the vehicle from ever running. Without the table the list goes unchecked.
+TEST(VehicleRosterRules, CountryCodesAreTheCountryTables) {
+    const std::set<std::string> table{"GB", "NO"};
+    struct Case {
+        std::vector<std::string> countries;
+        bool found;
+    };
+    const std::array cases{
+        Case{{}, false},          Case{{"GB"}, false}, Case{{"GB", "NO"}, false},
+        Case{{"GB", "UK"}, true}, Case{{"no"}, true},  Case{{""}, true},
+    };
+    for (const Case& c : cases) {
+        RideVehicle v = validVehicle("v");
+        v.countries = c.countries;
+        const VehicleRoster roster = test::rosterOf({v});
+        const std::vector<ContentIssue> expected =
+            c.found ? std::vector<ContentIssue>{issue("v", "vehicleCountries", "Unknown country code")}
+                    : std::vector<ContentIssue>{};
+        EXPECT_EQ(roster.issues(kActiveCities, test::kSymbols, table), expected) << c.countries.size();
+        EXPECT_TRUE(roster.issues(kActiveCities, test::kSymbols).empty());
+    }
+}
+
 TEST(VehicleRosterRules, ValidateADirectory) {
     test::ContentDirectory directory;
-    EXPECT_TRUE(VehicleRoster::validate(directory.path(), kActiveCities, test::kSymbols).empty());
+    EXPECT_TRUE(
+        VehicleRoster::validate(directory.path(), kActiveCities, test::kSymbols, std::nullopt).empty());
 
     RideVehicle ride = validVehicle("n", Tier::named);
     ride.destinationCityId = "lyon";
     directory.write("world/vehicles.json", test::rosterFile({ride}));
     directory.write("sprites/vehicles.json", dumpJson(Json(test::spritesFor({ride}))));
-    EXPECT_EQ(VehicleRoster::validate(directory.path(), kActiveCities, test::kSymbols),
+    EXPECT_EQ(VehicleRoster::validate(directory.path(), kActiveCities, test::kSymbols, std::nullopt),
               std::vector<ContentIssue>{issue("n", "vehicleDestination",
                                               "Named rides require a destination matching an active city")});
 
     directory.write("world/vehicles.json", test::rosterFile({ride}, 2));
-    EXPECT_EQ(VehicleRoster::validate(directory.path(), kActiveCities, test::kSymbols),
+    EXPECT_EQ(VehicleRoster::validate(directory.path(), kActiveCities, test::kSymbols, std::nullopt),
               (std::vector<ContentIssue>{
                   {"world/vehicles.json", "vehicleVersion", "Unsupported vehicle roster version"}}));
 
     directory.write("world/vehicles.json", test::rosterFile({ride}));
     directory.write("sprites/vehicles.json", "[1, 2");
-    const auto found = VehicleRoster::validate(directory.path(), kActiveCities, test::kSymbols);
+    const auto found = VehicleRoster::validate(directory.path(), kActiveCities, test::kSymbols, std::nullopt);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].file, "world/vehicles.json");
     EXPECT_EQ(found[0].rule, "vehicleRoster");

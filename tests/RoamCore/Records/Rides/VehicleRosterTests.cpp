@@ -238,7 +238,8 @@ TEST(VehicleRoster, ScheduledVehicleDrawsMatchTheWorkedValues) {
             vehicles.push_back(scheduled("s" + std::to_string(i)));
         const VehicleRoster roster(vehicles, {}, {});
         for (const Case& c : cases) {
-            const RideVehicle* v = roster.scheduledVehicle(Mode::flight, std::nullopt, c.seed, c.trip);
+            const RideVehicle* v =
+                roster.scheduledVehicle(Mode::flight, std::nullopt, std::nullopt, c.seed, c.trip);
             ASSERT_NE(v, nullptr);
             EXPECT_EQ(v->id, "s" + std::to_string(c.indexForTwoToFive[n - 2]))
                 << "seed " << c.seed << " trip " << c.trip << " n " << n;
@@ -254,15 +255,40 @@ TEST(VehicleRoster, ScheduledVehicleTakesOnlyActiveVehiclesOfTheModeAndContinent
     const VehicleRoster roster({noMode, common, scheduled("c-ferry", Mode::ferry),
                                 scheduled("d-asia", Mode::flight, {"asia"}), scheduled("e-retired")},
                                {}, {"e-retired"});
-    EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::nullopt, 7, 1),
+    EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::nullopt, std::nullopt, 7, 1),
               nullptr);  // asia-only needs a continent
-    EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::string("europe"), 7, 1), nullptr);
+    EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::string("europe"), std::nullopt, 7, 1), nullptr);
     for (std::uint32_t seed = 0; seed < 20; ++seed)
-        EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::string("asia"), seed, 1)->id, "d-asia");
-    EXPECT_EQ(roster.scheduledVehicle(Mode::ferry, std::nullopt, 0, 0)->id, "c-ferry");
-    EXPECT_EQ(roster.scheduledVehicle(Mode::ferry, std::string("asia"), 0, 0)->id,
+        EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::string("asia"), std::nullopt, seed, 1)->id,
+                  "d-asia");
+    EXPECT_EQ(roster.scheduledVehicle(Mode::ferry, std::nullopt, std::nullopt, 0, 0)->id, "c-ferry");
+    EXPECT_EQ(roster.scheduledVehicle(Mode::ferry, std::string("asia"), std::nullopt, 0, 0)->id,
               "c-ferry");  // runs anywhere
-    EXPECT_EQ(roster.scheduledVehicle(Mode::train, std::nullopt, 0, 0), nullptr);
+    EXPECT_EQ(roster.scheduledVehicle(Mode::train, std::nullopt, std::nullopt, 0, 0), nullptr);
+}
+
+// A train of one country's lines serves only a segment within that country; across a border, or in
+// another country, the train of every country does.
+TEST(VehicleRoster, ScheduledVehicleOfOneCountryServesOnlyWithinIt) {
+    RideVehicle home = scheduled("a-home-train", Mode::train);
+    home.terrain = TransitTerrain::land;
+    home.multiplier = 2;
+    home.countries = {"CN"};
+    RideVehicle anywhere = scheduled("b-any-train", Mode::train);
+    anywhere.terrain = TransitTerrain::land;
+    anywhere.multiplier = 2;
+    const VehicleRoster roster({home, anywhere}, {}, {});
+    struct Case {
+        std::optional<std::string> country;
+        bool homeDrawn;
+    };
+    for (const Case& c : {Case{"CN", true}, Case{"IN", false}, Case{std::nullopt, false}}) {
+        std::set<std::string> drawn;
+        for (std::uint32_t seed = 0; seed < 40; ++seed)
+            drawn.insert(roster.scheduledVehicle(Mode::train, std::string("asia"), c.country, seed, 1)->id);
+        EXPECT_EQ(drawn.contains("a-home-train"), c.homeDrawn) << c.country.value_or("across a border");
+        EXPECT_TRUE(drawn.contains("b-any-train")) << c.country.value_or("across a border");
+    }
 }
 
 TEST(VehicleRoster, OnlyTheLowBitsOfTheTripNumberCount) {
@@ -272,13 +298,16 @@ TEST(VehicleRoster, OnlyTheLowBitsOfTheTripNumberCount) {
     const VehicleRoster roster(vehicles, {}, {});
     const std::int64_t wrap = std::int64_t{1} << 32;
     for (std::int64_t trip : {std::int64_t{0}, std::int64_t{5}, std::int64_t{123456}}) {
-        const std::string expected = roster.scheduledVehicle(Mode::flight, std::nullopt, 9, trip)->id;
-        EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::nullopt, 9, trip + wrap)->id, expected);
-        EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::nullopt, 9, trip + 3 * wrap)->id, expected);
+        const std::string expected =
+            roster.scheduledVehicle(Mode::flight, std::nullopt, std::nullopt, 9, trip)->id;
+        EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::nullopt, std::nullopt, 9, trip + wrap)->id,
+                  expected);
+        EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::nullopt, std::nullopt, 9, trip + 3 * wrap)->id,
+                  expected);
     }
     // -1 enters as its low 32 bits, 0xFFFFFFFF.
-    EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::nullopt, 9, -1)->id,
-              roster.scheduledVehicle(Mode::flight, std::nullopt, 9, 0xFFFFFFFFLL)->id);
+    EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::nullopt, std::nullopt, 9, -1)->id,
+              roster.scheduledVehicle(Mode::flight, std::nullopt, std::nullopt, 9, 0xFFFFFFFFLL)->id);
 }
 
 TEST(VehicleRoster, ReadsAContentDirectory) {

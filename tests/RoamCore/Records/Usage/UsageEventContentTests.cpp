@@ -121,19 +121,19 @@ TEST(UsageEventContent, FileOrderDoesNotChangeTheChoice) {
 
 TEST(UsageEventContent, ShippedTeaHoldsOnEveryKindOfLeg) {
     // A big day's tea is told whatever carried the pet: on a ferry or a plane there is no stall,
-    // roadside shop, teahouse or bench to stop at, no road or ground to be tired from and no soles to
+    // roadside shop, tea shop, teahouse or bench to stop at, no road or ground to be tired from and no soles to
     // wear thin. Chinese speaks of any journey as 一路, 半路, 赶路 and 路程; any other 路 is the road's.
     const UsageEventContent shipped =
         UsageEventContent::load(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
     for (const UsageEventContent::Line& tea : shipped.tea) {
         const std::string& en = tea.texts.at("en");
         std::string zh = tea.texts.at("zh-Hans");
-        for (const char* land : {"road", "ground", "stall", "teahouse", "bench", "soles"})
+        for (const char* land : {"road", "ground", "stall", "shop", "teahouse", "bench", "soles"})
             EXPECT_EQ(en.find(land), std::string::npos) << tea.id << ": " << en;
         for (const std::string journey : {"一路", "半路", "赶路", "路程"})
             for (std::size_t at = zh.find(journey); at != std::string::npos; at = zh.find(journey))
                 zh.erase(at, journey.size());
-        for (const char* land : {"路", "小摊", "茶馆", "长椅", "鞋底"})
+        for (const char* land : {"路", "小摊", "茶铺", "茶馆", "长椅", "鞋底"})
             EXPECT_EQ(zh.find(land), std::string::npos) << tea.id << ": " << tea.texts.at("zh-Hans");
     }
 }
