@@ -408,7 +408,9 @@ std::vector<Tier> ordinaryTiers(const Tier& candidates, const ChoicePlace& place
     const ChoiceInput& input = place.input;
     std::vector<Tier> tiers{festivalTier(candidates, place)};
     if (input.allowRevisit && input.hasPriorStay && !input.letter.arrivals.empty())
-        if (const Story* revisit = RevisitStories::next(place.city.id, input.care, input.stories))
+        // A revisit's story keeps its own conditions: an evening's fado is not told of a morning's stop.
+        if (const Story* revisit = RevisitStories::next(place.city.id, input.care, input.stories);
+            revisit && admits(*revisit, place.city, place))
             tiers.push_back({revisit});
 
     const Tier kindStories = filtered(candidates, [&](const Story* story) {

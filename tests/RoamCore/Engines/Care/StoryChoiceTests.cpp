@@ -866,6 +866,24 @@ TEST(StoryChoice, ARevisitStoryComesAfterPriorStaysOnceItsCluesAreIn) {
     EXPECT_EQ(f.choose([](auto& in) { in.allowRevisit = true; }), "plain");
 }
 
+// A revisit's story keeps its conditions: its evening is told of an evening's stay, not of a morning's.
+TEST(StoryChoice, ARevisitStoryKeepsItsTimeOfDay) {
+    Fixture f;
+    f.letter.date = "2026-07-10";
+    f.care.trailClues["kyoto"] = 3;
+    f.stories = {withNeeds(story("revisit-kyoto-evening", "revisit", "kyoto"),
+                           need(&Story::Requirements::timeOfDay, "evening")),
+                 story("plain")};
+    for (const double arrived : {9.5, 18.0}) {
+        const auto revisit = [&](auto& in) {
+            in.allowRevisit = true;
+            in.hasPriorStay = true;
+            in.stay = CareEngine::StayHours{.from = arrived, .to = arrived + 3};
+        };
+        EXPECT_EQ(f.choose(revisit), arrived < 17 ? "plain" : "revisit-kyoto-evening") << arrived;
+    }
+}
+
 // Stories by id, for the steps that take their pointers.
 struct Shelf {
     std::vector<Story> stories;
