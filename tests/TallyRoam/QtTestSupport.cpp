@@ -5,13 +5,41 @@
 
 #include "TallyRoam/Views/Pixel/PixelFont.hpp"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
+#include <QThreadPool>
 #include <QThread>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
 namespace roam::app::testsupport {
+
+namespace {
+
+// The tests' application lives until the process ends, so nothing drains the shared worker pool the
+// way an application's end does: work a test left running (a model's read of its kept city content, a
+// journey let go on a worker) would still run while the process tears down what it uses. After the
+// last test the workers finish first.
+class FinishedWorkers : public ::testing::Environment {
+  public:
+    void TearDown() override {
+        if (QCoreApplication::instance() == nullptr)
+            return;
+        // What a finished piece of work posts back may start another.
+        QThreadPool* workers = QThreadPool::globalInstance();
+        do {
+            workers->waitForDone();
+            QCoreApplication::processEvents();
+        } while (workers->activeThreadCount() > 0);
+    }
+};
+
+[[maybe_unused]] const ::testing::Environment* const finishedWorkers =
+    ::testing::AddGlobalTestEnvironment(new FinishedWorkers);
+
+}  // namespace
 
 void ensureApplication() {
     if (QCoreApplication::instance() != nullptr)
