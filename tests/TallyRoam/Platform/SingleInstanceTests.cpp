@@ -24,6 +24,8 @@ using testsupport::TemporaryFolder;
 using testsupport::waitUntil;
 
 // Runs the probe program (a second copy) on a worker thread while the test's event loop serves the first.
+// The bounds only end a copy that hangs: a copy built with the sanitizers on a loaded machine can take
+// seconds to start.
 class SecondCopy {
   public:
     SecondCopy(const std::filesystem::path& folder, std::string request)
@@ -34,7 +36,7 @@ class SecondCopy {
                                         .output = ChildProcessRequest::Output::discard,
                                         .outputDescriptor = -1,
                                         .outputCap = 1024,
-                                        .timeout = 5s,
+                                        .timeout = 60s,
                                         .gracePeriod = 200ms,
                                         .cancellation = std::nullopt};
               status_ = ChildProcess::run(probe).status;
@@ -46,7 +48,7 @@ class SecondCopy {
 
     // The probe's exit status once it has ended within the bound, else -1.
     int status() {
-        waitUntil([this] { return done_.load(); }, 5s);
+        waitUntil([this] { return done_.load(); }, 65s);
         return done_ ? status_.load() : -1;
     }
 
@@ -114,7 +116,7 @@ TEST_F(SingleInstanceTest, SecondCopyForwardsItsUrlAndExitsAlsoThroughALink) {
         SecondCopy second(link, "activate");
         EXPECT_EQ(second.status(), 0);
     }
-    waitUntil([&] { return !urls.empty() && activations == 1; }, 1s);
+    waitUntil([&] { return !urls.empty() && activations == 1; }, 10s);
     EXPECT_EQ(urls, std::vector<std::string>{"pikkapak://letter/42"});
     EXPECT_EQ(activations, 1);
 
