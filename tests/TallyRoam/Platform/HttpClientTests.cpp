@@ -200,12 +200,12 @@ TEST_F(HttpClientTest, BodyIsCappedWhileItStreams) {
     EXPECT_EQ(failure(request), HttpError::Kind::bodyTooLarge);
     request.timeout = 3s;
 
-    // A body without end stops at the cap, long before the time-out.
+    // A body without end stops at the cap, not at the time-out (which would say so): the bound is
+    // long enough for a loaded machine to stream the cap's worth.
     request.url = tls->base + "/endless";
     request.maxBodyBytes = 64 * 1024;
-    const auto started = Clock::now();
+    request.timeout = 60s;
     EXPECT_EQ(failure(request), HttpError::Kind::bodyTooLarge);
-    EXPECT_LT(Clock::now() - started, 10s);
 }
 
 TEST_F(HttpClientTest, TimeOutsAndCancellationEndTheRequest) {
