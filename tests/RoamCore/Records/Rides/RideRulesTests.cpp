@@ -267,7 +267,8 @@ TEST(RideRules, ACountrysOwnVehicleRunsOnlyOnARouteWithinIt) {
 }
 
 // The shipped town vehicles of the everyday draw run where their crews' names are at home: a Chinese
-// city bus never carries the pet through Sokoto, and a Nigerian keke only in Nigeria.
+// city bus never carries the pet through Sokoto, a Nigerian keke runs only in Nigeria and an Egyptian
+// toktok only in Egypt.
 TEST(RideRules, ShippedTownVehiclesRunInTheirCrewsCountries) {
     const VehicleRoster roster =
         VehicleRoster::read(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
@@ -278,6 +279,7 @@ TEST(RideRules, ShippedTownVehiclesRunInTheirCrewsCountries) {
     };
     const std::array cases{
         Case{"africa", "NG", {"keke"}},
+        Case{"africa", "EG", {"toktok"}},
         Case{"asia", "CN", {"amber-taxi", "corner-bus", "letter-bicycle"}},
         Case{"asia", "HK", {"amber-taxi", "corner-bus", "ding-ding-tram", "letter-bicycle"}},
         Case{"asia", "TH", {"tuk-tuk"}},
