@@ -259,11 +259,8 @@ std::vector<JourneySegment> via(const JourneyHub& departure, const JourneyHub& a
     if (trip.catalog)
         continent = trip.catalog->continent(departure.coordinate(), departure.cityId);
     // A vehicle of one country's lines (its crew named as people are there) serves a segment within it.
-    const std::optional<std::string> country = departure.countryCode == arrival.countryCode
-                                                   ? std::optional<std::string>(departure.countryCode)
-                                                   : std::nullopt;
-    const RideVehicle* vehicle =
-        trip.vehicles.scheduledVehicle(mode, continent, country, trip.seed, trip.tripNumber);
+    const RideVehicle* vehicle = trip.vehicles.scheduledVehicle(
+        mode, continent, JourneyHub::segmentCountry(&departure, &arrival), trip.seed, trip.tripNumber);
     segments.push_back(
         JourneySegment::make(departure.coordinate(), arrival.coordinate(), mode, departure.id, arrival.id));
     serve(segments.back(), vehicle, trip.seed, trip.tripNumber);

@@ -22,6 +22,12 @@ bool isBlank(std::string_view value) {
 
 }  // namespace
 
+std::optional<std::string> JourneyHub::segmentCountry(const JourneyHub* from, const JourneyHub* to) {
+    if (from == nullptr || to == nullptr || from->countryCode != to->countryCode)
+        return std::nullopt;
+    return from->countryCode;
+}
+
 std::vector<JourneyHub> JourneyHub::read(const std::filesystem::path& directory) {
     const std::filesystem::path file = directory / kHubsFile;
     if (!std::filesystem::exists(file)) {

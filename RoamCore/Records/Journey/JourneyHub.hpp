@@ -31,6 +31,10 @@ struct JourneyHub {
 
     Coordinate coordinate() const { return Coordinate{lat, lon}; }
 
+    // The one country a segment between two hubs lies in: absent across a border or where either hub
+    // is unknown. A vehicle of one country's lines serves only such a segment.
+    static std::optional<std::string> segmentCountry(const JourneyHub* from, const JourneyHub* to);
+
     // The hubs of a content directory; none when "world/hubs.json" does not exist. Read and
     // decoding errors pass unchanged.
     static std::vector<JourneyHub> read(const std::filesystem::path& directory);

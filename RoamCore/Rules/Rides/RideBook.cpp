@@ -5,6 +5,7 @@
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Content/Journey/ItineraryPlanner.hpp"
 #include "RoamCore/Records/Journey/JourneyError.hpp"
+#include "RoamCore/Records/Journey/JourneyHub.hpp"
 #include "RoamCore/Records/Rides/RideRules.hpp"
 #include "RoamCore/Records/Rides/RideTicket.hpp"
 #include "RoamCore/Records/World/WorldMapData.hpp"
@@ -114,23 +115,19 @@ void fitDeparture(JourneyState& journey, Instant at, const CityCatalog& catalog)
     if (vehicle == nullptr || !vehicle->departureLight ||
         Sky::gives(*vehicle->departureLight, segment->from.lat, segment->from.lon, at))
         return;
-    std::optional<std::string> cityId;
-    std::optional<std::string> fromCountry;
-    std::optional<std::string> toCountry;
+    const JourneyHub* from = nullptr;
+    const JourneyHub* to = nullptr;
     for (const JourneyHub& hub : catalog.hubs()) {
-        if (segment->fromHubId && hub.id == *segment->fromHubId) {
-            cityId = hub.cityId;
-            fromCountry = hub.countryCode;
-        }
+        if (segment->fromHubId && hub.id == *segment->fromHubId)
+            from = &hub;
         if (segment->toHubId && hub.id == *segment->toHubId)
-            toCountry = hub.countryCode;
+            to = &hub;
     }
     // The draw is the planner's, which knows the country of a segment by its two hubs.
-    const std::optional<std::string> country = fromCountry == toCountry ? fromCountry : std::nullopt;
     const std::int64_t trip = checkedAdd(journey.tripCount, 1, "trip count");
-    const RideVehicle* running =
-        roster.scheduledVehicle(segment->mode, catalog.continent(segment->from, cityId), country,
-                                journey.seed, trip, SkyPlace{segment->from, at});
+    const RideVehicle* running = roster.scheduledVehicle(
+        segment->mode, catalog.continent(segment->from, from ? from->cityId : std::nullopt),
+        JourneyHub::segmentCountry(from, to), journey.seed, trip, SkyPlace{segment->from, at});
     ItineraryPlanner::serve(journey.outboundSegments->at(static_cast<std::size_t>(journey.segmentIndex)),
                             running, journey.seed, trip);
 }

@@ -95,6 +95,22 @@ TEST(JourneyHub, ValidationMessagesInRuleOrder) {
     EXPECT_EQ(validateHubs(hubs, cities), expected);
 }
 
+// Both the planner and the departure's redraw ask this of a segment, so a vehicle of one country's
+// lines is drawn alike in both: within one country, never over a border nor from a hub not known.
+TEST(JourneyHub, SegmentCountryIsTheOneCountryOfBothEnds) {
+    JourneyHub beijing;
+    beijing.countryCode = "CN";
+    JourneyHub shanghai;
+    shanghai.countryCode = "CN";
+    JourneyHub tokyo;
+    tokyo.countryCode = "JP";
+    EXPECT_EQ(JourneyHub::segmentCountry(&beijing, &shanghai), std::optional<std::string>("CN"));
+    EXPECT_EQ(JourneyHub::segmentCountry(&beijing, &tokyo), std::nullopt);
+    EXPECT_EQ(JourneyHub::segmentCountry(&beijing, nullptr), std::nullopt);
+    EXPECT_EQ(JourneyHub::segmentCountry(nullptr, &beijing), std::nullopt);
+    EXPECT_EQ(JourneyHub::segmentCountry(nullptr, nullptr), std::nullopt);
+}
+
 TEST(JourneyHub, CoordinateBoundsAreInclusive) {
     const auto issues =
         validateHubs("[" + hub("edge", "port", 90, -180) + "," + hub("north", "port", 90.0001, 0) + "," +

@@ -267,7 +267,8 @@ TEST(RideRules, ACountrysOwnVehicleRunsOnlyOnARouteWithinIt) {
 }
 
 // The shipped town vehicles of the everyday draw run where their crews' names are at home: a Chinese
-// city bus never carries the pet through Sokoto, and a Nigerian keke only in Nigeria.
+// city bus never carries the pet through Sokoto, a Nigerian keke runs only in Nigeria and an Egyptian
+// toktok only in Egypt.
 TEST(RideRules, ShippedTownVehiclesRunInTheirCrewsCountries) {
     const VehicleRoster roster =
         VehicleRoster::read(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
@@ -278,6 +279,7 @@ TEST(RideRules, ShippedTownVehiclesRunInTheirCrewsCountries) {
     };
     const std::array cases{
         Case{"africa", "NG", {"keke"}},
+        Case{"africa", "EG", {"toktok"}},
         Case{"asia", "CN", {"amber-taxi", "corner-bus", "letter-bicycle"}},
         Case{"asia", "HK", {"amber-taxi", "corner-bus", "ding-ding-tram", "letter-bicycle"}},
         Case{"asia", "TH", {"tuk-tuk"}},
@@ -300,7 +302,8 @@ TEST(RideRules, ShippedTownVehiclesRunInTheirCrewsCountries) {
 
 // A crew whose name or words belong to one country runs there: Old Hans's pickup never bounces down a
 // Kenyan dirt road, Conductor Zhao's K18 never runs between two Indian cities, Suzuki sells no bento
-// on a train in Malaysia.
+// on a train in Malaysia, Captain Takahashi serves no rice balls between Chennai and Delhi. An airline
+// of a region flies only within one of its countries, as a town bus keeps to its own.
 TEST(RideRules, ShippedCrewsOfOneCountryRunInIt) {
     const VehicleRoster roster =
         VehicleRoster::read(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
@@ -310,11 +313,24 @@ TEST(RideRules, ShippedCrewsOfOneCountryRunInIt) {
         const char* abroad;
     };
     const std::array cases{
-        Case{"farm-pickup", "DE", "KE"},       Case{"canal-water-taxi", "IT", "GB"},
-        Case{"dawn-fishing-boat", "CN", "NO"}, Case{"island-mail-boat", "NO", "CN"},
-        Case{"little-biplane", "FR", "US"},    Case{"long-green-train", "CN", "IN"},
-        Case{"bullet-train", "JP", "MY"},      Case{"reindeer-sled", "FI", "CA"},
-        Case{"snowcat", "NO", "NZ"},           Case{"baobab-express", "NG", "KE"},
+        Case{"farm-pickup", "DE", "KE"},
+        Case{"canal-water-taxi", "IT", "GB"},
+        Case{"dawn-fishing-boat", "CN", "NO"},
+        Case{"island-mail-boat", "NO", "CN"},
+        Case{"little-biplane", "FR", "US"},
+        Case{"long-green-train", "CN", "IN"},
+        Case{"bullet-train", "JP", "MY"},
+        Case{"reindeer-sled", "FI", "CA"},
+        Case{"snowcat", "NO", "NZ"},
+        Case{"baobab-express", "NG", "KE"},
+        Case{"camel-bell-bus", "EG", "CN"},
+        Case{"camel-caravan", "MA", "UZ"},
+        Case{"sand-yacht", "AR", "NA"},
+        Case{"sunflower-balloon", "ES", "GB"},
+        Case{"cloudwhale-airship", "FR", "CN"},
+        Case{"morning-light-flight", "CN", "US"},
+        Case{"blossom-line-flight", "JP", "IN"},
+        Case{"acacia-line-flight", "KE", "EG"},
     };
     for (const Case& c : cases) {
         const RideVehicle* vehicle = roster.vehicle(c.id);
