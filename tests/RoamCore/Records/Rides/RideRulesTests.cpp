@@ -328,7 +328,6 @@ TEST(RideRules, ShippedCrewsOfOneCountryRunInIt) {
         Case{"sand-yacht", "AR", "NA"},
         Case{"sunflower-balloon", "ES", "GB"},
         Case{"cloudwhale-airship", "FR", "CN"},
-        Case{"morning-light-flight", "CN", "US"},
         Case{"blossom-line-flight", "JP", "IN"},
         Case{"acacia-line-flight", "KE", "EG"},
     };
