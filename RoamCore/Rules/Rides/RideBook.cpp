@@ -110,6 +110,10 @@ void fitDeparture(JourneyState& journey, Instant at, const CityCatalog& catalog)
     if (!segment || segment->mode == JourneySegment::Mode::walk || !segment->vehicleId ||
         !journey.outboundSegments)
         return;
+    // A train is boarded with the first tokens spent aboard, and the pet rides that train to the end:
+    // another train would price the tokens already spent at its own multiplier, past the leg's fuel.
+    if (journey.trainSpentTokens)
+        return;
     const VehicleRoster& roster = catalog.vehicles();
     const RideVehicle* vehicle = roster.vehicle(*segment->vehicleId);
     if (vehicle == nullptr || !vehicle->departureLight ||

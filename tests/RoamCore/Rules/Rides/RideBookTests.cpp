@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "RoamCore/Aggregates/Journey/JourneySave.hpp"
 #include "RoamCore/Engines/Journey/OutboundTravel.hpp"
 #include "RoamCore/Rules/Rides/VehicleMail.hpp"
 #include "tests/RoamCore/Engines/Journey/DayStepFixture.hpp"
@@ -55,6 +56,38 @@ TEST(RideBook, ADepartureTakesAVehicleThatRunsAtItsHour) {
     EXPECT_EQ(noon.serviceNumber, std::optional<std::string>("PIKA 305"));
     EXPECT_EQ(departing("owl", at(2025, 3, 5, 23, 0)).vehicleId, std::optional<std::string>("owl"));
     EXPECT_EQ(departing("jet", at(2025, 3, 5, 23, 0)).vehicleId, std::optional<std::string>("jet"));
+}
+
+// A night train not yet boarded gives way by day to a train of any hour; once the pet has spent tokens
+// aboard, it rides its train to the end: the other train's multiplier would price those tokens past the
+// leg's fuel, and the saved journey would no longer load.
+TEST(RideBook, ATrainBoardedIsRiddenToTheEnd) {
+    const auto train = [](const std::string& id, double multiplier, std::optional<Sky::Need> light) {
+        RideVehicle vehicle = test::validVehicle(id, RideVehicle::Tier::scheduled);
+        vehicle.mode = Mode::train;
+        vehicle.terrain = TransitTerrain::land;
+        vehicle.multiplier = multiplier;
+        vehicle.departureLight = light;
+        return vehicle;
+    };
+    const CityCatalog catalog =
+        test::equatorCatalog(test::rosterOf({train("sleeper", 4.0, Sky::Need::dark), train("green", 5.0, {})}));
+    const auto onTheSleeper = [&](std::optional<std::int64_t> spent) {
+        JourneyState journey =
+            test::plannedJourney(catalog, {test::segment({10, 21}, {10, 30}, Mode::train, "sleeper"),
+                                           test::segment({10, 30}, {10, 31}, Mode::walk)});
+        journey.outboundSegments->front().trainMultiplier = 4.0;
+        journey.trainSpentTokens = spent;
+        journey.legFuel = 4 * spent.value_or(0);
+        JourneyEngine::fitDeparture(journey, at(2025, 3, 5, 11, 0), catalog);  // about noon at 21° east
+        return journey;
+    };
+    EXPECT_EQ(onTheSleeper(std::nullopt).outboundSegments->front().vehicleId, std::optional<std::string>("green"));
+
+    const JourneyState aboard = onTheSleeper(200'000);
+    EXPECT_EQ(aboard.outboundSegments->front().vehicleId, std::optional<std::string>("sleeper"));
+    EXPECT_EQ(aboard.outboundSegments->front().trainMultiplier, std::optional<double>(4.0));
+    EXPECT_EQ(JourneySave::decodeText(JourneySave::encodeText(aboard)), aboard);
 }
 
 TEST(RideBook, ARoadRideOpensATicketAndLaterRidesCountOnIt) {
