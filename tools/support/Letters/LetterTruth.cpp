@@ -1846,9 +1846,17 @@ void LetterTruth::checkTold(const Letter& letter, const LetterText& en, const Le
         "(closed|shut))");
     const auto visitedPlace = [&](const std::string& paragraph) -> std::optional<std::string> {
         for (std::size_t from = 0; from < paragraph.size();) {
-            // The stops of a name ("in Washington, D.C. and dropped") end no sentence: one ends at the
-            // paragraph's end or before a space and a word that is not lower-case.
+            // The stops of a name ("in Washington, D.C. and dropped", "in St. Charles and") end no
+            // sentence: one ends at the paragraph's end or before a space and a word that is not
+            // lower-case, and never after a short title of a name.
             const auto endsSentence = [&](std::size_t at) {
+                static const std::string titles[] = {"St", "Mt", "Ft", "Mr", "Mrs", "Ms", "Dr"};
+                for (const std::string& title : titles) {
+                    const std::size_t start = at - title.size();
+                    if (at >= title.size() && paragraph.compare(start, title.size(), title) == 0 &&
+                        (start == 0 || !std::isalpha(static_cast<unsigned char>(paragraph[start - 1]))))
+                        return false;
+                }
                 return at + 1 >= paragraph.size() ||
                        (paragraph[at + 1] == ' ' &&
                         (at + 2 >= paragraph.size() || !std::islower(static_cast<unsigned char>(paragraph[at + 2]))));

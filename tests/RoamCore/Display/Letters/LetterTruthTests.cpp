@@ -905,19 +905,20 @@ struct CheckedForty {
     }
 };
 
-// A sentence runs on past the stops of a name: the box outside a post office in Washington, D.C. is
-// there at any hour, and a visit inside it is still one of the day.
+// A sentence runs on past the stops of a name: the box outside a post office in Washington, D.C. or
+// in St. Charles is there at any hour, and a visit inside it is still one of the day.
 TEST(LetterTruth, TheStopsOfANameEndNoSentenceOfAVisit) {
     const CheckedForty run;
     ASSERT_NE(run.arrival, nullptr);
-    for (const bool outside : {true, false}) {
-        const std::string line = outside ? "I found a little post office in Washington, D.C. and dropped a "
-                                           "letter to you in the box outside."
-                                         : "I found a little post office in Washington, D.C. and bought a stamp.";
-        const std::vector<std::string> found =
-            run.found("hour", [&](Letter& letter) { (*letter.texts)["en"] = line; });
-        EXPECT_EQ(found.empty(), outside) << line;
-    }
+    for (const std::string place : {"Washington, D.C.", "St. Charles"})
+        for (const bool outside : {true, false}) {
+            const std::string line =
+                "I found a little post office in " + place +
+                (outside ? " and dropped a letter to you in the box outside." : " and bought a stamp.");
+            const std::vector<std::string> found =
+                run.found("hour", [&](Letter& letter) { (*letter.texts)["en"] = line; });
+            EXPECT_EQ(found.empty(), outside) << line;
+        }
 }
 
 // A city named without its "City" is that city: "New York" names New York City, never York with a word
