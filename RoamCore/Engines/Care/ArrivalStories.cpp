@@ -334,16 +334,16 @@ std::vector<const Story*> notebookNotes(const StoryLibrary& library, const std::
     return notes;
 }
 
-// A visit to a city without facts of its own whose slot went to a story of the road still jots down
+// A visit whose slot went to a story of the road, in a city with no fact left to note, still jots down
 // one of the city's notebook notes: in turn as such visits come round, none barred there and none told
-// or noted in the last sixty days. The note is rendered as its story would be, so it reads the same
-// wherever it appears.
-std::optional<Jotted> notebookLine(const City& city, const std::string& cityId,
-                                   const std::optional<Story>& story, const ArrivalsTold& told,
-                                   const std::set<std::string>& barred, const StoryLibrary& library,
-                                   const JourneyState& journey, const Letter& arrivalLetter,
-                                   const SnapshotInput& snapshotInput) {
-    if (!story || story->cityId || !city.facts.empty())
+// or noted in the last sixty days. A note a writer wrote of the city comes before the atlas's, until each
+// has been noted there once: the first visits tell what only that city has. The note is rendered as its
+// story would be, so it reads the same wherever it appears.
+std::optional<Jotted> notebookLine(const std::string& cityId, const std::optional<Story>& story,
+                                   const ArrivalsTold& told, const std::set<std::string>& barred,
+                                   const StoryLibrary& library, const JourneyState& journey,
+                                   const Letter& arrivalLetter, const SnapshotInput& snapshotInput) {
+    if (!story || story->cityId)
         return std::nullopt;
     const std::vector<const Story*> notes = notebookNotes(library, cityId);
     if (notes.empty())
@@ -355,18 +355,25 @@ std::optional<Jotted> notebookLine(const City& city, const std::string& cityId,
     for (const std::string& id : own)
         if (const auto telling = told.stories.find(id); telling != told.stories.end())
             others -= telling->second.times;
-    for (std::size_t step = 0; step < notes.size(); ++step) {
-        const Story& note = *notes[(others + step) % notes.size()];
-        if (barred.contains(note.id))
-            continue;
-        std::optional<LocalizedText> texts = rendered(note, arrivalLetter, snapshotInput);
-        if (texts && !notedLately(journey, arrivalLetter, texts->at("en"))) {
-            Letter asked = arrivalLetter;
-            snapshot(note, asked, snapshotInput);
-            return Jotted{note.id, std::move(*texts), std::move(asked.replyOptions)};
+    const auto jot = [&](bool firstByHand) -> std::optional<Jotted> {
+        for (std::size_t step = 0; step < notes.size(); ++step) {
+            const Story& note = *notes[(others + step) % notes.size()];
+            if (barred.contains(note.id) ||
+                (firstByHand && (noteKind(note.id) || told.notes.contains(note.id) ||
+                                 told.stories.contains(note.id))))
+                continue;
+            std::optional<LocalizedText> texts = rendered(note, arrivalLetter, snapshotInput);
+            if (texts && !notedLately(journey, arrivalLetter, texts->at("en"))) {
+                Letter asked = arrivalLetter;
+                snapshot(note, asked, snapshotInput);
+                return Jotted{note.id, std::move(*texts), std::move(asked.replyOptions)};
+            }
         }
-    }
-    return std::nullopt;
+        return std::nullopt;
+    };
+    if (std::optional<Jotted> byHand = jot(true))
+        return byHand;
+    return jot(false);
 }
 
 // The hours the pet spent in the city of the letter's `at`-th arrival, from the day's record: from its
@@ -516,7 +523,7 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
             jotted = factNote(city, arrival, story, choice.toldOnArrivals, input.catalog.stories(),
                               input.journey, letter);
         if (!noted && besideSomething && !jotted)
-            jotted = notebookLine(city, arrival, story, choice.toldOnArrivals, barred, context.tripStories,
+            jotted = notebookLine(arrival, story, choice.toldOnArrivals, barred, context.tripStories,
                                   input.journey, arrivalLetter, snapshotInput);
         if (jotted) {
             // The note asks its question in the letter when the letter's own story asks none.

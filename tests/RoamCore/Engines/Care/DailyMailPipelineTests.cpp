@@ -312,6 +312,53 @@ TEST(DailyMailPipeline, AVisitWhoseSlotGoesToTheRoadStillJotsDownTheCitysNotesIn
     EXPECT_EQ(notes(letters[2]), std::vector<std::string>{}) << letters[2].texts->at("en");
 }
 
+// What a writer wrote of a city is noted there before the atlas's lines, and once a city's facts are all
+// noted its writers' notes still come: the first visits tell what only that city has.
+TEST(DailyMailPipeline, AWritersNoteComesBeforeTheAtlasAndAfterTheCitysFacts) {
+    Fixture f;
+    CityContent cities;
+    City kyoto = city("kyoto");
+    kyoto.facts = {City::Fact{.id = "gion",
+                              .type = "sight",
+                              .names = {{"en", "Gion"}, {"zh-Hans", "祇园"}},
+                              .sources = {},
+                              .summary = LocalizedText{{"en", "The old geisha quarter."},
+                                                       {"zh-Hans", "古老的艺伎街区。"}}}};
+    cities.cities = {kyoto, city("osaka")};
+    const auto note = [](std::string id, std::string cityId, const std::string& en) {
+        Story s = story(std::move(id), std::move(cityId));
+        s.text = {{"en", "From my notebook in {city}: " + en}, {"zh-Hans", "在{city}，我在本子上记下：" + en}};
+        return s;
+    };
+    // The atlas's note comes first in each city's list, so a plain turn would take it first.
+    const std::vector<Story> all{story("road-a"),
+                                 story("road-b"),
+                                 story("road-c"),
+                                 story("road-d"),
+                                 note("osaka-note-atlas-people", "osaka", "Many people live here."),
+                                 note("osaka-note-castle", "osaka", "The castle keep."),
+                                 note("kyoto-note-atlas-people", "kyoto", "Many people live here too."),
+                                 note("kyoto-note-river", "kyoto", "The Kamo River.")};
+    f.stories = StoryLibrary(all, {});
+    f.catalog = CityCatalog::build(std::move(cities), CityCatalog::Modules{}).addingRemoteContent(all, {});
+    const std::array<std::pair<const char*, const char*>, 3> visits{
+        {{"2026-05-04", "osaka"}, {"2026-05-05", "kyoto"}, {"2026-05-06", "kyoto"}}};
+    for (std::size_t at = 0; at < visits.size(); ++at) {
+        Letter& letter = f.add(Letter::Kind::daily, static_cast<std::int64_t>(at) + 1, visits[at].first);
+        letter.cityId = visits[at].second;
+        letter.arrivals = {visits[at].second};
+    }
+    f.process();
+    const std::vector<Letter>& letters = f.journey.letters;
+    for (const Letter& letter : letters)
+        ASSERT_TRUE(letter.storyId && letter.storyId->rfind("road-", 0) == 0) << letter.date;
+    EXPECT_EQ(letters[0].cityNote, (Letter::CityNote{"osaka", "osaka-note-castle"}));
+    EXPECT_EQ(letters[1].cityNote, (Letter::CityNote{"kyoto", "gion"}));
+    EXPECT_EQ(letters[2].cityNote, (Letter::CityNote{"kyoto", "kyoto-note-river"}));
+    EXPECT_NE(letters[2].texts->at("en").find("From my notebook in kyoto: The Kamo River."), std::string::npos)
+        << letters[2].texts->at("en");
+}
+
 TEST(DailyMailPipeline, ACitysStoryIsNotToldAgainWithinAYear) {
     // Kyoto's two stories were told in January and March. In May the last visit had told one of them,
     // so the road's story comes; in June the January story is five months old, and still not told
