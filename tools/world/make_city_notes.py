@@ -15,10 +15,18 @@ languages. Run after make_cities.py:
     python3 tools/world/make_city_notes.py                # writes the stories file
     python3 tools/world/make_city_notes.py --extract ZIP  # refreshes sources/city-atlas.tsv from the
                                                           # Natural Earth populated places zip
+    python3 tools/world/make_city_notes.py --extract-geonames cities1000.txt
+                                                          # refreshes sources/city-geonames.tsv
 
 The UN figures come from the zip's .dbf (the columns the TSV of
 populated-places.tsv leaves out); --extract copies the few columns used into sources/city-atlas.tsv,
 which is committed, so a regeneration needs neither the zip nor a network.
+
+The gazetteer's own count (POP_MAX) carries no year and no bounds: for one place the city proper, for
+another its whole built-up region, and some are far off (Moshi 720,000). A second gazetteer of
+another date, GeoNames' cities1000 list of March 2020, is the check: the atlas's figure is told only where
+GeoNames counts about as many people there (within half as many again either way); where the two
+disagree, neither can be trusted to say what it counts, and the note is left out.
 """
 
 import argparse
@@ -39,6 +47,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 CONTENT = os.path.join(ROOT, "Resources", "Content")
 ATLAS = os.path.join(HERE, "sources", "city-atlas.tsv")
+GEONAMES = os.path.join(HERE, "sources", "city-geonames.tsv")  # written by --extract-geonames
 ZONES = os.path.join(HERE, "sources", "city-zones.tsv")  # written by make_zones.mjs
 OUT = os.path.join(CONTENT, "stories", "cities-atlas.json")
 
@@ -51,6 +60,10 @@ OBLIQUITY = 23.44  # degrees: the tilt of the earth's axis, the tropics' latitud
 # The year of the gazetteer's release (Natural Earth 5.0.0, its README dated 2021-12-08), the only date
 # its own population counts carry.
 ATLAS_EDITION = 2021
+# How far the atlas's count may stand from GeoNames' before the figure is not told.
+AGREEMENT = 1.5
+# How far from the city table's position a GeoNames place of the city's name may lie.
+GEONAMES_KM = 30
 
 # ------------------------------------------------------------------- sources
 
@@ -117,6 +130,33 @@ def extract(zip_path):
         p2015 = str(int(number(row["POP2015"]) * 1000)) if un else ""
         out.write("\t".join([qid, row["TIMEZONE"], str(int(number(row["POP_MAX"]))), p1950, p2015]) + "\n")
     with open(ATLAS, "w", encoding="utf-8") as f:
+        f.write(out.getvalue())
+
+
+def extract_geonames(path):
+    """sources/city-geonames.tsv: for each city of the table, the most populous GeoNames populated place of
+    its name in its country within GEONAMES_KM of it: GeoNames id, population, the row's last change."""
+    places = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            p = line.rstrip("\n").split("\t")
+            if len(p) < 19 or p[6] != "P" or not p[14].isdigit():
+                continue
+            names = {p[1], p[2], *p[3].split(",")}
+            places.setdefault(p[8], []).append((names, float(p[4]), float(p[5]), int(p[14]), p[0], p[18]))
+    out = io.StringIO()
+    out.write("id\tgeonameid\tpopulation\tmodified\n")
+    for row in sorted(read_tsv(os.path.join(CONTENT, "world", "cities.tsv")), key=lambda r: r["id"]):
+        name = row["en"].split(" (")[0]
+        lat, lon = float(row["lat"]), float(row["lon"])
+        best = None
+        for names, plat, plon, population, geonameid, modified in places.get(row["countryCode"], []):
+            if name in names and distance_km(lat, lon, plat, plon) <= GEONAMES_KM and \
+                    (best is None or population > best[1]):
+                best = (geonameid, population, modified)
+        if best and best[1] > 0:
+            out.write("\t".join([row["id"].lower(), best[0], str(best[1]), best[2]]) + "\n")
+    with open(GEONAMES, "w", encoding="utf-8") as f:
         f.write(out.getvalue())
 
 
@@ -453,7 +493,7 @@ def clock_note(city, zone):
     return ("clock", en, zh)
 
 
-def people_note(city, row):
+def people_note(city, row, geonames):
     if row and row["un_pop1950"] and row["un_pop2015"]:
         then, now = int(row["un_pop1950"]), int(row["un_pop2015"])
         if then >= 1000 and now >= 1000:
@@ -481,9 +521,11 @@ def people_note(city, row):
                 en += "."
                 zh += "。"
             return ("people", en, zh)
-    if row and row["pop_max"] and int(row["pop_max"]) >= 1000:
+    if row and row["pop_max"] and int(row["pop_max"]) >= 1000 and geonames and \
+            1 / AGREEMENT <= int(row["pop_max"]) / int(geonames["population"]) <= AGREEMENT:
         # The gazetteer's count has no year and no bounds of its own (for one place the city proper, for
-        # another its built-up area): the note names the edition it comes from and claims no bounds.
+        # another its built-up area): the note names the edition it comes from and claims no bounds, and is
+        # told only where GeoNames' count of another date agrees with it.
         n = int(row["pop_max"])
         return ("people",
                 pick(city["id"], "people-en", [
@@ -590,12 +632,18 @@ def story(city, kind, en, zh, at):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--extract", metavar="ZIP", help="refresh sources/city-atlas.tsv from the zip")
+    parser.add_argument("--extract-geonames", metavar="TXT",
+                        help="refresh sources/city-geonames.tsv from GeoNames' cities1000.txt")
     args = parser.parse_args()
     if args.extract:
         extract(args.extract)
         return
+    if args.extract_geonames:
+        extract_geonames(args.extract_geonames)
+        return
 
     atlas = {r["id"]: r for r in read_tsv(ATLAS)}
+    geonames = {r["id"]: r for r in read_tsv(GEONAMES)}
     cities = read_cities()
     stories_of = own_stories()
     zones = {r["id"]: r["timezone"] for r in read_tsv(ZONES)}
@@ -612,7 +660,7 @@ def main():
         zone = zones.get(city_id)
         # One note of the sun first, then the clock, the people and the feasts, then the sun once more.
         tropical = overhead_note(city)
-        notes = [n for n in (tropical or daylight_note(city), clock_note(city, zone), people_note(city, row),
+        notes = [n for n in (tropical or daylight_note(city), clock_note(city, zone), people_note(city, row, geonames.get(city["wikidata"])),
                              festival_note(city, festivals), daylight_note(city) if tropical else noon_note(city),
                              neighbour_note(city, cities)) if n]
         chosen = notes[:NOTES_PER_CITY]
