@@ -806,7 +806,9 @@ TEST(TravelWritingContent, TransitNotesNeitherEndTheTripEarlyNorTellTheNightTwic
     for (const bool storyAtSea : {false, true}) {
         bool docked = false;
         for (std::int64_t id = 1; id <= 300; ++id) {
-            const Letter letter = roadLetter(id, "2026-07-01", TransitTerrain::sea);
+            // Out on the open sea: the lines that name the sea are told there.
+            Letter letter = roadLetter(id, "2026-07-01", TransitTerrain::sea);
+            letter.below = LandModel::Below::sea;
             const TransitLetterNotes notes = TravelWriting::transitNotes(
                 content, {letter,
                           apia,
