@@ -22,6 +22,11 @@ gmt-gshhg-high; only this generator needs them):
 - the grid: land (1) or water (0) at the centre of every 0.25-degree cell,
   lakes as water and islands in lakes as land (`gmt grdlandmask`), each row
   from 90 N down written as the lengths of its runs, water first.
+- the lakes: which water cells of the grid are a lake (level 2, and ponds of
+  level 4) rather than the sea, in rows of their own, each written as the
+  lengths of its runs, other cells first. The Caspian, which GSHHG draws as a
+  lake, stays sea: a salt sea of ports and ferries that both languages call
+  a sea. A reader that knows no lakes skips the key and sees water as before.
 
 Usage: make_land.py [--report]
 """
@@ -198,26 +203,55 @@ def load_links():
     return links
 
 
+# A point of the Caspian: the lake cells joined to its cell stay sea.
+CASPIAN = (42.0, 50.5)
+
+
+def run_lengths(cells):
+    """A row of 0/1 values as the lengths of its runs, 0 first."""
+    runs, current, length = [], 0, 0
+    for v in cells:
+        if v == current:
+            length += 1
+        else:
+            runs.append(length)
+            current, length = v, 1
+    runs.append(length)
+    return " ".join(map(str, runs))
+
+
 def grid_rows():
-    """Run lengths of each 0.25-degree row, from 90 N down, water first."""
+    """Land rows and lake rows of the 0.25-degree grid, from 90 N down, and the count of cells by class."""
     mask_file = os.path.join(WORK, "land-mask.nc")
-    gmt("grdlandmask", "-Rd", "-I%g" % CELL_DEG, "-r", "-D" + RESOLUTION, "-N0/1/0/1/0", "-G" + mask_file)
+    # Sea 0, land 1, lake 2, island in a lake 1, pond on such an island 2.
+    gmt("grdlandmask", "-Rd", "-I%g" % CELL_DEG, "-r", "-D" + RESOLUTION, "-N0/1/2/1/2", "-G" + mask_file)
     values = gmt("grd2xyz", mask_file, "-ZTLa").split()
     columns = int(round(360 / CELL_DEG))
-    rows = []
-    for r in range(int(round(180 / CELL_DEG))):
-        cells = values[r * columns:(r + 1) * columns]
-        runs, current, length = [], "0", 0
-        for v in cells:
-            v = "1" if float(v) > 0.5 else "0"
-            if v == current:
-                length += 1
-            else:
-                runs.append(length)
-                current, length = v, 1
-        runs.append(length)
-        rows.append(" ".join(map(str, runs)))
-    return rows
+    rows = int(round(180 / CELL_DEG))
+    kind = [int(round(float(v))) for v in values]
+    assert len(kind) == rows * columns and set(kind) <= {0, 1, 2}
+    # The Caspian's cells, joined side to side, go back to the sea.
+    lat, lon = CASPIAN
+    start = int((90 - lat) / CELL_DEG) * columns + int((lon + 180) / CELL_DEG)
+    assert kind[start] == 2, "the Caspian point is not on a lake"
+    stack, caspian = [start], 0
+    while stack:
+        cell = stack.pop()
+        if kind[cell] != 2:
+            continue
+        kind[cell] = 0
+        caspian += 1
+        r, c = divmod(cell, columns)
+        for rr, cc in ((r - 1, c), (r + 1, c), (r, (c - 1) % columns), (r, (c + 1) % columns)):
+            if 0 <= rr < rows:
+                stack.append(rr * columns + cc)
+    land_rows, lake_rows = [], []
+    for r in range(rows):
+        cells = kind[r * columns:(r + 1) * columns]
+        land_rows.append(run_lengths([1 if v == 1 else 0 for v in cells]))
+        lake_rows.append(run_lengths([1 if v == 2 else 0 for v in cells]))
+    counts = {"land": kind.count(1), "sea": kind.count(0), "lake": kind.count(2), "caspian": caspian}
+    return land_rows, lake_rows, counts
 
 
 def main():
@@ -273,11 +307,12 @@ def main():
             sys.exit("%s joins land mass %d to itself" % (link["name"], between[0]))
         joined.append({"name": link["name"], "between": between})
 
+    land_rows, lake_rows, counts = grid_rows()
     document = {
         "source": "GSHHG 2.3.7 (%s resolution)" % {"h": "high"}[RESOLUTION],
         "cities": masses,
         "links": joined,
-        "grid": {"cellDegrees": CELL_DEG, "rows": grid_rows()},
+        "grid": {"cellDegrees": CELL_DEG, "rows": land_rows, "lakes": lake_rows},
     }
     with open(OUT, "w", encoding="utf-8", newline="\n") as f:
         json.dump(document, f, ensure_ascii=False, indent=1)
@@ -285,6 +320,8 @@ def main():
 
     if args.report:
         print("rings %d (pieces left open: %d), land masses %d" % (len(rings), dropped, len(land)))
+        print("grid cells: land %(land)d, sea %(sea)d (the Caspian's %(caspian)d among them), lake %(lake)d"
+              % counts)
         print("cities snapped to the nearest shore:")
         for km, c in sorted(snapped, key=lambda s: -s[0]):
             print("  %6.2f km  %s %s (%s) -> %d" % (km, c["id"], c["en"], c["country"], masses[c["id"]]))

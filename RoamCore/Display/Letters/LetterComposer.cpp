@@ -231,16 +231,21 @@ std::string transitOpening(const Letter& letter, const LetterLocalization& l10n,
         "letter.transitBodyNearer",  "letter.transitBodyHeading", "letter.transitBodyGoesOn",
         "letter.transitBodyWritten", "letter.transitBodyBound",
     };
-    // The openings that speak of the road, with the words a boat's and a plane's letter say instead.
+    // The openings that speak of the road, with the words a boat's and a plane's letter say instead; a
+    // boat across a big lake is on the water, not at sea.
     struct OffTheRoad {
         std::string_view road;
         const char* sea;
+        const char* lake;
         const char* air;
     };
     static constexpr std::array<OffTheRoad, 3> offTheRoad{{
-        {"letter.transitBodyLines", "letter.transitBodyLinesSea", "letter.transitBodyLinesAir"},
-        {"letter.transitBodyGoesOn", "letter.transitBodyGoesOnSea", "letter.transitBodyGoesOnAir"},
-        {"letter.transitBodyWritten", "letter.transitBodyWrittenSea", "letter.transitBodyWrittenAir"},
+        {"letter.transitBodyLines", "letter.transitBodyLinesSea", "letter.transitBodyLinesLake",
+         "letter.transitBodyLinesAir"},
+        {"letter.transitBodyGoesOn", "letter.transitBodyGoesOnSea", "letter.transitBodyGoesOnLake",
+         "letter.transitBodyGoesOnAir"},
+        {"letter.transitBodyWritten", "letter.transitBodyWrittenSea", "letter.transitBodyWrittenLake",
+         "letter.transitBodyWrittenAir"},
     }};
     constexpr std::uint64_t salt = 0x726F61644F70656EULL;  // "roadOpen"
     const std::uint64_t roll = SplitMix64::firstOutput(static_cast<std::uint64_t>(letter.id) ^ salt);
@@ -250,7 +255,9 @@ std::string transitOpening(const Letter& letter, const LetterLocalization& l10n,
     if (letter.terrain == TransitTerrain::sea || letter.terrain == TransitTerrain::air)
         for (const OffTheRoad& words : offTheRoad)
             if (words.road == key)
-                key = letter.terrain == TransitTerrain::sea ? words.sea : words.air;
+                key = letter.terrain == TransitTerrain::air    ? words.air
+                      : letter.below == LandModel::Below::lake ? words.lake
+                                                               : words.sea;
     return l10n(key, target, quirk);
 }
 

@@ -263,6 +263,7 @@ struct ChoicePlace {
     std::string kind;                         // "arrival" or "transit"
     std::optional<TransitTerrain> preferred;  // a sea or air leg's own terrain
     bool railway = false;                     // a train runs where the letter is told
+    bool onLake = false;                      // a boat across a big lake, which is no sea
 
     bool ofCity(const Story* story) const { return story->cityId && *story->cityId == city.id; }
 };
@@ -293,7 +294,8 @@ ChoicePlace placeOf(const ChoiceInput& input) {
                        monthOf(letter.date),
                        letter.arrivals.empty() ? "transit" : "arrival",
                        preferred,
-                       railway};
+                       railway,
+                       letter.terrain == TransitTerrain::sea && letter.below == LandModel::Below::lake};
 }
 
 // A city the catalog cannot name leaves a story's {city} or {target} empty: such a story waits for a
@@ -342,11 +344,12 @@ Tier candidatesAt(const ChoicePlace& place) {
                     candidates.push_back(&story);
     }
     // A story of the road (its fields, its stalls, its little stations) is not told from a ship or a
-    // plane, even when the leg's own stories are all told.
+    // plane, even when the leg's own stories are all told; nor a story of the sea from a boat on a lake.
     candidates = filtered(candidates, [&](const Story* story) {
         const auto& terrain = story->requirements.terrain;
-        const bool fits =
-            !terrain || terrain == place.preferred || (!place.preferred && *terrain == TransitTerrain::land);
+        const bool fits = (!terrain || terrain == place.preferred ||
+                           (!place.preferred && *terrain == TransitTerrain::land)) &&
+                          !(place.onLake && terrain == TransitTerrain::sea);
         return !input.barred.contains(story->id) && fits;
     });
     if (!letter.arrivals.empty() && !input.dueReply && !input.toldOnArrivals.empty())

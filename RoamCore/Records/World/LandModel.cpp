@@ -17,11 +17,12 @@ constexpr std::string_view kLandFile = "world/land.json";
 // hundred looks, which still sees every cell of a strait it crosses.
 constexpr double kSampleKm = 25;
 constexpr int kMostSamples = 400;
-// Water under a route that also crosses land is sea to a reader when it runs on for eight looks (some
-// 200 km), or for three (some 75 km) and is a quarter of the way: a lake the way crosses in a cell or two
-// (Geneva, Neuchâtel from Madrid to Prague), or in a few on a long flight (Balkhash from Novosibirsk to
-// Gwalior), is not the sea a line tells of, while a strait that is most of a short hop is. The grid keeps
-// lakes as water, so a lake longer than that still reads as sea.
+// Water under a route that also crosses land is told of when it runs on for eight looks (some 200 km),
+// or for three (some 75 km) and is a quarter of the way: a lake the way crosses in a cell or two (Geneva,
+// Neuchâtel from Madrid to Prague), or in a few on a long flight (Balkhash from Novosibirsk to Gwalior),
+// is not water a line tells of, while a strait that is most of a short hop is. Sea and lake are counted
+// apart by that measure, so a lake that runs on as far (Michigan, Victoria) is a lake under the way,
+// never the sea; in a file that does not tell lakes apart all water is sea.
 constexpr int kOpenWaterSamples = 8;
 constexpr int kStraitSamples = 3;
 // A finer grid than 3 arc-minutes (26 million cells) is not one this file can hold.
@@ -44,6 +45,43 @@ std::vector<std::int64_t> runLengths(const std::string& row) {
     }
     return runs;
 }
+
+// A grid of two kinds of cell from rows of run lengths, the first kind first; empty when a row does not
+// cover the full circle of `columns` cells.
+std::vector<bool> decodeRows(const std::vector<std::string>& rows, std::int64_t columns) {
+    std::vector<bool> cells;
+    cells.reserve(static_cast<std::size_t>(columns) * rows.size());
+    for (const std::string& row : rows) {
+        bool second = false;
+        std::int64_t count = 0;
+        for (const std::int64_t run : runLengths(row)) {
+            if (run > columns - count)
+                return {};
+            count += run;
+            cells.insert(cells.end(), static_cast<std::size_t>(run), second);
+            second = !second;
+        }
+        if (count != columns)
+            return {};
+    }
+    return cells;
+}
+
+// Looks of one kind of water along a way, and whether they are water a reader is told of.
+struct WaterRuns {
+    int current = 0;
+    int longest = 0;
+    int all = 0;
+
+    void look(bool water) {
+        current = water ? current + 1 : 0;
+        all += water ? 1 : 0;
+        longest = std::max(longest, current);
+    }
+    bool told(int samples) const {
+        return longest >= kOpenWaterSamples || (longest >= kStraitSamples && all * 4 >= samples);
+    }
+};
 
 }  // namespace
 
@@ -97,21 +135,19 @@ LandModel LandModel::fromJson(const Json& json, const JsonPath& path) {
     const std::vector<std::string> rows = grid.required<std::vector<std::string>>("rows");
     if (static_cast<std::int64_t>(rows.size()) != model.rows_)
         grid.corrupted("rows", "The grid needs one row per band of cells.");
-    model.land_.reserve(static_cast<std::size_t>(model.columns_ * model.rows_));
-    for (const std::string& row : rows) {
-        bool land = false;
-        std::int64_t cells = 0;
-        for (const std::int64_t run : runLengths(row)) {
-            if (run > model.columns_ - cells) {
-                cells = -1;
-                break;
-            }
-            cells += run;
-            model.land_.insert(model.land_.end(), static_cast<std::size_t>(run), land);
-            land = !land;
-        }
-        if (cells != model.columns_)
-            grid.corrupted("rows", "Every row must cover the full circle of cells.");
+    model.land_ = decodeRows(rows, model.columns_);
+    if (model.land_.empty())
+        grid.corrupted("rows", "Every row must cover the full circle of cells.");
+    // Files written before lakes were told apart have no "lakes": their water is all sea.
+    if (const auto lakes = grid.optional<std::vector<std::string>>("lakes")) {
+        if (static_cast<std::int64_t>(lakes->size()) != model.rows_)
+            grid.corrupted("lakes", "The grid needs one row per band of cells.");
+        model.lake_ = decodeRows(*lakes, model.columns_);
+        if (model.lake_.empty())
+            grid.corrupted("lakes", "Every row must cover the full circle of cells.");
+        for (std::size_t cell = 0; cell < model.lake_.size(); ++cell)
+            if (model.lake_[cell] && model.land_[cell])
+                grid.corrupted("lakes", "A lake's cell must be water.");
     }
     return model;
 }
@@ -134,7 +170,7 @@ bool LandModel::joinedByLand(std::string_view fromCityId, std::string_view toCit
     return !from || !to || reach(*from) == reach(*to);
 }
 
-std::optional<bool> LandModel::isLand(const Coordinate& at) const {
+std::optional<std::size_t> LandModel::cellOf(const Coordinate& at) const {
     if (land_.empty() || !std::isfinite(at.lat) || !std::isfinite(at.lon))
         return std::nullopt;
     const auto cell = [this](double offset, std::int64_t count) {
@@ -143,7 +179,19 @@ std::optional<bool> LandModel::isLand(const Coordinate& at) const {
     };
     const double lon = std::fmod(std::fmod(at.lon + 180, 360) + 360, 360);
     const std::int64_t row = cell(90 - at.lat, rows_);
-    return land_[static_cast<std::size_t>(row * columns_ + cell(lon, columns_))];
+    return static_cast<std::size_t>(row * columns_ + cell(lon, columns_));
+}
+
+std::optional<bool> LandModel::isLand(const Coordinate& at) const {
+    const std::optional<std::size_t> cell = cellOf(at);
+    if (!cell)
+        return std::nullopt;
+    return land_[*cell];
+}
+
+bool LandModel::isLake(const Coordinate& at) const {
+    const std::optional<std::size_t> cell = cellOf(at);
+    return cell && !lake_.empty() && lake_[*cell];
 }
 
 std::optional<LandModel::Below> LandModel::below(const Coordinate& from, const Coordinate& to) const {
@@ -151,19 +199,20 @@ std::optional<LandModel::Below> LandModel::below(const Coordinate& from, const C
         return std::nullopt;
     const int samples = std::clamp(static_cast<int>(from.distanceKm(to) / kSampleKm), 1, kMostSamples);
     bool land = false;
-    int water = 0;
-    int allWater = 0;
-    int longestWater = 0;
+    WaterRuns sea;
+    WaterRuns lake;
     for (int i = 1; i <= samples; ++i) {
-        const bool here = isLand(from.greatCirclePoint(to, double(i) / (samples + 1))).value_or(false);
+        const Coordinate at = from.greatCirclePoint(to, double(i) / (samples + 1));
+        const bool here = isLand(at).value_or(false);
+        const bool inLake = !here && isLake(at);
         land = land || here;
-        water = here ? 0 : water + 1;
-        allWater += here ? 0 : 1;
-        longestWater = std::max(longestWater, water);
+        sea.look(!here && !inLake);
+        lake.look(inLake);
     }
-    const bool sea = !land || longestWater >= kOpenWaterSamples ||
-                     (longestWater >= kStraitSamples && allWater * 4 >= samples);
-    return land && sea ? Below::both : land ? Below::land : Below::sea;
+    // Nothing but water is the sea unless the sea there is too little to tell beside a lake.
+    if (!land)
+        return lake.all == 0 || sea.told(samples) ? Below::sea : Below::lake;
+    return sea.told(samples) ? Below::both : lake.told(samples) ? Below::lake : Below::land;
 }
 
 }  // namespace roam

@@ -15,7 +15,7 @@ namespace roam {
 
 // Land and sea as the shorelines draw them ("world/land.json", written by tools/world/make_land.py):
 // the land mass every city stands on, the bridges and tunnels that join two land masses, and a grid
-// of land and water for what lies below or beside a route. A content directory without the file
+// of land, sea and lake for what lies below or beside a route. A content directory without the file
 // gives a model that knows nothing, and every question then has the answer that changes nothing.
 class LandModel {
   public:
@@ -27,8 +27,9 @@ class LandModel {
         static Link fromJson(const Json& json, const JsonPath& path);
         bool operator==(const Link&) const = default;
     };
-    // What a route passes over.
-    enum class Below { land, sea, both };
+    // What a route passes over: land, nothing but sea, land and sea, or a lake as wide as a sea would
+    // be to a reader (Michigan, Victoria, Baikal), with land beside it and no sea on the way.
+    enum class Below { land, sea, both, lake };
 
     // Absent when the file is missing; a file that fails to decode fails the load.
     static LandModel read(const std::filesystem::path& directory);
@@ -41,11 +42,15 @@ class LandModel {
     // fixed links (one after another, as Zealand, Funen and Jutland are). True when either city's
     // land is unknown, so a model without the city keeps the older rules.
     bool joinedByLand(std::string_view fromCityId, std::string_view toCityId) const;
-    // Land or water in the grid cell of a point; absent without a grid.
+    // Land or water (sea or lake) in the grid cell of a point; absent without a grid.
     std::optional<bool> isLand(const Coordinate& at) const;
-    // Land, sea or both at evenly spaced points of the great circle from one point to the other,
-    // the ends left out (they are the cities, which stand on land): sea where the water runs on for
-    // some 75 km, or where there is nothing but water; absent without a grid.
+    // Whether the grid cell of a point is a lake's water; false without a grid or a file that tells
+    // lakes apart.
+    bool isLake(const Coordinate& at) const;
+    // Land, sea, both or lake at evenly spaced points of the great circle from one point to the other,
+    // the ends left out (they are the cities, which stand on land): sea where the sea runs on for some
+    // 75 km, or where there is nothing but water; a lake that runs on as far is a lake, not the sea;
+    // absent without a grid.
     std::optional<Below> below(const Coordinate& from, const Coordinate& to) const;
 
     const std::vector<Link>& links() const { return links_; }
@@ -53,6 +58,8 @@ class LandModel {
 
   private:
     std::int64_t reach(std::int64_t mass) const;
+    // The cell of a point, row-major; absent without a grid or for a point that is not a number.
+    std::optional<std::size_t> cellOf(const Coordinate& at) const;
 
     std::unordered_map<std::string, std::int64_t> masses_;
     std::vector<Link> links_;
@@ -63,11 +70,13 @@ class LandModel {
     std::int64_t columns_ = 0;
     std::int64_t rows_ = 0;
     std::vector<bool> land_;  // row-major from the cell at 90 N, 180 W
+    std::vector<bool> lake_;  // as `land_`, water cells of a lake; empty for a file without lakes
 };
 
 constexpr auto enumTexts(LandModel::Below) {
     using B = LandModel::Below;
-    return enumTextTable<B>("LandModel.Below", {{B::land, "land"}, {B::sea, "sea"}, {B::both, "both"}});
+    return enumTextTable<B>("LandModel.Below",
+                            {{B::land, "land"}, {B::sea, "sea"}, {B::both, "both"}, {B::lake, "lake"}});
 }
 
 }  // namespace roam

@@ -12,7 +12,8 @@ bool gives(Need need, const std::optional<LandModel::Below>& below) {
         case Need::land:
             return *below != LandModel::Below::sea;
         case Need::sea:
-            return *below != LandModel::Below::land;
+            // A lake as wide as a sea is still no sea: no salt, no islands of the sea under the wing.
+            return *below == LandModel::Below::sea || *below == LandModel::Below::both;
         case Need::openSea:
             return *below == LandModel::Below::sea;
     }

@@ -19,7 +19,8 @@
 namespace roam::RouteBelow {
 
 //   "land"      land under some of the way: towns, rivers, a desert or mountains under the wing
-//   "sea"       water under some of the way: islands on the sea, still over the sea on waking
+//   "sea"       sea under some of the way: islands on the sea, still over the sea on waking (a big
+//               lake gives land, never the sea)
 //   "open-sea"  nothing but water between the two ends: open ocean all the way
 enum class Need { land, sea, openSea };
 

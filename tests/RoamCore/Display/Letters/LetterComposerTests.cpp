@@ -667,6 +667,39 @@ TEST(LetterComposerDaily, AnOpeningOfTheRoadOnlyOnALandLeg) {
             EXPECT_GT(told[key], 0) << key;
 }
 
+// A boat across a big lake says it is on the boat where a boat at sea says the sea; a plane over the
+// lake keeps the air's words.
+TEST(LetterComposerDaily, ABoatOnABigLakeOpensOnTheBoatNotTheSea) {
+    const auto opening = [](std::int64_t id, TransitTerrain terrain, std::optional<LandModel::Below> below) {
+        Letter road = letter(id, Kind::daily);
+        road.transitTargetId = "q71";
+        road.arrivalTemplateQuirk = texts("Rain.");
+        road.terrain = terrain;
+        road.below = below;
+        const std::string voice = compose(road).voice;
+        return voice.substr(0, voice.find('('));
+    };
+    const std::map<std::string, std::string> lakeWords{
+        {"letter.transitBodyLinesSea", "letter.transitBodyLinesLake"},
+        {"letter.transitBodyGoesOnSea", "letter.transitBodyGoesOnLake"},
+        {"letter.transitBodyWrittenSea", "letter.transitBodyWrittenLake"},
+    };
+    std::set<std::string> told;
+    for (std::int64_t id = 1; id <= 120; ++id) {
+        const std::string sea = opening(id, TransitTerrain::sea, LandModel::Below::both);
+        EXPECT_EQ(opening(id, TransitTerrain::sea, std::nullopt), sea) << id;
+        const auto words = lakeWords.find(sea);
+        const std::string lake = opening(id, TransitTerrain::sea, LandModel::Below::lake);
+        EXPECT_EQ(lake, words == lakeWords.end() ? sea : words->second) << id;
+        EXPECT_EQ(opening(id, TransitTerrain::air, LandModel::Below::lake),
+                  opening(id, TransitTerrain::air, LandModel::Below::both))
+            << id;
+        told.insert(lake);
+    }
+    for (const auto& [sea, lake] : lakeWords)
+        EXPECT_TRUE(told.contains(lake)) << lake;
+}
+
 // Where a letter was written, as a notification names it: the same place its title names.
 TEST(LetterComposerWrittenAt, OnTheRoadTheCityAheadElseTheLettersOwnPlace) {
     static const CityCatalog catalog = test::composerCatalog();

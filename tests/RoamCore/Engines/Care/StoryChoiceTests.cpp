@@ -606,6 +606,35 @@ TEST(StoryChoice, SeaAndAirStoriesOnlyTravelTheirOwnLegs) {
     EXPECT_EQ(f.choose(), "osaka-sea");
 }
 
+// A boat across Lake Victoria is on a lake, not at sea: neither the leg's stories of the sea nor the
+// target city's are told, nor a story of the road; the sea itself still has its own.
+TEST(StoryChoice, ABoatOnABigLakeTellsNoStoryOfTheSea) {
+    Fixture f;
+    const Story sea =
+        withNeeds(story("sea", "transit"), need(&Story::Requirements::terrain, TransitTerrain::sea));
+    const Story land =
+        withNeeds(story("land", "transit"), need(&Story::Requirements::terrain, TransitTerrain::land));
+    const Story osakaSea = withNeeds(story("osaka-sea", "transit", "osaka"),
+                                     need(&Story::Requirements::terrain, TransitTerrain::sea));
+    f.stories = {sea, land, story("any", "transit"), osakaSea};
+    f.letter.arrivals.clear();
+    f.letter.terrain = TransitTerrain::sea;
+    f.letter.transitTargetId = "osaka";
+    f.letter.below = LandModel::Below::lake;
+    for (std::int64_t id = 1; id <= 20; ++id) {
+        f.letter.id = id;
+        EXPECT_EQ(f.choose(), "any") << id;
+    }
+    for (const LandModel::Below below : {LandModel::Below::both, LandModel::Below::sea}) {
+        f.letter.below = below;
+        for (std::int64_t id = 1; id <= 20; ++id) {
+            f.letter.id = id;
+            const auto chosen = f.choose();
+            EXPECT_TRUE(chosen == "sea" || chosen == "osaka-sea") << *chosen;
+        }
+    }
+}
+
 TEST(StoryChoice, AFollowUpOfTheRoadIsToldOnlyOnALandLeg) {
     // The shipped follow-ups of no particular reply keep a talkative remark on the road: a bench shared
     // on the road is never told from a boat or a plane, where the follow-ups that hold anywhere keep it.

@@ -454,7 +454,8 @@ Letter roadLetter(std::int64_t id, std::string date, std::optional<TransitTerrai
 
 // A line of what lies below is drawn only over a route whose land mask gives it: a flight between two
 // inland cities tells no sea (nor the lakes it passes), one between two islands of the Pacific no land,
-// an ocean flight from coast to coast either; a route the mask does not know tells neither.
+// an ocean flight from coast to coast either, one over a big lake no sea; a route the mask does not know
+// tells neither.
 TEST(TravelWritingContent, PickTellsTheViewBelowOnlyOverARouteThatHasIt) {
     TravelWritingContent::Entry river = made("river");
     river.below = RouteBelow::Need::land;
@@ -474,6 +475,8 @@ TEST(TravelWritingContent, PickTellsTheViewBelowOnlyOverARouteThatHasIt) {
         {"q5869", "q23430", {"plain", "river"}},               // Lhasa to Ulaanbaatar
         {"q38834", "suva", {"plain", "islands", "ocean"}},     // Nuku’alofa to Suva
         {"london", "newyork", {"plain", "river", "islands"}},  // over the Atlantic
+        {"q1297", "q184587", {"plain", "river"}},              // Chicago to Grand Rapids, over Lake Michigan
+        {"q110218", "q3894", {"plain", "river"}},              // Mwanza to Kampala, over Lake Victoria
         {"", "", {"plain"}},                                   // no land file
     };
     for (const Case& c : cases) {
@@ -803,7 +806,9 @@ TEST(TravelWritingContent, TransitNotesNeitherEndTheTripEarlyNorTellTheNightTwic
     for (const bool storyAtSea : {false, true}) {
         bool docked = false;
         for (std::int64_t id = 1; id <= 300; ++id) {
-            const Letter letter = roadLetter(id, "2026-07-01", TransitTerrain::sea);
+            // Out on the open sea: the lines that name the sea are told there.
+            Letter letter = roadLetter(id, "2026-07-01", TransitTerrain::sea);
+            letter.below = LandModel::Below::sea;
             const TransitLetterNotes notes = TravelWriting::transitNotes(
                 content, {letter,
                           apia,

@@ -10,21 +10,23 @@ namespace {
 using Below = LandModel::Below;
 using Need = RouteBelow::Need;
 
-// Land or sea under some of the way, or nothing but the sea; a route the mask does not know gives none.
+// Land or sea under some of the way, or nothing but the sea; a big lake beside land gives the land but
+// never the sea; a route the mask does not know gives none.
 TEST(RouteBelow, ARouteGivesTheViewsItsLandMaskHas) {
     const struct {
         Need need;
-        bool land, sea, both, unknown;
+        bool land, sea, both, lake, unknown;
     } cases[] = {
-        {Need::land, true, false, true, false},
-        {Need::sea, false, true, true, false},
-        {Need::openSea, false, true, false, false},
+        {Need::land, true, false, true, true, false},
+        {Need::sea, false, true, true, false, false},
+        {Need::openSea, false, true, false, false, false},
     };
     for (const auto& c : cases) {
         const std::string name(enumText(c.need));
         EXPECT_EQ(RouteBelow::gives(c.need, Below::land), c.land) << name;
         EXPECT_EQ(RouteBelow::gives(c.need, Below::sea), c.sea) << name;
         EXPECT_EQ(RouteBelow::gives(c.need, Below::both), c.both) << name;
+        EXPECT_EQ(RouteBelow::gives(c.need, Below::lake), c.lake) << name;
         EXPECT_EQ(RouteBelow::gives(c.need, std::nullopt), c.unknown) << name;
     }
 }
