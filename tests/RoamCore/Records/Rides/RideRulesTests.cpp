@@ -340,6 +340,26 @@ TEST(RideRules, ShippedCrewsOfOneCountryRunInIt) {
     }
 }
 
+// China's railway numbers a train by its class letter and a figure (G21 is a high-speed train, K18 a
+// fast one). A train numbered so is China's, and runs nowhere else: a Japanese crew's train carries no
+// Chinese number.
+TEST(RideRules, ShippedTrainsNumberedAsChinasRunOnlyInChina) {
+    const VehicleRoster roster =
+        VehicleRoster::read(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
+    const auto chineseNumber = [](const std::string& number) {
+        return number.size() >= 2 && std::string_view("GDCZTKYL").find(number[0]) != std::string_view::npos &&
+               std::all_of(number.begin() + 1, number.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    int chinese = 0;
+    for (const RideVehicle& v : roster.all()) {
+        if (v.mode != JourneySegment::Mode::train || !chineseNumber(v.number))
+            continue;
+        ++chinese;
+        EXPECT_EQ(v.countries, std::vector<std::string>{"CN"}) << v.id << " " << v.number;
+    }
+    EXPECT_GT(chinese, 0);
+}
+
 // The first start state from which the successive draws modulo the given counts give the given
 // values, so a test can set up the exact rolls it needs.
 SplitMix64 stateWithDraws(const std::vector<std::pair<std::uint64_t, std::uint64_t>>& draws) {
