@@ -382,6 +382,33 @@ TEST(RideRules, AnAirlineFliesLegsFromOrToItsHome) {
     EXPECT_EQ(decodeJson<RideVehicle>(stored, JsonPath{}), both);
 }
 
+// A crew of one home that goes abroad serves a route from or to it: Captain Ho pours soy milk between
+// Hong Kong and Macao but not between Busan and Fukuoka, Captain Petersen counts North Sea turbines
+// from Hull, not between Bari and Patras, Captain Tane steers by the stars out of Auckland, not from
+// Yokohama to Los Angeles; the Blossom and Acacia Lines fly from or to Japan and Kenya.
+TEST(RideRules, ShippedCrewsOfOneHomeServeRoutesFromOrToIt) {
+    const VehicleRoster roster =
+        VehicleRoster::read(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
+    struct Case {
+        const char* id;
+        RouteCountries fromHome;
+        RouteCountries abroad;
+    };
+    const std::array cases{
+        Case{"morning-tide-ferry", {"HK", "MO"}, {"KR", "JP"}},
+        Case{"north-sea-ferry", {"GB", "NL"}, {"IT", "GR"}},
+        Case{"pacific-pearl-liner", {"NZ", "US"}, {"JP", "US"}},
+        Case{"blossom-line-flight", {"KR", "JP"}, {"KR", "KR"}},
+        Case{"acacia-line-flight", {"KE", "GB"}, {"EG", "GB"}},
+    };
+    for (const Case& c : cases) {
+        const RideVehicle* vehicle = roster.vehicle(c.id);
+        ASSERT_NE(vehicle, nullptr) << c.id;
+        EXPECT_TRUE(RideRules::runsIn(*vehicle, c.fromHome)) << c.id;
+        EXPECT_FALSE(RideRules::runsIn(*vehicle, c.abroad)) << c.id;
+    }
+}
+
 // China's railway numbers a train by its class letter and a figure (G21 is a high-speed train, K18 a
 // fast one). A train numbered so is China's, and runs nowhere else: a Japanese crew's train carries no
 // Chinese number.
