@@ -258,9 +258,10 @@ std::vector<JourneySegment> via(const JourneyHub& departure, const JourneyHub& a
     std::optional<std::string> continent;
     if (trip.catalog)
         continent = trip.catalog->continent(departure.coordinate(), departure.cityId);
-    // A vehicle of one country's lines (its crew named as people are there) serves a segment within it.
+    // A vehicle of one country's lines (its crew named as people are there) serves a segment within it,
+    // a country's airline one from or to home.
     const RideVehicle* vehicle = trip.vehicles.scheduledVehicle(
-        mode, continent, JourneyHub::segmentCountry(&departure, &arrival), trip.seed, trip.tripNumber);
+        mode, continent, JourneyHub::segmentCountries(&departure, &arrival), trip.seed, trip.tripNumber);
     segments.push_back(
         JourneySegment::make(departure.coordinate(), arrival.coordinate(), mode, departure.id, arrival.id));
     serve(segments.back(), vehicle, trip.seed, trip.tripNumber);

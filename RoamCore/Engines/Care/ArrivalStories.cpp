@@ -17,6 +17,7 @@
 #include "RoamCore/Records/Letters/TravelWritingContent.hpp"
 #include "RoamCore/Records/Usage/TokenRates.hpp"
 #include "RoamCore/Records/World/ChineseRegion.hpp"
+#include "RoamCore/Rules/Rides/VehicleMail.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 
 namespace roam::CareEngine {
@@ -418,6 +419,16 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
     const City home = input.catalog.city(input.journey.homeCityId);
     const ReaderHome reader{home, input.calendar, DayKey::end(letter.date, input.calendar)};
     std::set<std::string> kinds = kindsLately(input.journey, context, letter);
+    // A flight lands at an airport and a boat at a quay: the stop the day's last ride brought the pet
+    // to is stepped into from no station, whatever railway the city has. A flight no airline served
+    // still landed.
+    const std::vector<const RideVehicle*> rides = VehicleMail::dayRides(input.journey, letter, input.catalog);
+    const auto day = input.journey.days.find(letter.date);
+    const bool landedOffTheRails =
+        (day != input.journey.days.end() && day->second.hadFlight.value_or(false)) ||
+        std::any_of(rides.begin(), rides.end(), [](const RideVehicle* ride) {
+            return ride->mode && *ride->mode != JourneySegment::Mode::train;
+        });
 
     for (std::size_t i = 0; i < arrivals.size(); ++i) {
         const std::string& arrival = arrivals[i];
@@ -448,6 +459,10 @@ void writeArrivalStories(const ArrivalStoriesInput& input) {
         // A note told as the first piece of a letter could stand as the whole of it: it comes as a line
         // beside the stop's story instead. After a note, a letter tells no other.
         std::set<std::string> notToTell = barred;
+        if (last && landedOffTheRails)
+            for (const Story& road : context.tripStories.cityless())
+                if (road.requirements.railway && road.kind != "transit")
+                    notToTell.insert(road.id);
         if (noted || (context.bodyPieces.empty() && !context.promiseDue))
             for (const Story& own : context.tripStories.forCity(arrival))
                 if (isNotebookNote(own))

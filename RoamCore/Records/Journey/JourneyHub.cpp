@@ -23,9 +23,14 @@ bool isBlank(std::string_view value) {
 }  // namespace
 
 std::optional<std::string> JourneyHub::segmentCountry(const JourneyHub* from, const JourneyHub* to) {
-    if (from == nullptr || to == nullptr || from->countryCode != to->countryCode)
-        return std::nullopt;
-    return from->countryCode;
+    return segmentCountries(from, to).within();
+}
+
+RouteCountries JourneyHub::segmentCountries(const JourneyHub* from, const JourneyHub* to) {
+    const auto country = [](const JourneyHub* hub) {
+        return hub ? std::optional<std::string>(hub->countryCode) : std::nullopt;
+    };
+    return {country(from), country(to)};
 }
 
 std::vector<JourneyHub> JourneyHub::read(const std::filesystem::path& directory) {

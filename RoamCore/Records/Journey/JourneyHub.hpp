@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "RoamCore/Records/Journey/RouteCountries.hpp"
 #include "RoamCore/Records/World/City.hpp"
 #include "RoamCore/Records/World/Coordinate.hpp"
 #include "RoamCore/Support/ContentIssue.hpp"
@@ -34,6 +35,8 @@ struct JourneyHub {
     // The one country a segment between two hubs lies in: absent across a border or where either hub
     // is unknown. A vehicle of one country's lines serves only such a segment.
     static std::optional<std::string> segmentCountry(const JourneyHub* from, const JourneyHub* to);
+    // The countries of a segment's two hubs, each absent where its hub is unknown.
+    static RouteCountries segmentCountries(const JourneyHub* from, const JourneyHub* to);
 
     // The hubs of a content directory; none when "world/hubs.json" does not exist. Read and
     // decoding errors pass unchanged.

@@ -208,10 +208,22 @@ std::vector<RideVehicle> candidates(const VehicleRoster& roster, TransitTerrain 
     return result;
 }
 
-bool runsIn(const RideVehicle& vehicle, const std::optional<std::string>& country) {
-    return vehicle.countries.empty() ||
-           (country && std::find(vehicle.countries.begin(), vehicle.countries.end(), *country) !=
-                           vehicle.countries.end());
+bool runsIn(const RideVehicle& vehicle, const RouteCountries& route) {
+    if (vehicle.countries.empty() && vehicle.homeCountries.empty())
+        return true;
+    const std::optional<std::string> within = route.within();
+    return (within && std::find(vehicle.countries.begin(), vehicle.countries.end(), *within) !=
+                          vehicle.countries.end()) ||
+           std::any_of(vehicle.homeCountries.begin(), vehicle.homeCountries.end(),
+                       [&route](const std::string& home) { return route.touches(home); });
+}
+
+bool atHome(const RideVehicle& vehicle, const std::string& country) {
+    const auto holds = [&country](const std::vector<std::string>& list) {
+        return std::find(list.begin(), list.end(), country) != list.end();
+    };
+    return (vehicle.countries.empty() && vehicle.homeCountries.empty()) || holds(vehicle.countries) ||
+           holds(vehicle.homeCountries);
 }
 
 int rideChance(double remainingDays) {
@@ -313,7 +325,7 @@ std::optional<CurrentRide> chooseRide(const VehicleRoster& roster, const RideDay
     // (its crew named as people are there), leaves the day without a ride; the draw stays that of the
     // whole roster, so every other day keeps the ride it had.
     if (!choice || (day.land && !landscapeOf(choice->vehicle, *day.land)) ||
-        !runsIn(choice->vehicle, day.country))
+        !runsIn(choice->vehicle, day.countries))
         return std::nullopt;
     if (const std::optional<Sky::Need> hours = choice->vehicle.departureLight;
         hours && !Sky::gives(*hours, day.latitude, day.longitude, day.at))

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "RoamCore/Records/Journey/RouteCountries.hpp"
 #include "RoamCore/Records/Rides/CurrentRide.hpp"
 #include "RoamCore/Records/Rides/RideVehicle.hpp"
 #include "RoamCore/Records/Rides/VehicleRoster.hpp"
@@ -84,9 +85,13 @@ bool landscapeOf(const RideVehicle& vehicle, const RouteLand& land);
 std::vector<RideVehicle> candidates(const VehicleRoster& roster, TransitTerrain terrain,
                                     const std::optional<std::string>& continent, RideVehicle::Season season);
 
-// Whether the vehicle runs on a route within `country` (absent: a route across a border): one without
-// a country list anywhere, one with a list only within one of its countries.
-bool runsIn(const RideVehicle& vehicle, const std::optional<std::string>& country);
+// Whether the vehicle runs on a route between those countries: one without country lists anywhere;
+// one with a list of countries on a route within one of them; one with home countries on a route
+// that starts or ends in one of them. A vehicle with both lists runs where either allows.
+bool runsIn(const RideVehicle& vehicle, const RouteCountries& route);
+// Whether a city of that country is one of the vehicle's own: every country for a vehicle without
+// country lists, else one of its countries or home countries.
+bool atHome(const RideVehicle& vehicle, const std::string& country);
 
 // Chance in 100 of a ride on a day with that many days of the segment left: 15 under one day, 30
 // under two, 60 otherwise (also when the count is not a number).
@@ -119,7 +124,7 @@ struct RideDay {
     double remainingDays = 0;              // remaining km / planned median daily km
     std::string destinationId;             // the catalog id of the target city, else the target id
     std::optional<std::string> continent;  // of the pet's position
-    std::optional<std::string> country;    // of both ends of the route; absent across a border
+    RouteCountries countries;              // of the route's two ends
     double latitude = 0;                   // of the pet's position
     double longitude = 0;                  // of the pet's position
     Instant at;                            // the moment of the choice

@@ -67,6 +67,7 @@ RideVehicle RideVehicle::fromJson(const Json& json, const JsonPath& path) {
     v.shortHaul = r.required<bool>("shortHaul");
     v.continents = r.required<std::vector<std::string>>("continents");
     v.countries = r.defaulted<std::vector<std::string>>("countries", {});
+    v.homeCountries = r.defaulted<std::vector<std::string>>("homeCountries", {});
     v.seasons = r.required<std::vector<Season>>("seasons");
     v.mode = r.optional<JourneySegment::Mode>("mode");
     v.destinationCityId = r.optional<std::string>("destinationCityId");
@@ -107,6 +108,8 @@ void to_json(Json& json, const RideVehicle& v) {
     w.put("continents", v.continents);
     if (!v.countries.empty())
         w.put("countries", v.countries);
+    if (!v.homeCountries.empty())
+        w.put("homeCountries", v.homeCountries);
     w.put("seasons", v.seasons);
     w.putIfPresent("mode", v.mode);
     w.putIfPresent("destinationCityId", v.destinationCityId);

@@ -50,6 +50,9 @@ struct RideVehicle {
     // Country codes where a vehicle of one country's streets runs, its crew named as people there are;
     // empty: runs in every country. Written only when not empty, so older records read the same.
     std::vector<std::string> countries;
+    // Country codes of the home of a crew that goes abroad, as a country's airline does: it serves a
+    // route that starts or ends in one of them. Empty: no such bound. Written only when not empty.
+    std::vector<std::string> homeCountries;
     Crew crew;
     std::vector<LocalizedText> crewLines;    // no slot
     std::vector<LocalizedText> letterLines;  // {target} only

@@ -112,8 +112,11 @@ class RosterRules {
                         [&continents](const std::string& c) { return !continents.contains(c); }))
             add(v, "vehicleContinents", "Unknown continent");
         // A code the country table lacks names a country no city is in: the vehicle would never run.
-        if (countries_ && std::any_of(v.countries.begin(), v.countries.end(),
-                                      [this](const std::string& c) { return !countries_->contains(c); }))
+        const auto unknown = [this](const std::vector<std::string>& codes) {
+            return std::any_of(codes.begin(), codes.end(),
+                               [this](const std::string& c) { return !countries_->contains(c); });
+        };
+        if (countries_ && (unknown(v.countries) || unknown(v.homeCountries)))
             add(v, "vehicleCountries", "Unknown country code");
         if (!v.hasValidCrewLines())
             add(v, "vehicleCrewLines", "At least two bilingual crew lines are required");
@@ -367,8 +370,8 @@ const Texts* VehicleRoster::crewLine(std::string_view vehicleId, std::uint32_t s
 }
 
 const RideVehicle* VehicleRoster::scheduledVehicle(Mode mode, const std::optional<std::string>& continent,
-                                                   const std::optional<std::string>& country,
-                                                   std::uint32_t seed, std::int64_t tripNumber,
+                                                   const RouteCountries& countries, std::uint32_t seed,
+                                                   std::int64_t tripNumber,
                                                    const std::optional<SkyPlace>& departure) const {
     std::vector<const RideVehicle*> candidates;
     for (const RideVehicle& v : storage_->all) {
@@ -377,7 +380,7 @@ const RideVehicle* VehicleRoster::scheduledVehicle(Mode mode, const std::optiona
         const bool runsHere =
             (v.continents.empty() || (continent && std::find(v.continents.begin(), v.continents.end(),
                                                              *continent) != v.continents.end())) &&
-            RideRules::runsIn(v, country);
+            RideRules::runsIn(v, countries);
         const bool runsNow =
             !departure || !v.departureLight ||
             Sky::gives(*v.departureLight, departure->place.lat, departure->place.lon, departure->at);

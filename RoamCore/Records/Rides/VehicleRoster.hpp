@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "RoamCore/Records/Journey/RouteCountries.hpp"
 #include "RoamCore/Records/Rides/RideVehicle.hpp"
 #include "RoamCore/Records/World/SkyPlace.hpp"
 #include "RoamCore/Support/ContentIssue.hpp"
@@ -82,13 +83,14 @@ class VehicleRoster {
                                   const std::optional<SkyPlace>& sky,
                                   const std::optional<LandModel::Below>& below = std::nullopt) const;
     // The scheduled vehicle serving a segment of that mode: drawn among the active scheduled
-    // vehicles of the mode that run everywhere or on the given continent, and in every country or in
-    // the one country of both ends of the segment (`country`, absent across a border). Only the low
+    // vehicles of the mode that run everywhere or on the given continent, and on a segment between
+    // those countries (RideRules::runsIn: a country's own line within it, its airline from or to
+    // home). Only the low
     // 32 bits of the trip number count.
     // With a departure, only vehicles whose hours the sky there and then gives are drawn among.
     const RideVehicle* scheduledVehicle(JourneySegment::Mode mode,
                                         const std::optional<std::string>& continent,
-                                        const std::optional<std::string>& country, std::uint32_t seed,
+                                        const RouteCountries& countries, std::uint32_t seed,
                                         std::int64_t tripNumber,
                                         const std::optional<SkyPlace>& departure = std::nullopt) const;
 

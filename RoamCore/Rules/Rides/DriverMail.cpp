@@ -5,6 +5,7 @@
 
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Records/Rides/DriverStories.hpp"
+#include "RoamCore/Records/Rides/RideRules.hpp"
 #include "RoamCore/Records/Rides/RideTicket.hpp"
 #include "RoamCore/Records/World/TransitMailContentFiles.hpp"
 #include "RoamCore/Support/CheckedArithmetic.hpp"
@@ -168,10 +169,9 @@ std::optional<DriverPostcard> takeDriverPostcard(JourneyState& journey, Calendar
                 const bool onContinent = vehicle.continents.empty() ||
                                          std::find(vehicle.continents.begin(), vehicle.continents.end(),
                                                    active.continent) != vehicle.continents.end();
-                // A crew of one country's streets asks the pet to a city of its own country.
-                const bool inCountry =
-                    vehicle.countries.empty() || std::find(vehicle.countries.begin(), vehicle.countries.end(),
-                                                           active.countryCode) != vehicle.countries.end();
+                // A crew of one country's streets, or of an airline's home, asks the pet to a city of
+                // its own country.
+                const bool inCountry = RideRules::atHome(vehicle, active.countryCode);
                 if (active.id != journey.homeCityId && active.tier <= 2 && onContinent && inCountry) {
                     candidates.push_back(&active);
                 }

@@ -66,11 +66,9 @@ std::optional<CurrentRide> chooseRide(const JourneyState& journey, const Journey
     rideDay.destinationId = journey.targetCityId;
     rideDay.continent = catalog.continent(position, std::nullopt);
     // A town's bus or taxi keeps to its own country: a route over a border gives none of them.
-    if (!journey.currentCityId.empty() && !journey.targetCityId.empty()) {
-        const std::string from = catalog.city(journey.currentCityId).countryCode;
-        if (from == catalog.city(journey.targetCityId).countryCode)
-            rideDay.country = from;
-    }
+    if (!journey.currentCityId.empty() && !journey.targetCityId.empty())
+        rideDay.countries = {catalog.city(journey.currentCityId).countryCode,
+                             catalog.city(journey.targetCityId).countryCode};
     rideDay.latitude = position.lat;
     rideDay.longitude = position.lon;
     rideDay.at = at;
@@ -131,7 +129,7 @@ void fitDeparture(JourneyState& journey, Instant at, const CityCatalog& catalog)
     const std::int64_t trip = checkedAdd(journey.tripCount, 1, "trip count");
     const RideVehicle* running = roster.scheduledVehicle(
         segment->mode, catalog.continent(segment->from, from ? from->cityId : std::nullopt),
-        JourneyHub::segmentCountry(from, to), journey.seed, trip, SkyPlace{segment->from, at});
+        JourneyHub::segmentCountries(from, to), journey.seed, trip, SkyPlace{segment->from, at});
     ItineraryPlanner::serve(journey.outboundSegments->at(static_cast<std::size_t>(journey.segmentIndex)),
                             running, journey.seed, trip);
 }

@@ -617,6 +617,62 @@ TEST(DailyMailPipeline, AStoryOfTheTrainIsNotToldOfADayAMailVanCarriedThePet) {
     }
 }
 
+// An arrival story of the station the pet stepped out of follows the ride that brought it: after a
+// flight (served by an airline or not) or a ferry the letter tells none; after a train, a bus or a
+// walk it may.
+TEST(DailyMailPipeline, AnArrivalByAirOrSeaStepsOutOfNoStation) {
+    RideVehicle bus = test::validVehicle("bus");
+    const auto scheduled = [](const char* id, JourneySegment::Mode mode) {
+        RideVehicle v = test::validVehicle(id, RideVehicle::Tier::scheduled);
+        v.mode = mode;
+        return v;
+    };
+    const RideVehicle train = scheduled("train", JourneySegment::Mode::train);
+    const RideVehicle flight = scheduled("flight", JourneySegment::Mode::flight);
+    const RideVehicle ferry = scheduled("ferry", JourneySegment::Mode::ferry);
+    struct Case {
+        const char* name;
+        std::optional<std::string> road;
+        std::optional<std::string> scheduled;
+        bool told;
+        bool flew = false;
+    };
+    const std::array cases{
+        Case{"a flight", std::nullopt, "flight", false},
+        Case{"a flight no airline served", std::nullopt, std::nullopt, false, true},
+        Case{"a bus from the airport", "bus", "flight", false},
+        Case{"a ferry", std::nullopt, "ferry", false},
+        Case{"a train", std::nullopt, "train", true},
+        Case{"a bus", "bus", std::nullopt, true},
+        Case{"on foot", std::nullopt, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        CityContent cities;
+        cities.cities = {city("kyoto"), city("osaka")};
+        CityCatalog::Modules modules;
+        modules.vehicles = test::rosterOf({bus, train, flight, ferry});
+        f.catalog = CityCatalog::build(std::move(cities), std::move(modules));
+        Story station = story("road-arrival-station", std::nullopt, "arrival");
+        station.requirements.railway = true;
+        f.stories = StoryLibrary({story("road-a"), station}, {});
+        Letter& letter = f.add(Letter::Kind::daily, 1);
+        letter.cityId = "osaka";
+        letter.arrivals = {"osaka"};
+        letter.tripNumber = 1;
+        DayRecord& day = f.journey.days["2026-05-04"];
+        day.rideTripNumber = 1;
+        day.rideVehicleId = c.road;
+        day.scheduledRideVehicleId = c.scheduled;
+        if (c.flew)
+            day.hadFlight = true;
+        f.process();
+        EXPECT_EQ(f.journey.letters.back().storyId == std::optional<std::string>("road-arrival-station"),
+                  c.told)
+            << c.name;
+    }
+}
+
 TEST(DailyMailPipeline, ALetterWithItsTextsKeepsThemYetLandsItsBookkeeping) {
     Fixture f;
     Letter& letter = f.add(Letter::Kind::daily, 4);

@@ -233,8 +233,10 @@ TEST(RideRules, ACountrysOwnVehicleRunsOnlyOnARouteWithinIt) {
         Case{"CN", true}, Case{"TW", true}, Case{"NG", false}, Case{"cn", false}, Case{std::nullopt, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(RideRules::runsIn(bus, c.country), c.bus) << c.country.value_or("across a border");
-        EXPECT_TRUE(RideRules::runsIn(anywhere, c.country));
+        const RouteCountries route =
+            c.country ? RouteCountries{c.country, c.country} : RouteCountries{"CN", "TW"};
+        EXPECT_EQ(RideRules::runsIn(bus, route), c.bus) << c.country.value_or("across a border");
+        EXPECT_TRUE(RideRules::runsIn(anywhere, route));
     }
 
     // The day that draws it elsewhere has no ride, and every other day keeps its own.
@@ -247,9 +249,9 @@ TEST(RideRules, ACountrysOwnVehicleRunsOnlyOnARouteWithinIt) {
     int busDays = 0;
     for (std::uint32_t seed = 0; seed < 200; ++seed) {
         day.seed = seed;
-        day.country = "CN";
+        day.countries = {"CN", "CN"};
         const std::optional<CurrentRide> home = RideRules::chooseRide(roster, day, utc);
-        day.country = "NG";
+        day.countries = {"NG", "NG"};
         const std::optional<CurrentRide> abroad = RideRules::chooseRide(roster, day, utc);
         const bool byBus = home && home->vehicleId() == "a-bus";
         busDays += byBus ? 1 : 0;
@@ -293,7 +295,7 @@ TEST(RideRules, ShippedTownVehiclesRunInTheirCrewsCountries) {
         for (const RideVehicle& v :
              RideRules::candidates(roster, TransitTerrain::land, std::string(c.continent), Season::summer))
             if (v.tier == Tier::common && RideRules::dayRangeKm(v) &&
-                RideRules::runsIn(v, std::string(c.country)))
+                RideRules::runsIn(v, {c.country, c.country}))
                 ids.push_back(v.id);
         std::sort(ids.begin(), ids.end());
         EXPECT_EQ(ids, c.ids) << c.country;
@@ -328,16 +330,103 @@ TEST(RideRules, ShippedCrewsOfOneCountryRunInIt) {
         Case{"sand-yacht", "AR", "NA"},
         Case{"sunflower-balloon", "ES", "GB"},
         Case{"cloudwhale-airship", "FR", "CN"},
-        Case{"blossom-line-flight", "JP", "IN"},
-        Case{"acacia-line-flight", "KE", "EG"},
     };
     for (const Case& c : cases) {
         const RideVehicle* vehicle = roster.vehicle(c.id);
         ASSERT_NE(vehicle, nullptr) << c.id;
-        EXPECT_TRUE(RideRules::runsIn(*vehicle, std::string(c.home))) << c.id;
-        EXPECT_FALSE(RideRules::runsIn(*vehicle, std::string(c.abroad))) << c.id;
-        EXPECT_FALSE(RideRules::runsIn(*vehicle, std::nullopt)) << c.id << " across a border";
+        EXPECT_TRUE(RideRules::runsIn(*vehicle, {c.home, c.home})) << c.id;
+        EXPECT_FALSE(RideRules::runsIn(*vehicle, {c.abroad, c.abroad})) << c.id;
+        EXPECT_FALSE(RideRules::runsIn(*vehicle, {c.home, c.abroad})) << c.id << " across a border";
+        EXPECT_FALSE(RideRules::runsIn(*vehicle, {})) << c.id << " between unknown ends";
     }
+}
+
+// A country's airline flies from home abroad and back, and between two cities at home; a leg that
+// neither starts nor ends there is another airline's. A vehicle with both lists runs where either
+// allows; its crew asks the pet to a city of either list.
+TEST(RideRules, AnAirlineFliesLegsFromOrToItsHome) {
+    RideVehicle airline = validVehicle("a-airline");
+    airline.homeCountries = {"JP"};
+    RideVehicle both = validVehicle("b-both");
+    both.countries = {"KR"};
+    both.homeCountries = {"JP"};
+    struct Case {
+        RouteCountries route;
+        bool airline;
+        bool both;
+    };
+    const std::array cases{
+        Case{{"JP", "KR"}, true, true},
+        Case{{"KR", "JP"}, true, true},
+        Case{{"JP", "JP"}, true, true},
+        Case{{"KR", "KR"}, false, true},
+        Case{{"KR", "CN"}, false, false},
+        Case{{"JP", std::nullopt}, true, true},
+        Case{{std::nullopt, std::nullopt}, false, false},
+    };
+    for (const Case& c : cases) {
+        const std::string at = c.route.from.value_or("?") + "-" + c.route.to.value_or("?");
+        EXPECT_EQ(RideRules::runsIn(airline, c.route), c.airline) << at;
+        EXPECT_EQ(RideRules::runsIn(both, c.route), c.both) << at;
+    }
+    for (const auto& [country, ofAirline, ofBoth] :
+         {std::tuple{"JP", true, true}, std::tuple{"KR", false, true}, std::tuple{"CN", false, false}}) {
+        EXPECT_EQ(RideRules::atHome(airline, country), ofAirline) << country;
+        EXPECT_EQ(RideRules::atHome(both, country), ofBoth) << country;
+    }
+    EXPECT_TRUE(RideRules::atHome(validVehicle("c-anywhere"), "CN"));
+
+    // The home list is part of the stored vehicle.
+    Json stored;
+    to_json(stored, both);
+    EXPECT_EQ(decodeJson<RideVehicle>(stored, JsonPath{}), both);
+}
+
+// A crew of one home that goes abroad serves a route from or to it: Captain Ho pours soy milk between
+// Hong Kong and Macao but not between Busan and Fukuoka, Captain Petersen counts North Sea turbines
+// from Hull, not between Bari and Patras, Captain Tane steers by the stars out of Auckland, not from
+// Yokohama to Los Angeles; the Blossom and Acacia Lines fly from or to Japan and Kenya.
+TEST(RideRules, ShippedCrewsOfOneHomeServeRoutesFromOrToIt) {
+    const VehicleRoster roster =
+        VehicleRoster::read(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
+    struct Case {
+        const char* id;
+        RouteCountries fromHome;
+        RouteCountries abroad;
+    };
+    const std::array cases{
+        Case{"morning-tide-ferry", {"HK", "MO"}, {"KR", "JP"}},
+        Case{"north-sea-ferry", {"GB", "NL"}, {"IT", "GR"}},
+        Case{"pacific-pearl-liner", {"NZ", "US"}, {"JP", "US"}},
+        Case{"blossom-line-flight", {"KR", "JP"}, {"KR", "KR"}},
+        Case{"acacia-line-flight", {"KE", "GB"}, {"EG", "GB"}},
+    };
+    for (const Case& c : cases) {
+        const RideVehicle* vehicle = roster.vehicle(c.id);
+        ASSERT_NE(vehicle, nullptr) << c.id;
+        EXPECT_TRUE(RideRules::runsIn(*vehicle, c.fromHome)) << c.id;
+        EXPECT_FALSE(RideRules::runsIn(*vehicle, c.abroad)) << c.id;
+    }
+}
+
+// China's railway numbers a train by its class letter and a figure (G21 is a high-speed train, K18 a
+// fast one). A train numbered so is China's, and runs nowhere else: a Japanese crew's train carries no
+// Chinese number.
+TEST(RideRules, ShippedTrainsNumberedAsChinasRunOnlyInChina) {
+    const VehicleRoster roster =
+        VehicleRoster::read(std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content");
+    const auto chineseNumber = [](const std::string& number) {
+        return number.size() >= 2 && std::string_view("GDCZTKYL").find(number[0]) != std::string_view::npos &&
+               std::all_of(number.begin() + 1, number.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    int chinese = 0;
+    for (const RideVehicle& v : roster.all()) {
+        if (v.mode != JourneySegment::Mode::train || !chineseNumber(v.number))
+            continue;
+        ++chinese;
+        EXPECT_EQ(v.countries, std::vector<std::string>{"CN"}) << v.id << " " << v.number;
+    }
+    EXPECT_GT(chinese, 0);
 }
 
 // The first start state from which the successive draws modulo the given counts give the given

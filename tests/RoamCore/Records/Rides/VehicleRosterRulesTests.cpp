@@ -289,14 +289,18 @@ TEST(VehicleRosterRules, CountryCodesAreTheCountryTables) {
         Case{{"GB", "UK"}, true}, Case{{"no"}, true},  Case{{""}, true},
     };
     for (const Case& c : cases) {
-        RideVehicle v = validVehicle("v");
-        v.countries = c.countries;
-        const VehicleRoster roster = test::rosterOf({v});
-        const std::vector<ContentIssue> expected =
-            c.found ? std::vector<ContentIssue>{issue("v", "vehicleCountries", "Unknown country code")}
-                    : std::vector<ContentIssue>{};
-        EXPECT_EQ(roster.issues(kActiveCities, test::kSymbols, table), expected) << c.countries.size();
-        EXPECT_TRUE(roster.issues(kActiveCities, test::kSymbols).empty());
+        // An airline's home countries are checked as a town bus's countries are.
+        for (const bool home : {false, true}) {
+            RideVehicle v = validVehicle("v");
+            (home ? v.homeCountries : v.countries) = c.countries;
+            const VehicleRoster roster = test::rosterOf({v});
+            const std::vector<ContentIssue> expected =
+                c.found ? std::vector<ContentIssue>{issue("v", "vehicleCountries", "Unknown country code")}
+                        : std::vector<ContentIssue>{};
+            EXPECT_EQ(roster.issues(kActiveCities, test::kSymbols, table), expected)
+                << c.countries.size() << (home ? " home" : "");
+            EXPECT_TRUE(roster.issues(kActiveCities, test::kSymbols).empty());
+        }
     }
 }
 

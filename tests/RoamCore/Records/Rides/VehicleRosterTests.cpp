@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <set>
 
+#include "RoamCore/Records/Journey/JourneyHub.hpp"
 #include "tests/RoamCore/Records/Rides/VehicleFixtures.hpp"
 #include "tests/RoamCore/Support/ContentFixture.hpp"
+#include "tools/support/SourceDir.hpp"
 
 namespace roam {
 namespace {
@@ -238,8 +242,7 @@ TEST(VehicleRoster, ScheduledVehicleDrawsMatchTheWorkedValues) {
             vehicles.push_back(scheduled("s" + std::to_string(i)));
         const VehicleRoster roster(vehicles, {}, {});
         for (const Case& c : cases) {
-            const RideVehicle* v =
-                roster.scheduledVehicle(Mode::flight, std::nullopt, std::nullopt, c.seed, c.trip);
+            const RideVehicle* v = roster.scheduledVehicle(Mode::flight, std::nullopt, {}, c.seed, c.trip);
             ASSERT_NE(v, nullptr);
             EXPECT_EQ(v->id, "s" + std::to_string(c.indexForTwoToFive[n - 2]))
                 << "seed " << c.seed << " trip " << c.trip << " n " << n;
@@ -255,16 +258,55 @@ TEST(VehicleRoster, ScheduledVehicleTakesOnlyActiveVehiclesOfTheModeAndContinent
     const VehicleRoster roster({noMode, common, scheduled("c-ferry", Mode::ferry),
                                 scheduled("d-asia", Mode::flight, {"asia"}), scheduled("e-retired")},
                                {}, {"e-retired"});
-    EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::nullopt, std::nullopt, 7, 1),
+    EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::nullopt, {}, 7, 1),
               nullptr);  // asia-only needs a continent
-    EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::string("europe"), std::nullopt, 7, 1), nullptr);
+    EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::string("europe"), {}, 7, 1), nullptr);
     for (std::uint32_t seed = 0; seed < 20; ++seed)
-        EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::string("asia"), std::nullopt, seed, 1)->id,
-                  "d-asia");
-    EXPECT_EQ(roster.scheduledVehicle(Mode::ferry, std::nullopt, std::nullopt, 0, 0)->id, "c-ferry");
-    EXPECT_EQ(roster.scheduledVehicle(Mode::ferry, std::string("asia"), std::nullopt, 0, 0)->id,
+        EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::string("asia"), {}, seed, 1)->id, "d-asia");
+    EXPECT_EQ(roster.scheduledVehicle(Mode::ferry, std::nullopt, {}, 0, 0)->id, "c-ferry");
+    EXPECT_EQ(roster.scheduledVehicle(Mode::ferry, std::string("asia"), {}, 0, 0)->id,
               "c-ferry");  // runs anywhere
-    EXPECT_EQ(roster.scheduledVehicle(Mode::train, std::nullopt, std::nullopt, 0, 0), nullptr);
+    EXPECT_EQ(roster.scheduledVehicle(Mode::train, std::nullopt, {}, 0, 0), nullptr);
+}
+
+// A country's airline serves a flight from or to its home: the Blossom Line flies from Tokyo to Seoul
+// and back, and within Japan, never from Seoul to Busan; the Acacia Line flies out of Nairobi, never
+// from Cairo to London.
+TEST(VehicleRoster, ShippedAirlinesFlyFromOrToTheirHome) {
+    const std::filesystem::path content = std::filesystem::path(TALLYROAM_SOURCE_DIR) / "Resources/Content";
+    const VehicleRoster roster = VehicleRoster::read(content);
+    const std::vector<JourneyHub> hubs = JourneyHub::read(content);
+    const auto hub = [&hubs](const std::string& id) {
+        const auto found =
+            std::find_if(hubs.begin(), hubs.end(), [&id](const JourneyHub& h) { return h.id == id; });
+        return found == hubs.end() ? nullptr : &*found;
+    };
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* airline;
+        bool flies;
+    };
+    const std::array cases{
+        Case{"airport-hnd", "airport-icn", "blossom-line-flight", true},
+        Case{"airport-icn", "airport-hnd", "blossom-line-flight", true},
+        Case{"airport-hnd", "airport-fuk", "blossom-line-flight", true},
+        Case{"airport-icn", "airport-pus", "blossom-line-flight", false},
+        Case{"airport-nbo", "airport-lhr", "acacia-line-flight", true},
+        Case{"airport-lhr", "airport-nbo", "acacia-line-flight", true},
+        Case{"airport-cai", "airport-lhr", "acacia-line-flight", false},
+    };
+    for (const Case& c : cases) {
+        const JourneyHub* from = hub(c.from);
+        const JourneyHub* to = hub(c.to);
+        ASSERT_TRUE(from && to) << c.from << " " << c.to;
+        std::set<std::string> drawn;
+        for (std::uint32_t seed = 0; seed < 200; ++seed)
+            if (const RideVehicle* v = roster.scheduledVehicle(
+                    Mode::flight, std::nullopt, JourneyHub::segmentCountries(from, to), seed, 1))
+                drawn.insert(v->id);
+        EXPECT_EQ(drawn.contains(c.airline), c.flies) << c.from << " to " << c.to;
+    }
 }
 
 // A train of one country's lines serves only a segment within that country; across a border, or in
@@ -285,7 +327,12 @@ TEST(VehicleRoster, ScheduledVehicleOfOneCountryServesOnlyWithinIt) {
     for (const Case& c : {Case{"CN", true}, Case{"IN", false}, Case{std::nullopt, false}}) {
         std::set<std::string> drawn;
         for (std::uint32_t seed = 0; seed < 40; ++seed)
-            drawn.insert(roster.scheduledVehicle(Mode::train, std::string("asia"), c.country, seed, 1)->id);
+            drawn.insert(roster
+                             .scheduledVehicle(Mode::train, std::string("asia"),
+                                               c.country ? RouteCountries{c.country, c.country}
+                                                         : RouteCountries{"CN", "IN"},
+                                               seed, 1)
+                             ->id);
         EXPECT_EQ(drawn.contains("a-home-train"), c.homeDrawn) << c.country.value_or("across a border");
         EXPECT_TRUE(drawn.contains("b-any-train")) << c.country.value_or("across a border");
     }
@@ -298,16 +345,13 @@ TEST(VehicleRoster, OnlyTheLowBitsOfTheTripNumberCount) {
     const VehicleRoster roster(vehicles, {}, {});
     const std::int64_t wrap = std::int64_t{1} << 32;
     for (std::int64_t trip : {std::int64_t{0}, std::int64_t{5}, std::int64_t{123456}}) {
-        const std::string expected =
-            roster.scheduledVehicle(Mode::flight, std::nullopt, std::nullopt, 9, trip)->id;
-        EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::nullopt, std::nullopt, 9, trip + wrap)->id,
-                  expected);
-        EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::nullopt, std::nullopt, 9, trip + 3 * wrap)->id,
-                  expected);
+        const std::string expected = roster.scheduledVehicle(Mode::flight, std::nullopt, {}, 9, trip)->id;
+        EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::nullopt, {}, 9, trip + wrap)->id, expected);
+        EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::nullopt, {}, 9, trip + 3 * wrap)->id, expected);
     }
     // -1 enters as its low 32 bits, 0xFFFFFFFF.
-    EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::nullopt, std::nullopt, 9, -1)->id,
-              roster.scheduledVehicle(Mode::flight, std::nullopt, std::nullopt, 9, 0xFFFFFFFFLL)->id);
+    EXPECT_EQ(roster.scheduledVehicle(Mode::flight, std::nullopt, {}, 9, -1)->id,
+              roster.scheduledVehicle(Mode::flight, std::nullopt, {}, 9, 0xFFFFFFFFLL)->id);
 }
 
 TEST(VehicleRoster, ReadsAContentDirectory) {
