@@ -179,7 +179,7 @@ bool rotates(const Story& story) {
 // one of them is followed by one that tells something else, and after that only the one told longest
 // ago comes back, once a year has passed since it was last told.
 Tier withoutRetold(Tier candidates, const ArrivalsTold& told, const std::set<std::string>& lately,
-                   const std::vector<Story>& own) {
+                   const StoryLibrary::Stories& own) {
     std::set<std::string> allowed;
     std::set<std::string> governed;
     for (const bool notes : {false, true}) {

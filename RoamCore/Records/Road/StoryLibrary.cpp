@@ -20,8 +20,8 @@ std::shared_ptr<const StoryLibrary::Storage> index(std::vector<Story> stories,
     sorted.reserve(stories.size());
     for (const std::size_t at : order)
         sorted.push_back(std::move(stories[at]));
-    stories = std::move(sorted);
-    for (const Story& story : stories) {
+    storage->all = std::move(sorted);
+    for (const Story& story : storage->all) {
         if (!story.cityId) {
             storage->cityless.push_back(story);
             continue;
@@ -30,7 +30,6 @@ std::shared_ptr<const StoryLibrary::Storage> index(std::vector<Story> stories,
         if (story.kind == "revisit")
             storage->revisitByCity[*story.cityId].push_back(story);
     }
-    storage->all = std::move(stories);
     storage->remoteIDs = std::move(remoteIDs);
     return storage;
 }
@@ -42,8 +41,8 @@ StoryLibrary::StoryLibrary() : storage_(std::make_shared<const Storage>()) {}
 StoryLibrary::StoryLibrary(std::vector<Story> stories, std::set<std::string> remoteIDs)
     : storage_(index(std::move(stories), std::move(remoteIDs))) {}
 
-const std::vector<Story>& StoryLibrary::forCity(std::string_view cityId) const {
-    static const std::vector<Story> none;
+const StoryLibrary::Stories& StoryLibrary::forCity(std::string_view cityId) const {
+    static const Stories none;
     const auto found = storage_->byCity.find(std::string(cityId));
     return found == storage_->byCity.end() ? none : found->second;
 }

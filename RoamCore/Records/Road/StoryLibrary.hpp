@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -18,26 +19,33 @@ namespace roam {
 //     for (const Story& story : library.forCity("kyoto")) …
 class StoryLibrary {
   public:
+    // Stories of `all` seen in its order: the index holds each story once, however many lists it is in.
+    using Stories = std::vector<std::reference_wrapper<const Story>>;
+
     struct Storage {
-        std::vector<Story> all;                                   // by id, stably
-        std::vector<Story> cityless;                              // in the order of `all`
-        std::map<std::string, std::vector<Story>> byCity;         // revisit stories included
-        std::map<std::string, std::vector<Story>> revisitByCity;  // kind "revisit" only
-        std::set<std::string> remoteIDs;                          // stories that came from the hub
+        std::vector<Story> all;                        // by id, stably
+        Stories cityless;                              // in the order of `all`
+        std::map<std::string, Stories> byCity;         // revisit stories included
+        std::map<std::string, Stories> revisitByCity;  // kind "revisit" only
+        std::set<std::string> remoteIDs;               // stories that came from the hub
+
+        Storage() = default;
+        Storage(const Storage&) = delete;  // the lists point into `all`
+        Storage& operator=(const Storage&) = delete;
     };
 
     StoryLibrary();  // no stories
     StoryLibrary(std::vector<Story> stories, std::set<std::string> remoteIDs);
 
     const std::vector<Story>& all() const { return storage_->all; }
-    const std::vector<Story>& cityless() const { return storage_->cityless; }
-    const std::map<std::string, std::vector<Story>>& byCity() const { return storage_->byCity; }
-    const std::map<std::string, std::vector<Story>>& revisitByCity() const { return storage_->revisitByCity; }
+    const Stories& cityless() const { return storage_->cityless; }
+    const std::map<std::string, Stories>& byCity() const { return storage_->byCity; }
+    const std::map<std::string, Stories>& revisitByCity() const { return storage_->revisitByCity; }
     const std::set<std::string>& remoteIDs() const { return storage_->remoteIDs; }
     const Storage& storage() const { return *storage_; }
 
     // The city's stories, or none.
-    const std::vector<Story>& forCity(std::string_view cityId) const;
+    const Stories& forCity(std::string_view cityId) const;
     // Every local story and the remote stories recorded for the trip; the result has no remote ids.
     StoryLibrary availableForTrip(const std::set<std::string>& ids) const;
     // The remote stories whose id no story has yet; a remote story never replaces a local one.

@@ -13,23 +13,24 @@ bool isTold(const CareState& care, const Story& story) {
     return std::find(told.begin(), told.end(), story.id) != told.end();
 }
 
-const std::vector<Story>* storiesOf(std::string_view cityId, const StoryLibrary& library) {
+const StoryLibrary::Stories* storiesOf(std::string_view cityId, const StoryLibrary& library) {
     const auto found = library.revisitByCity().find(std::string(cityId));
     return found == library.revisitByCity().end() || found->second.empty() ? nullptr : &found->second;
 }
 
 // The first untold story and its position counting from 1; none when every story was told.
-std::pair<const Story*, std::int64_t> firstUntold(const std::vector<Story>& stories, const CareState& care) {
+std::pair<const Story*, std::int64_t> firstUntold(const StoryLibrary::Stories& stories,
+                                                  const CareState& care) {
     for (std::size_t i = 0; i < stories.size(); ++i)
         if (!isTold(care, stories[i]))
-            return {&stories[i], static_cast<std::int64_t>(i) + 1};
+            return {&stories[i].get(), static_cast<std::int64_t>(i) + 1};
     return {nullptr, 0};
 }
 
 }  // namespace
 
 const Story* next(std::string_view cityId, const CareState& care, const StoryLibrary& library) {
-    const std::vector<Story>* stories = storiesOf(cityId, library);
+    const StoryLibrary::Stories* stories = storiesOf(cityId, library);
     if (stories == nullptr)
         return nullptr;
     const auto [story, position] = firstUntold(*stories, care);
@@ -40,7 +41,7 @@ const Story* next(std::string_view cityId, const CareState& care, const StoryLib
 }
 
 Progress progress(std::string_view cityId, const CareState& care, const StoryLibrary& library) {
-    const std::vector<Story>* stories = storiesOf(cityId, library);
+    const StoryLibrary::Stories* stories = storiesOf(cityId, library);
     if (stories == nullptr)
         return {Progress::Kind::unavailable, 0};
     if (next(cityId, care, library) != nullptr)

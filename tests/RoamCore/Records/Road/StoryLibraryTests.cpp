@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@ Story story(std::string id, std::optional<std::string> city = std::nullopt, std:
     return s;
 }
 
-std::vector<std::string> ids(const std::vector<Story>& stories) {
+// The ids of the library's full list or of one of its indexed lists.
+template <class Stories>
+std::vector<std::string> ids(const Stories& stories) {
     std::vector<std::string> out;
     for (const Story& s : stories)
         out.push_back(s.id);
@@ -55,6 +58,23 @@ TEST(StoryLibrary, RemoteStoriesJoinWithoutReplacingAndLeavePerTrip) {
     EXPECT_EQ(ids(trip.all()), (std::vector<std::string>{"a", "b", "r2"}));
     EXPECT_TRUE(trip.remoteIDs().empty());
     EXPECT_EQ(&trip.availableForTrip({}).storage(), &trip.storage());
+}
+
+// The city lists refer to the stories of their own library's storage, never to the library a new one
+// was made from: a trip's library outlives the catalog's copy it came from.
+TEST(StoryLibrary, ListsOfADerivedLibraryOutliveItsSource) {
+    std::optional<StoryLibrary> source(
+        StoryLibrary({story("a", "kyoto"), story("c", "kyoto", "revisit"), story("d")}, {}));
+    const StoryLibrary merged = source->addingRemote({story("b", "kyoto"), story("e")});
+    const StoryLibrary trip = merged.availableForTrip({"b"});
+    source.reset();
+    for (const StoryLibrary* library : {&merged, &trip}) {
+        EXPECT_EQ(ids(library->forCity("kyoto")), (std::vector<std::string>{"a", "b", "c"}));
+        EXPECT_EQ(ids(library->revisitByCity().at("kyoto")), std::vector<std::string>{"c"});
+        EXPECT_EQ(&library->forCity("kyoto")[1].get(), &library->all()[1]);
+    }
+    EXPECT_EQ(ids(merged.cityless()), (std::vector<std::string>{"d", "e"}));
+    EXPECT_EQ(ids(trip.cityless()), std::vector<std::string>{"d"});
 }
 
 TEST(StageRules, StagesAndTheDaysToTheNext) {
