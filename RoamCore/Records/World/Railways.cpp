@@ -37,10 +37,11 @@ constexpr std::array<CityLine, 4> onlyInCities{{
 
 // Island cities of a country with railways whose island has none (Hobart, Heraklion, Chania,
 // Rhodes, Corfu, Las Palmas, Visby, Zanzibar City, Lamu, Jeju, Cebu, Denpasar, Hilo, Wailuku,
-// Key West, Victoria on Vancouver Island, where the line has stood idle since 2011).
-constexpr std::array<std::string_view, 16> islandsWithoutRailway{
-    "q40191",  "q160544", "q182299", "q188731", "q205832", "q11974",   "q54757",  "q2222874",
-    "q272799", "q42142",  "q1467",   "q11506",  "q216258", "q2087831", "q485186", "q2132",
+// Key West, Victoria on Vancouver Island, where the line has stood idle since 2011, and Tromsø on
+// Tromsøya, whose nearest station is Narvik's).
+constexpr std::array<std::string_view, 17> islandsWithoutRailway{
+    "q40191", "q160544", "q182299", "q188731", "q205832",  "q11974",  "q54757", "q2222874", "q272799",
+    "q42142", "q1467",   "q11506",  "q216258", "q2087831", "q485186", "q2132",  "q26087",
 };
 
 bool holds(const auto& list, std::string_view value) {

@@ -336,14 +336,21 @@ City placed(std::string id, double lat, std::vector<std::string> tags = {}) {
 
 // A route is told where its land is: a harbour on the home's own shore, a desert within the route's
 // distance of it (one degree of latitude is 111 km); a night train only where a railway runs (none in
-// Cape Verde); a route without a condition everywhere; and a route already begun is told to its end
-// wherever the home is.
+// Cape Verde, none on Tromsø's island); a route without a condition everywhere; and a route already
+// begun is told to its end wherever the home is.
 TEST(MailRouteRules, ARouteIsToldOnlyToAHomeItFits) {
     CityContent cities;
     City island = placed("island", 15, {"coast", "island"});
     island.countryCode = "CV";
-    cities.cities = {placed("port", 40, {"coast"}), placed("inland", 40), placed("dunes", 44, {"desert"}),
-                     placed("far", 36.5), island};
+    // Tromsø: Norway has railways, its island none.
+    City tromso = placed("q26087", 69.6, {"coast", "island"});
+    tromso.countryCode = "NO";
+    cities.cities = {placed("port", 40, {"coast"}),
+                     placed("inland", 40),
+                     placed("dunes", 44, {"desert"}),
+                     placed("far", 36.5),
+                     island,
+                     tromso};
     const CityCatalog catalog = CityCatalog::build(std::move(cities), {});
     MailRouteContent::Route harbour = route("harbour", 2);
     harbour.homeNear = MailRouteContent::Route::HomeNear{{"coast", "island"}, 0};
@@ -364,6 +371,7 @@ TEST(MailRouteRules, ARouteIsToldOnlyToAHomeItFits) {
         Case{"dunes", {}, {"desert", "night", "any"}},                         // the desert itself
         Case{"far", {chapter("harbour", 1, 7)}, {"harbour", "night", "any"}},  // begun elsewhere
         Case{"island", {}, {"harbour", "any"}},                                // no railway
+        Case{"q26087", {}, {"harbour", "any"}},                                // none on its island
     };
     for (const Case& c : cases) {
         std::vector<std::string> told;
