@@ -18,6 +18,7 @@
 #include "RoamCore/Records/Usage/ToolIdentity.hpp"
 #include "RoamCore/Records/World/ChineseRegion.hpp"
 #include "RoamCore/Records/World/City.hpp"
+#include "RoamCore/Support/ChineseNumber.hpp"
 #include "RoamCore/Support/Random.hpp"
 #include "RoamCore/Support/Text.hpp"
 
@@ -143,6 +144,9 @@ std::string companionTitle(const Letter& letter, const LetterLocalization& l10n)
             if (const auto& settlement = letter.memorySettlement) {
                 if (settlement->kind.kind == MemorySettlement::Kind::Case::hundredDays)
                     return l10n("memory.letterHundredDays");
+                // "相伴第二年": a year's place in Chinese runs in Chinese numerals.
+                if (l10n.language() == Language::zhHans)
+                    return l10n("memory.letterAnniversary", chineseOrdinal(settlement->kind.years));
                 return l10n("memory.letterAnniversary", settlement->kind.years);
             }
             return l10n("mail.memory");

@@ -10,6 +10,7 @@
 #include "RoamCore/Content/Catalog/CityCatalog.hpp"
 #include "RoamCore/Engines/Memory/MemoryBook.hpp"
 #include "RoamCore/Rules/Letters/MailRouteRules.hpp"
+#include "RoamCore/Support/ChineseNumber.hpp"
 #include "RoamCore/Support/DayKey.hpp"
 #include "RoamCore/Support/StorySlots.hpp"
 
@@ -170,9 +171,10 @@ LocalizedText body(const MemorySettlement::Kind& kind, const JourneyState& journ
             {"friends",
              english ? counted(friends.size(), "pen pal", "pen pals") : std::to_string(friends.size())},
             {"days", std::to_string(days.size())},
-            {"years", std::to_string(years)},
+            // Years are counted in Chinese numerals in the Chinese ("已经两年了", "满一年啦").
+            {"years", english ? std::to_string(years) : chineseCount(years)},
             {"age", english ? counted(static_cast<std::size_t>(years), "year", "years")
-                            : std::to_string(years) + " 年"},
+                            : chineseCount(years) + "年"},
         };
         std::string text;
         if (pick)

@@ -180,7 +180,8 @@ TEST(MemoryMail, TheTextsFillTheCountsAndPerhapsARecollection) {
     const std::string en = texts.at("en");
     const std::string zh = texts.at("zh-Hans");
     EXPECT_NE(en.find(":1 city|3 stamps|1 pen pal|12|2|2 years"), std::string::npos) << en;
-    EXPECT_NE(zh.find(":1|3|1|12|2|2 年"), std::string::npos) << zh;
+    // The Chinese counts its years in Chinese numerals: "已经两年了", not "已经 2 年了".
+    EXPECT_NE(zh.find(":1|3|1|12|两|两年"), std::string::npos) << zh;
     // The only recollection there is: the favourite city, after a blank line.
     EXPECT_NE(en.find("\n\nFavourite: Lyon"), std::string::npos) << en;
     EXPECT_NE(zh.find("\n\n最爱:里昂"), std::string::npos) << zh;
