@@ -360,8 +360,8 @@ std::optional<Jotted> notebookLine(const std::string& cityId, const std::optiona
         for (std::size_t step = 0; step < notes.size(); ++step) {
             const Story& note = *notes[(others + step) % notes.size()];
             if (barred.contains(note.id) ||
-                (firstByHand && (noteKind(note.id) || told.notes.contains(note.id) ||
-                                 told.stories.contains(note.id))))
+                (firstByHand &&
+                 (noteKind(note.id) || told.notes.contains(note.id) || told.stories.contains(note.id))))
                 continue;
             std::optional<LocalizedText> texts = rendered(note, arrivalLetter, snapshotInput);
             if (texts && !notedLately(journey, arrivalLetter, texts->at("en"))) {

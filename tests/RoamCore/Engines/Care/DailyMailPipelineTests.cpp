@@ -40,6 +40,15 @@ CityCatalog makeCatalog() {
     return CityCatalog::build(std::move(cities), CityCatalog::Modules{});
 }
 
+// Kyoto and Osaka, with these vehicles on the roster.
+CityCatalog twoCitiesWith(const std::vector<RideVehicle>& vehicles) {
+    CityContent cities;
+    cities.cities = {city("kyoto"), city("osaka")};
+    CityCatalog::Modules modules;
+    modules.vehicles = test::rosterOf(vehicles);
+    return CityCatalog::build(std::move(cities), std::move(modules));
+}
+
 struct Fixture {
     CityCatalog catalog = makeCatalog();
     StoryLibrary stories;
@@ -318,16 +327,17 @@ TEST(DailyMailPipeline, AWritersNoteComesBeforeTheAtlasAndAfterTheCitysFacts) {
     Fixture f;
     CityContent cities;
     City kyoto = city("kyoto");
-    kyoto.facts = {City::Fact{.id = "gion",
-                              .type = "sight",
-                              .names = {{"en", "Gion"}, {"zh-Hans", "祇园"}},
-                              .sources = {},
-                              .summary = LocalizedText{{"en", "The old geisha quarter."},
-                                                       {"zh-Hans", "古老的艺伎街区。"}}}};
+    kyoto.facts = {City::Fact{
+        .id = "gion",
+        .type = "sight",
+        .names = {{"en", "Gion"}, {"zh-Hans", "祇园"}},
+        .sources = {},
+        .summary = LocalizedText{{"en", "The old geisha quarter."}, {"zh-Hans", "古老的艺伎街区。"}}}};
     cities.cities = {kyoto, city("osaka")};
     const auto note = [](std::string id, std::string cityId, const std::string& en) {
         Story s = story(std::move(id), std::move(cityId));
-        s.text = {{"en", "From my notebook in {city}: " + en}, {"zh-Hans", "在{city}，我在本子上记下：" + en}};
+        s.text = {{"en", "From my notebook in {city}: " + en},
+                  {"zh-Hans", "在{city}，我在本子上记下：" + en}};
         return s;
     };
     // The atlas's note comes first in each city's list, so a plain turn would take it first.
@@ -355,7 +365,8 @@ TEST(DailyMailPipeline, AWritersNoteComesBeforeTheAtlasAndAfterTheCitysFacts) {
     EXPECT_EQ(letters[0].cityNote, (Letter::CityNote{"osaka", "osaka-note-castle"}));
     EXPECT_EQ(letters[1].cityNote, (Letter::CityNote{"kyoto", "gion"}));
     EXPECT_EQ(letters[2].cityNote, (Letter::CityNote{"kyoto", "kyoto-note-river"}));
-    EXPECT_NE(letters[2].texts->at("en").find("From my notebook in kyoto: The Kamo River."), std::string::npos)
+    EXPECT_NE(letters[2].texts->at("en").find("From my notebook in kyoto: The Kamo River."),
+              std::string::npos)
         << letters[2].texts->at("en");
 }
 
@@ -594,11 +605,7 @@ TEST(DailyMailPipeline, AStoryOfTheTrainIsNotToldOfADayAMailVanCarriedThePet) {
     };
     for (const Case& c : cases) {
         Fixture f;
-        CityContent cities;
-        cities.cities = {city("kyoto"), city("osaka")};
-        CityCatalog::Modules modules;
-        modules.vehicles = test::rosterOf({van, train});
-        f.catalog = CityCatalog::build(std::move(cities), std::move(modules));
+        f.catalog = twoCitiesWith({van, train});
         Story carriage = story("transit-carriage", std::nullopt, "transit");
         carriage.requirements.terrain = TransitTerrain::land;
         carriage.requirements.railway = true;
@@ -648,11 +655,7 @@ TEST(DailyMailPipeline, AnArrivalByAirOrSeaStepsOutOfNoStation) {
     };
     for (const Case& c : cases) {
         Fixture f;
-        CityContent cities;
-        cities.cities = {city("kyoto"), city("osaka")};
-        CityCatalog::Modules modules;
-        modules.vehicles = test::rosterOf({bus, train, flight, ferry});
-        f.catalog = CityCatalog::build(std::move(cities), std::move(modules));
+        f.catalog = twoCitiesWith({bus, train, flight, ferry});
         Story station = story("road-arrival-station", std::nullopt, "arrival");
         station.requirements.railway = true;
         f.stories = StoryLibrary({story("road-a"), station}, {});
